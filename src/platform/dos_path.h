@@ -1,0 +1,23 @@
+// DOS paths on a POSIX host: drive letters mapped by TALVEN_DRIVE_X, `\` or `/` as
+// separators, and each component looked up without regard to ASCII case.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// Turns a DOS path (`C:\NETMAIL\18.MSG`, `D:IN`, `\OUT`, `..\X`) or a `/`-rooted host path
+// into the host path it names. Each existing component is found without regard to case; a
+// component that does not exist keeps its spelling, so a new file gets the name as written.
+// Returns false when the path names a drive that is not mapped.
+bool resolvePath(const std::string& dosPath, std::string& hostPath);
+
+// True when a file or a directory exists at the DOS path.
+bool pathExists(const std::string& dosPath);
+
+// Replaces the extension of the last path component (cut at its last '.', or appended when it
+// has none) by `extension`, which includes its dot: `/home/j.doe/bin/talven` and ".CNF" give
+// `/home/j.doe/bin/talven.CNF`.
+std::string replaceExtension(const std::string& path, const std::string& extension);
+
+} // namespace host

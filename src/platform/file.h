@@ -1,0 +1,59 @@
+// Buffered files on DOS paths, in DOS text mode or binary mode. The handle closes itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace host {
+
+enum class FileMode {
+    ReadText,       // read; CR bytes dropped, Ctrl-Z ends the file
+    ReadBinary,     // read bytes unchanged
+    AppendText,     // append, creating the file; LF written as CR LF
+    AppendBinary,   // append bytes unchanged, creating the file
+    CreateBinary,   // create or truncate, bytes unchanged
+    CreateNewBinary // create exclusively: fails when anything exists at the path
+};
+
+class File {
+public:
+    File() = default;
+    File(const std::string& dosPath, FileMode mode) { open(dosPath, mode); }
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Opens the DOS path; closes any file held before. New files get mode 0666 less the umask.
+    bool open(const std::string& dosPath, FileMode mode);
+    bool isOpen() const { return stream_ != nullptr; }
+
+    // The next byte, or -1 at the end of the file (a Ctrl-Z in text mode) or on a read error.
+    int readByte();
+    // Reads up to `count` bytes; returns how many were read.
+    std::size_t read(void* buffer, std::size_t count);
+    // Writes all `count` bytes (text mode: each LF as CR LF); false when any could not be.
+    bool write(const void* buffer, std::size_t count);
+    bool write(const std::string& text) { return write(text.data(), text.size()); }
+
+    // Binary mode only: moves to `offset` from the start; position of the next byte.
+    bool seek(std::int64_t offset);
+    std::int64_t position() const;
+
+    // True once a read or write has failed.
+    bool failed() const;
+    // Flushes and closes; false when buffered data could not be written.
+    bool close();
+
+private:
+    std::FILE* stream_ = nullptr;
+    bool text_ = false;
+    bool textEnded_ = false;
+    bool writeFailed_ = false;
+};
+
+// Creates the file at the DOS path, or truncates it to 0 bytes, and closes it at once.
+bool createEmptyFile(const std::string& dosPath);
+
+} // namespace host
