@@ -1,0 +1,59 @@
+// The configuration file as a sequence of lines: owns the file name, the open file and the
+// error code that the readers built on it report through.
+#pragma once
+
+#include "config/boolean.h"
+#include "platform/file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class Datafile {
+  public:
+    // Per-lookup mode (keepOpen false) only checks that the file can be opened; keep-open mode
+    // opens it here and holds it until destruction. `error` is 1001 when the open fails and
+    // 3001 when the name cannot be copied.
+    Datafile(const char* fileName, Boolean keepOpen);
+    virtual ~Datafile();
+    Datafile(const Datafile&) = delete;
+    Datafile& operator=(const Datafile&) = delete;
+
+    const char* getFileName() const { return fileName.get(); }
+    // Keeps a copy of `text` (null clears it); `error` becomes 3001 when no copy can be made.
+    void setLabel(const char* text);
+    // Null until a label has been set.
+    const char* getLabel() const { return label.get(); }
+
+    // 0, or the code of the last failure: 1001 cannot open, 3001 no memory, 9001 not found.
+    std::int16_t error = 0;
+
+    static constexpr std::int16_t kCannotOpen = 1001;
+    static constexpr std::int16_t kNoMemory = 3001;
+    static constexpr std::int16_t kNotFound = 9001;
+
+  protected:
+    // Opens the file for reading; false, with `error` 1001, when it cannot be opened.
+    bool openFile();
+    void closeFile();
+    // Moves back to the first byte of the open file; false when that is not possible.
+    bool rewindFile();
+
+    // Reads the next line, LF included, into `line` and terminates it, but never more than
+    // `capacity` - 1 characters: a longer line comes back in pieces. CR LF arrives as one LF;
+    // any other byte, a lone CR and Ctrl-Z included, is data. Returns the number of
+    // characters read, 0 at the end of the file.
+    std::size_t readLine(char* line, std::size_t capacity);
+
+    std::unique_ptr<char[]> fileName;
+    std::unique_ptr<char[]> label;
+    Boolean isOpen;
+    Boolean keepOpen;
+    host::File stream;
+
+  private:
+    int readChar();
+
+    // A byte read to see whether a CR starts a line end, held for the next read.
+    int heldByte = -1;
+};
