@@ -1,0 +1,171 @@
+// One FidoNet netmail message: the seventeen header fields of a stored message, an owned body
+// text, the INTL, FMPT, TOPT and PID kludge lines, the name of the file that the file
+// operations use, an offset into a mail packet, and the code of the last error.
+//
+// Operations report failures only through the public `error`, which is sticky: it keeps its
+// code until getError reads it. Codes: 1 file name could not be copied (constructor), 101 no
+// file name or the file could not be opened/created, 102 a header field could not be read in
+// full, 103 a write failed or a stored message has no text, 104 a packed message does not
+// have type 2, 105 out of memory for the text, 106 the stored message file exists already.
+#pragma once
+
+#include "fido/fido_address.h"
+#include "fido/fido_date.h"
+#include "fido/fixed_text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class FidoMessage {
+  public:
+    // FidoNet attribute bits that this system sets.
+    static constexpr std::uint16_t kPrivate = 0x0001;
+    static constexpr std::uint16_t kCrash = 0x0002;
+    static constexpr std::uint16_t kFileAttached = 0x0010;
+    static constexpr std::uint16_t kLocal = 0x0100;
+    static constexpr std::uint16_t kHoldForPickup = 0x0200;
+
+    // All header fields zero, no text, empty kludge lines, packet offset -1, no file name.
+    FidoMessage();
+    // As the default constructor, with an owned copy of `fileName` (none for null).
+    explicit FidoMessage(const char* fileName);
+    // A full copy: header, text, kludge lines, file name and packet offset; `error` starts at 0
+    // and becomes 105 when the text, or 1 when the file name, could not be copied.
+    FidoMessage(const FidoMessage& other);
+    // Copies the header fields and the text only (105 and no text when the copy fails); the
+    // kludge lines, file name, packet offset and `error` stay.
+    FidoMessage& operator=(const FidoMessage& other);
+    ~FidoMessage();
+
+    // Names are cut to 35 characters, the subject to 71, the date text to 19; a null text
+    // gives an empty field.
+    void setFromName(const char* name) { fromUserName_.assign(name); }
+    void setToName(const char* name) { toUserName_.assign(name); }
+    void setSubject(const char* subject) { subject_.assign(subject); }
+    void setDate(const FidoDate& date) { dateTime_.assign(date.getText()); }
+    const char* getFromName() const { return fromUserName_.c_str(); }
+    const char* getToName() const { return toUserName_.c_str(); }
+    const char* getSubject() const { return subject_.c_str(); }
+    // The date text as stored in the header.
+    const char* getDateText() const { return dateTime_.c_str(); }
+    // A date read from the stored date text.
+    FidoDate getDate() const { return FidoDate(dateTime_.c_str()); }
+
+    void setTimesRead(std::uint16_t timesRead) { timesRead_ = timesRead; }
+    void setCost(std::uint16_t cost) { cost_ = cost; }
+    void setReplyTo(std::uint16_t replyTo) { replyTo_ = replyTo; }
+    void setAttribute(std::uint16_t attribute) { attribute_ = attribute; }
+    void setNextReply(std::uint16_t nextReply) { nextReply_ = nextReply; }
+    std::uint16_t getTimesRead() const { return timesRead_; }
+    std::uint16_t getCost() const { return cost_; }
+    std::uint16_t getReplyTo() const { return replyTo_; }
+    std::uint16_t getAttribute() const { return attribute_; }
+    std::uint16_t getNextReply() const { return nextReply_; }
+
+    // Take the four numbers of the address; its text is not kept.
+    void setOrigin(const FidoAddress& origin);
+    void setDestination(const FidoAddress& destination);
+    FidoAddress getOrigin() const {
+        return FidoAddress(origZone_, origNet_, origNode_, origPoint_);
+    }
+    FidoAddress getDestination() const {
+        return FidoAddress(destZone_, destNet_, destNode_, destPoint_);
+    }
+    std::int16_t getOrigZone() const { return origZone_; }
+    std::int16_t getOrigNet() const { return origNet_; }
+    std::int16_t getOrigNode() const { return origNode_; }
+    std::int16_t getOrigPoint() const { return origPoint_; }
+    std::int16_t getDestZone() const { return destZone_; }
+    std::int16_t getDestNet() const { return destNet_; }
+    std::int16_t getDestNode() const { return destNode_; }
+    std::int16_t getDestPoint() const { return destPoint_; }
+
+    // Replaces the body with an owned copy; null leaves no text. Out of memory: no text, 105.
+    void setText(const char* text);
+    // The body, or null when there is none.
+    const char* getText() const { return text_.get(); }
+
+    // Build the kludge lines from the header fields as they are now. INTL is always built
+    // ("\1INTL destZone:destNet/destNode origZone:origNet/origNode\r\n"); TOPT and FMPT only
+    // for a destination or origin point, otherwise they become empty. makePid with null gives
+    // "\1PID TALVEN 0.99\r\n"; a longer text than 64 characters is cut to 64.
+    void makeIntl();
+    void makeTopt();
+    void makeFmpt();
+    void makePid(const char* text);
+    // Empty, or one line: 0x01, keyword, blank, value, CR LF.
+    const char* getIntlLine() const { return intlLine_.c_str(); }
+    const char* getToptLine() const { return toptLine_.c_str(); }
+    const char* getFmptLine() const { return fmptLine_.c_str(); }
+    const char* getPidLine() const { return pidLine_.c_str(); }
+
+    // An owned copy; null leaves no file name (so does running out of memory).
+    void setFileName(const char* fileName);
+    // The file name, or null when there is none.
+    const char* getFileName() const { return fileName_.get(); }
+    // Offset of the next packed message in a mail packet; 0 or less means the first one, at 58.
+    void setPacketOffset(std::int32_t offset) { packetOffset_ = offset; }
+    std::int32_t getPacketOffset() const { return packetOffset_; }
+
+    // Returns `error` and resets it to 0.
+    std::int16_t getError();
+
+    // The file operations take a path, which becomes the file name, or none to use the file
+    // name already held. No file name at all gives 101.
+
+    // Writes a stored message file (190-byte header, kludge lines INTL FMPT TOPT PID, body,
+    // NUL). The file is created exclusively: anything already at the path gives 106 and stays
+    // untouched. 101 when it cannot be created; 103 when a write or the final flush fails or
+    // there is no text (the partial file stays).
+    void writeStored(const char* path = nullptr);
+    // Clears the header and the text, then reads a stored message file: the header (102 when
+    // the file is shorter) and, as text, everything behind it up to a NUL or the end.
+    void readStored(const char* path = nullptr);
+    // Reads the packed message at the packet offset and moves the offset to the next one. 104
+    // when the message type is not 2 (the zero word that ends a packet), 102 when the words
+    // cannot be read in full (a cut packet, an offset past the end). Fields the packed form
+    // does not carry (times read, zones, points, replies) and the kludge lines stay.
+    void readPacked(const char* path = nullptr);
+    // Appends the message as a packed message (creating the file when missing) and sets the
+    // packet offset to the end of the file. 103 when a write fails.
+    void appendPacked(const char* path = nullptr);
+
+    std::int16_t error = 0;
+
+  private:
+    static constexpr std::size_t kNameWidth = 36;
+    static constexpr std::size_t kSubjectWidth = 72;
+    static constexpr std::size_t kDateWidth = 20;
+    static constexpr std::size_t kKludgeWidth = 72;
+
+    bool takeFileName(const char* path);
+    void clearHeader();
+    void encodeStoredHeader(unsigned char* header) const;
+    void decodeStoredHeader(const unsigned char* header, std::size_t available);
+
+    fido::FixedText<kNameWidth> fromUserName_;
+    fido::FixedText<kNameWidth> toUserName_;
+    fido::FixedText<kSubjectWidth> subject_;
+    fido::FixedText<kDateWidth> dateTime_;
+    std::uint16_t timesRead_ = 0;
+    std::int16_t destNode_ = 0;
+    std::int16_t origNode_ = 0;
+    std::uint16_t cost_ = 0;
+    std::int16_t origNet_ = 0;
+    std::int16_t destNet_ = 0;
+    std::int16_t destZone_ = 0;
+    std::int16_t origZone_ = 0;
+    std::int16_t destPoint_ = 0;
+    std::int16_t origPoint_ = 0;
+    std::uint16_t replyTo_ = 0;
+    std::uint16_t attribute_ = 0;
+    std::uint16_t nextReply_ = 0;
+    std::unique_ptr<char[]> text_;
+    fido::FixedText<kKludgeWidth> intlLine_;
+    fido::FixedText<kKludgeWidth> toptLine_;
+    fido::FixedText<kKludgeWidth> fmptLine_;
+    fido::FixedText<kKludgeWidth> pidLine_;
+    std::int32_t packetOffset_ = -1;
+    std::unique_ptr<char[]> fileName_;
+};
