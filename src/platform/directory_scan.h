@@ -14,7 +14,7 @@ struct DirectoryEntry {
 };
 
 class DirectoryScan {
-public:
+  public:
     // Reads the directory of `dosPattern` (`C:\OUT\*.ZIP`) and keeps the matching entries.
     // A directory that cannot be read gives no entries.
     explicit DirectoryScan(const std::string& dosPattern);
@@ -22,7 +22,7 @@ public:
     // Stores the next entry and returns true, or returns false after the last one.
     bool next(DirectoryEntry& entry);
 
-private:
+  private:
     std::vector<DirectoryEntry> entries_;
     std::size_t nextIndex_ = 0;
 };

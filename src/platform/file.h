@@ -18,7 +18,7 @@ enum class FileMode {
 };
 
 class File {
-public:
+  public:
     File() = default;
     File(const std::string& dosPath, FileMode mode) { open(dosPath, mode); }
     ~File();
@@ -37,19 +37,25 @@ public:
     bool write(const void* buffer, std::size_t count);
     bool write(const std::string& text) { return write(text.data(), text.size()); }
 
-    // Binary mode only: moves to `offset` from the start; position of the next byte.
+    // Binary mode only: moves to `offset` from the start; position of the next byte (-1 when
+    // not open).
     bool seek(std::int64_t offset);
     std::int64_t position() const;
 
-    // True once a read or write has failed.
+    // True once a read or write has failed, until the next open.
     bool failed() const;
-    // Flushes and closes; false when buffered data could not be written.
+    // Flushes and closes; false when buffered data could not be written or an earlier write
+    // failed, so that a caller who checks only here still learns of a lost write. Closing a
+    // file that is not open succeeds unless the file's last write failed.
     bool close();
 
-private:
+  private:
+    bool writeBytes(const char* bytes, std::size_t count);
+
     std::FILE* stream_ = nullptr;
     bool text_ = false;
     bool textEnded_ = false;
+    bool readFailed_ = false;
     bool writeFailed_ = false;
 };
 

@@ -1,0 +1,29 @@
+// ASCII-only case folding: DOS names ignore the case of the letters A to Z and of nothing else,
+// whatever the host's locale says.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+inline char upperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline std::string upperAscii(std::string text) {
+    for (char& c : text)
+        c = upperAscii(c);
+    return text;
+}
+
+inline bool equalsIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upperAscii(a[i]) != upperAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,71 @@
+#include "platform/directory_scan.h"
+
+#include "platform/ascii.h"
+#include "platform/dos_name.h"
+#include "platform/dos_path.h"
+#include "platform/host_fs.h"
+
+#include <map>
+#include <sys/stat.h>
+
+namespace host {
+
+namespace {
+
+// Splits `C:\OUT\*.ZIP` into `C:\OUT\` and `*.ZIP`; the directory part of `C:*.ZIP` is `C:`.
+void splitPattern(const std::string& pattern, std::string& directory, std::string& mask) {
+    std::size_t maskStart = pattern.find_last_of("\\/");
+    if (maskStart != std::string::npos)
+        ++maskStart;
+    else if (pattern.size() >= 2 && pattern[1] == ':')
+        maskStart = 2;
+    else
+        maskStart = 0;
+    directory = pattern.substr(0, maskStart);
+    mask = pattern.substr(maskStart);
+}
+
+// Host names that differ only in case have one DOS name between them; the one a path lookup
+// would find stands for it (the upper-case spelling, else the first in byte order).
+std::map<std::string, std::string> entriesByDosName(const std::vector<std::string>& names) {
+    std::map<std::string, std::string> chosen;
+    for (const std::string& name : names) {
+        const std::string dosName = upperAscii(name);
+        auto inserted = chosen.emplace(dosName, name);
+        if (!inserted.second && name == dosName)
+            inserted.first->second = name;
+    }
+    return chosen;
+}
+
+} // namespace
+
+DirectoryScan::DirectoryScan(const std::string& dosPattern) {
+    std::string directory;
+    std::string mask;
+    splitPattern(dosPattern, directory, mask);
+    std::string hostDir;
+    if (!resolvePath(directory, hostDir))
+        return;
+    std::vector<std::string> names;
+    if (!listDirectory(hostDir, names))
+        return;
+    // The map is ordered by DOS name, which is the order the walk must have.
+    for (const auto& [dosName, hostName] : entriesByDosName(names)) {
+        if (!matchesDosPattern(mask, dosName))
+            continue;
+        struct stat info;
+        if (stat(joinHostPath(hostDir, hostName).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        entries_.push_back({dosName, static_cast<std::int64_t>(info.st_size)});
+    }
+}
+
+bool DirectoryScan::next(DirectoryEntry& entry) {
+    if (nextIndex_ >= entries_.size())
+        return false;
+    entry = entries_[nextIndex_++];
+    return true;
+}
+
+} // namespace host

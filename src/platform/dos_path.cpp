@@ -1,0 +1,150 @@
+#include "platform/dos_path.h"
+
+#include "platform/ascii.h"
+#include "platform/drive.h"
+#include "platform/drive_map.h"
+#include "platform/host_fs.h"
+
+#include <sys/stat.h>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool hasDriveLetter(const std::string& path) {
+    return path.size() >= 2 && path[1] == ':' && isAsciiLetter(path[0]);
+}
+
+std::vector<std::string> splitComponents(const std::string& path) {
+    std::vector<std::string> components;
+    std::string current;
+    for (const char c : path) {
+        if (!isSeparator(c)) {
+            current += c;
+        } else if (!current.empty()) {
+            components.push_back(current);
+            current.clear();
+        }
+    }
+    if (!current.empty())
+        components.push_back(current);
+    return components;
+}
+
+// Where a path begins, and how its `..` behave.
+struct Start {
+    std::string root;               // host directory; empty for the working directory
+    std::vector<std::string> below; // components under root that `..` may remove
+    bool dotsStayOnDrive = false;   // DOS `..`: climbs within the drive, never above its root
+};
+
+bool findStart(const std::string& dosPath, Start& start, std::string& rest) {
+    rest = dosPath;
+    if (hasDriveLetter(dosPath)) {
+        const int drive = upperAscii(dosPath[0]) - 'A' + 1;
+        rest = dosPath.substr(2);
+        start.dotsStayOnDrive = true;
+        if (!rest.empty() && isSeparator(rest[0]))
+            return driveHostDir(drive, start.root);
+        std::string below;
+        if (!driveCurrentPlace(drive, start.root, below))
+            return false;
+        start.below = splitComponents(below);
+        return true;
+    }
+    if (!dosPath.empty() && dosPath[0] == '/') {
+        start.root = "/";
+        return true;
+    }
+    if (!dosPath.empty() && dosPath[0] == '\\') {
+        start.dotsStayOnDrive = true;
+        return driveHostDir(currentDrive(), start.root);
+    }
+    return true;
+}
+
+std::string joinComponents(const std::string& root, const std::vector<std::string>& components) {
+    std::string path = root;
+    for (const std::string& component : components)
+        path = joinHostPath(path, component);
+    return path;
+}
+
+bool entryExists(const std::string& hostPath) {
+    struct stat info;
+    return lstat(hostPath.c_str(), &info) == 0;
+}
+
+// The name under which `component` is found in host directory `dir`: itself when such an
+// entry exists, else the first entry in byte order equal to it without regard to ASCII case.
+// False when there is neither.
+bool findEntry(const std::string& dir, const std::string& component, std::string& found) {
+    if (entryExists(joinHostPath(dir.empty() ? "." : dir, component))) {
+        found = component;
+        return true;
+    }
+    std::vector<std::string> names;
+    if (!listDirectory(dir, names))
+        return false;
+    for (const std::string& name : names) {
+        if (equalsIgnoringAsciiCase(name, component)) {
+            found = name;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool resolvePath(const std::string& dosPath, std::string& hostPath) {
+    Start start;
+    std::string rest;
+    if (!findStart(dosPath, start, rest))
+        return false;
+    std::vector<std::string> components = start.below;
+    // Below a component that is not there, nothing is there either: no more lookups.
+    bool looking = true;
+    for (const std::string& component : splitComponents(rest)) {
+        if (component == ".")
+            continue;
+        if (component == ".." && start.dotsStayOnDrive) {
+            if (!components.empty())
+                components.pop_back();
+            continue;
+        }
+        std::string name = component;
+        if (looking && component != "..")
+            looking = findEntry(joinComponents(start.root, components), component, name);
+        components.push_back(name);
+    }
+    hostPath = joinComponents(start.root, components);
+    if (hostPath.empty())
+        hostPath = ".";
+    return true;
+}
+
+bool pathExists(const std::string& dosPath) {
+    std::string hostPath;
+    struct stat info;
+    return resolvePath(dosPath, hostPath) && stat(hostPath.c_str(), &info) == 0;
+}
+
+std::string replaceExtension(const std::string& path, const std::string& extension) {
+    const std::size_t lastSeparator = path.find_last_of("\\/");
+    const std::size_t nameStart = lastSeparator == std::string::npos ? 0 : lastSeparator + 1;
+    const std::size_t dot = path.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot >= nameStart;
+    return (hasExtension ? path.substr(0, dot) : path) + extension;
+}
+
+} // namespace host

@@ -1,0 +1,58 @@
+#include "platform/drive.h"
+
+#include "platform/drive_map.h"
+
+namespace host {
+
+namespace {
+
+// The drive chosen by selectDrive; 0 while the current drive follows the working directory.
+int selectedDrive = 0;
+
+char driveLetter(int drive) {
+    return static_cast<char>('A' + drive - 1);
+}
+
+std::string dosDirectory(int drive, const std::string& below) {
+    std::string text = std::string(1, driveLetter(drive)) + ":\\";
+    for (const char c : below)
+        text += c == '/' ? '\\' : c;
+    return text;
+}
+
+} // namespace
+
+int currentDrive() {
+    if (selectedDrive != 0)
+        return selectedDrive;
+    WorkingPlace place;
+    return locateWorkingDirectory(place) ? place.drive : driveC;
+}
+
+int selectDrive(int drive) {
+    if (drive >= 1 && drive <= driveCount)
+        selectedDrive = drive;
+    return driveCount;
+}
+
+void followWorkingDirectory() {
+    selectedDrive = 0;
+}
+
+bool currentDirectory(std::string& directory) {
+    const int drive = currentDrive();
+    WorkingPlace place;
+    if (!locateWorkingDirectory(place))
+        return false;
+    if (place.drive == drive) {
+        directory = place.onDrive ? dosDirectory(drive, place.below) : place.hostPath;
+        return true;
+    }
+    std::string root;
+    if (!driveHostDir(drive, root))
+        return false;
+    directory = dosDirectory(drive, "");
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,34 @@
+// The drive letters on the host: which host directory each drive stands for, and where the
+// host's working directory lies among them.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+constexpr int driveC = 3;
+constexpr int driveCount = 26;
+
+// The host directory of `drive` (A = 1) from TALVEN_DRIVE_<letter>, without a trailing '/';
+// C: is `/` when its variable is unset or empty. False when the drive is not mapped.
+bool driveHostDir(int drive, std::string& dir);
+
+// Where the host's working directory lies.
+struct WorkingPlace {
+    int drive = driveC;    // the mapped drive that holds it, C: when none does
+    bool onDrive = false;  // false when it lies outside every mapped drive
+    std::string driveRoot; // canonical host directory of that drive; `/` when outside
+    std::string below;     // the rest of the working directory below driveRoot, no leading '/'
+    std::string hostPath;  // the working directory itself
+};
+
+// Finds the mapped drive whose canonical host directory is the longest prefix of the working
+// directory (the lowest letter among equals). False when the working directory is unknown.
+bool locateWorkingDirectory(WorkingPlace& place);
+
+// The starting point of `X:NAME`: the working directory for the drive that holds it, the
+// drive's root for any other drive. `root` is a host directory and `below` the components
+// under it, '/'-separated; `..` may climb `below` but not `root`.
+bool driveCurrentPlace(int drive, std::string& root, std::string& below);
+
+} // namespace host

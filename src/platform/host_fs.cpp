@@ -1,0 +1,79 @@
+#include "platform/host_fs.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <memory>
+#include <unistd.h>
+
+namespace host {
+
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+struct MallocFree {
+    void operator()(char* p) const { std::free(p); }
+};
+
+} // namespace
+
+bool listDirectory(const std::string& dir, std::vector<std::string>& names) {
+    names.clear();
+    const DirHandle handle(opendir(dir.empty() ? "." : dir.c_str()));
+    if (!handle)
+        return false;
+    for (;;) {
+        // readdir reports an error only through errno, and leaves it alone at the end.
+        errno = 0;
+        const dirent* entry = readdir(handle.get());
+        if (entry == nullptr)
+            break;
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            names.emplace_back(name);
+    }
+    if (errno != 0)
+        return false;
+    std::sort(names.begin(), names.end());
+    return true;
+}
+
+bool workingDirectory(std::string& dir) {
+    const std::unique_ptr<char, MallocFree> cwd(getcwd(nullptr, 0));
+    if (!cwd)
+        return false;
+    dir = cwd.get();
+    return true;
+}
+
+bool realPath(const std::string& path, std::string& real) {
+    const std::unique_ptr<char, MallocFree> resolved(realpath(path.c_str(), nullptr));
+    if (!resolved)
+        return false;
+    real = resolved.get();
+    return true;
+}
+
+std::string joinHostPath(const std::string& dir, const std::string& name) {
+    if (dir.empty())
+        return name;
+    if (dir.back() == '/')
+        return dir + name;
+    return dir + "/" + name;
+}
+
+bool isPathPrefix(const std::string& prefix, const std::string& path) {
+    if (prefix == "/")
+        return !path.empty() && path[0] == '/';
+    if (path.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return path.size() == prefix.size() || path[prefix.size()] == '/';
+}
+
+} // namespace host

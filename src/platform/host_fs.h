@@ -1,0 +1,27 @@
+// Thin wrappers over the host's directory calls, shared by the DOS services of this layer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The entry names of host directory `dir` except `.` and `..`, in ascending byte order.
+// False when the directory cannot be read.
+bool listDirectory(const std::string& dir, std::vector<std::string>& names);
+
+// The host's current working directory, an absolute path.
+bool workingDirectory(std::string& dir);
+
+// The canonical absolute form of `path` (symbolic links and `..` resolved); false when it
+// does not exist.
+bool realPath(const std::string& path, std::string& real);
+
+// `dir` and `name` joined by one '/'; an empty `dir` stands for the working directory.
+std::string joinHostPath(const std::string& dir, const std::string& name);
+
+// True when `prefix` names `path` itself or one of its ancestors, compared a whole component
+// at a time (`/srv/fi` is no prefix of `/srv/fido`). Both must be absolute and canonical.
+bool isPathPrefix(const std::string& prefix, const std::string& path);
+
+} // namespace host
