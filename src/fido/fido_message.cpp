@@ -1,0 +1,96 @@
+#include "fido/fido_message.h"
+
+#include "fido/owned_text.h"
+
+FidoMessage::FidoMessage() = default;
+
+FidoMessage::FidoMessage(const char* fileName) : fileName_(fido::copyText(fileName)) {
+    if (fileName != nullptr && !fileName_)
+        error = 1;
+}
+
+FidoMessage::FidoMessage(const FidoMessage& other)
+    : intlLine_(other.intlLine_), toptLine_(other.toptLine_), fmptLine_(other.fmptLine_),
+      pidLine_(other.pidLine_), packetOffset_(other.packetOffset_),
+      fileName_(fido::copyText(other.fileName_.get())) {
+    *this = other;
+    if (other.fileName_ && !fileName_)
+        error = 1;
+}
+
+FidoMessage::~FidoMessage() = default;
+
+FidoMessage& FidoMessage::operator=(const FidoMessage& other) {
+    if (this == &other)
+        return *this;
+    fromUserName_ = other.fromUserName_;
+    toUserName_ = other.toUserName_;
+    subject_ = other.subject_;
+    dateTime_ = other.dateTime_;
+    timesRead_ = other.timesRead_;
+    destNode_ = other.destNode_;
+    origNode_ = other.origNode_;
+    cost_ = other.cost_;
+    origNet_ = other.origNet_;
+    destNet_ = other.destNet_;
+    destZone_ = other.destZone_;
+    origZone_ = other.origZone_;
+    destPoint_ = other.destPoint_;
+    origPoint_ = other.origPoint_;
+    replyTo_ = other.replyTo_;
+    attribute_ = other.attribute_;
+    nextReply_ = other.nextReply_;
+    setText(other.text_.get());
+    return *this;
+}
+
+void FidoMessage::setOrigin(const FidoAddress& origin) {
+    origZone_ = origin.getZone();
+    origNet_ = origin.getNet();
+    origNode_ = origin.getNode();
+    origPoint_ = origin.getPoint();
+}
+
+void FidoMessage::setDestination(const FidoAddress& destination) {
+    destZone_ = destination.getZone();
+    destNet_ = destination.getNet();
+    destNode_ = destination.getNode();
+    destPoint_ = destination.getPoint();
+}
+
+void FidoMessage::setText(const char* text) {
+    text_.reset();
+    text_ = fido::copyText(text);
+    if (text != nullptr && !text_)
+        error = 105;
+}
+
+void FidoMessage::setFileName(const char* fileName) {
+    fileName_ = fido::copyText(fileName);
+}
+
+std::int16_t FidoMessage::getError() {
+    const std::int16_t code = error;
+    error = 0;
+    return code;
+}
+
+bool FidoMessage::takeFileName(const char* path) {
+    if (path != nullptr)
+        setFileName(path);
+    if (!fileName_) {
+        error = 101;
+        return false;
+    }
+    return true;
+}
+
+void FidoMessage::clearHeader() {
+    fromUserName_.clear();
+    toUserName_.clear();
+    subject_.clear();
+    dateTime_.clear();
+    timesRead_ = cost_ = replyTo_ = attribute_ = nextReply_ = 0;
+    destNode_ = origNode_ = origNet_ = destNet_ = 0;
+    destZone_ = origZone_ = destPoint_ = origPoint_ = 0;
+}

@@ -1,0 +1,127 @@
+// Packed messages in a mail packet: a 14-byte record of seven words (type 2, origNode,
+// destNode, origNet, destNet, attribute, cost), then the date, recipient, sender and subject
+// as NUL-terminated strings of variable length, then the NUL-terminated text. The packet
+// begins with a 58-byte header and ends with a zero word where the next type would stand.
+#include "fido/fido_message.h"
+
+#include "fido/little_endian.h"
+#include "fido/message_text_reader.h"
+#include "platform/file.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr std::int64_t kFirstMessageOffset = 58;
+constexpr std::uint16_t kMessageType = 2;
+constexpr std::size_t kWordCount = 7;
+
+// Reads a string of the packet into a field: at most Width - 1 characters are kept; the rest
+// of an over-long string is skipped up to its NUL, so the next field starts in step. The end
+// of the file ends the string.
+template <std::size_t Width>
+void readPackedString(host::File& file, fido::FixedText<Width>& field) {
+    char kept[Width] = {};
+    std::size_t length = 0;
+    for (int byte = file.readByte(); byte > 0; byte = file.readByte()) {
+        if (length + 1 < Width)
+            kept[length++] = static_cast<char>(byte);
+    }
+    field.assign(kept);
+}
+
+bool writeString(host::File& file, const char* text) {
+    return file.write(text, std::strlen(text) + 1);
+}
+
+// Packet files beyond 2 GiB do not occur; an offset past the 32-bit range is held at its top.
+std::int32_t packetOffsetOf(std::int64_t position) {
+    return position > std::numeric_limits<std::int32_t>::max()
+               ? std::numeric_limits<std::int32_t>::max()
+               : static_cast<std::int32_t>(position);
+}
+
+} // namespace
+
+void FidoMessage::readPacked(const char* path) {
+    if (!takeFileName(path))
+        return;
+    host::File file;
+    if (!file.open(fileName_.get(), host::FileMode::ReadBinary)) {
+        error = 101;
+        return;
+    }
+    const std::int64_t start = packetOffset_ > 0 ? packetOffset_ : kFirstMessageOffset;
+    unsigned char words[2 * kWordCount];
+    if (!file.seek(start) || file.read(words, 2) < 2) {
+        error = 102;
+        return;
+    }
+    if (fido::loadWord(words) != kMessageType) {
+        error = 104;
+        return;
+    }
+    const std::size_t available = 2 + file.read(words + 2, sizeof words - 2);
+    const auto take = [&](std::size_t index, std::int16_t& field) {
+        if (2 * index + 2 <= available)
+            field = fido::signedOf(fido::loadWord(words + 2 * index));
+    };
+    const auto takeWord = [&](std::size_t index, std::uint16_t& field) {
+        if (2 * index + 2 <= available)
+            field = fido::loadWord(words + 2 * index);
+    };
+    take(1, origNode_);
+    take(2, destNode_);
+    take(3, origNet_);
+    take(4, destNet_);
+    takeWord(5, attribute_);
+    takeWord(6, cost_);
+    if (available < sizeof words) {
+        error = 102;
+        return;
+    }
+
+    readPackedString(file, dateTime_);
+    readPackedString(file, toUserName_);
+    readPackedString(file, fromUserName_);
+    readPackedString(file, subject_);
+    if (!fido::readMessageText(file, text_)) {
+        error = 105;
+        return;
+    }
+    packetOffset_ = packetOffsetOf(file.position());
+}
+
+void FidoMessage::appendPacked(const char* path) {
+    if (!takeFileName(path))
+        return;
+    host::File file;
+    if (!file.open(fileName_.get(), host::FileMode::AppendBinary)) {
+        error = 101;
+        return;
+    }
+    const std::uint16_t values[kWordCount] = {kMessageType,
+                                              fido::wordOf(origNode_),
+                                              fido::wordOf(destNode_),
+                                              fido::wordOf(origNet_),
+                                              fido::wordOf(destNet_),
+                                              attribute_,
+                                              cost_};
+    unsigned char words[2 * kWordCount];
+    for (std::size_t i = 0; i < kWordCount; ++i)
+        fido::storeWord(words + 2 * i, values[i]);
+
+    const char* const text = text_ ? text_.get() : "";
+    const bool written = file.write(words, sizeof words) && writeString(file, dateTime_.c_str()) &&
+                         writeString(file, toUserName_.c_str()) &&
+                         writeString(file, fromUserName_.c_str()) &&
+                         writeString(file, subject_.c_str()) && writeString(file, text);
+    if (!written) {
+        error = 103;
+        return;
+    }
+    packetOffset_ = packetOffsetOf(file.position());
+    if (!file.close())
+        error = 103;
+}
