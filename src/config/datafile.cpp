@@ -1,0 +1,88 @@
+#include "config/datafile.h"
+
+#include "config/text_copy.h"
+
+#include <string>
+
+Datafile::Datafile(const char* name, Boolean keep) : keepOpen(keep) {
+    fileName = config::copyText(name);
+    if (name != nullptr && !fileName) {
+        error = kNoMemory;
+        return;
+    }
+    // Per-lookup mode opens the file for every lookup; opening it here only tells the
+    // caller early that it is missing.
+    if (openFile() && !keepOpen)
+        closeFile();
+}
+
+Datafile::~Datafile() {
+    closeFile();
+}
+
+void Datafile::setLabel(const char* text) {
+    label = config::copyText(text);
+    if (text != nullptr && !label)
+        error = kNoMemory;
+}
+
+bool Datafile::openFile() {
+    bool opened = false;
+    if (fileName) {
+        // The host layer builds path strings; running out of memory there is one more way
+        // for the open to fail, never an exception out of the reader.
+        try {
+            opened = stream.open(fileName.get(), host::FileMode::ReadBinary);
+        } catch (...) {
+            opened = false;
+        }
+    }
+    heldByte = -1;
+    isOpen = opened;
+    if (!opened)
+        error = kCannotOpen;
+    return opened;
+}
+
+void Datafile::closeFile() {
+    if (isOpen)
+        stream.close();
+    isOpen = false;
+    heldByte = -1;
+}
+
+bool Datafile::rewindFile() {
+    heldByte = -1;
+    return isOpen && stream.seek(0);
+}
+
+int Datafile::readChar() {
+    int byte = heldByte;
+    heldByte = -1;
+    if (byte < 0)
+        byte = stream.readByte();
+    if (byte != '\r')
+        return byte;
+    const int next = stream.readByte();
+    if (next == '\n')
+        return '\n';
+    heldByte = next;
+    return '\r';
+}
+
+std::size_t Datafile::readLine(char* line, std::size_t capacity) {
+    std::size_t length = 0;
+    if (isOpen) {
+        while (length + 1 < capacity) {
+            const int c = readChar();
+            if (c < 0)
+                break;
+            line[length++] = static_cast<char>(c);
+            if (c == '\n')
+                break;
+        }
+    }
+    if (capacity > 0)
+        line[length] = '\0';
+    return length;
+}
