@@ -112,19 +112,23 @@ bool resolvePath(const std::string& dosPath, std::string& hostPath) {
     if (!findStart(dosPath, start, rest))
         return false;
     std::vector<std::string> components = start.below;
-    // Below a component that is not there, nothing is there either: no more lookups.
-    bool looking = true;
+    // Below a component that is not there nothing is there either, so lookups stop at the
+    // first missing one, until a `..` climbs back above it.
+    std::size_t firstMissing = std::string::npos;
     for (const std::string& component : splitComponents(rest)) {
         if (component == ".")
             continue;
         if (component == ".." && start.dotsStayOnDrive) {
             if (!components.empty())
                 components.pop_back();
+            if (components.size() <= firstMissing)
+                firstMissing = std::string::npos;
             continue;
         }
         std::string name = component;
-        if (looking && component != "..")
-            looking = findEntry(joinComponents(start.root, components), component, name);
+        if (firstMissing == std::string::npos && component != ".." &&
+            !findEntry(joinComponents(start.root, components), component, name))
+            firstMissing = components.size();
         components.push_back(name);
     }
     hostPath = joinComponents(start.root, components);

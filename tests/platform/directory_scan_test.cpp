@@ -1,0 +1,115 @@
+#include "platform/directory_scan.h"
+
+#include "drive_env.h"
+#include "support/temp_dir.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Listing = std::vector<std::pair<std::string, std::int64_t>>;
+
+Listing scan(const std::string& pattern) {
+    host::DirectoryScan walk(pattern);
+    Listing listing;
+    host::DirectoryEntry entry;
+    while (walk.next(entry))
+        listing.emplace_back(entry.name, entry.size);
+    return listing;
+}
+
+TEST(DirectoryScan, NormalFilesWithDosNamesInOrder) {
+    CleanDriveMapping drives;
+    TempDir dir;
+    dir.write("out/b.zip", "bb");
+    dir.write("out/A.ZIP", "a");
+    dir.write("out/c.Zip", "ccc");
+    dir.write("out/_.ZIP", "");
+    dir.write("out/readme.txt", "x");
+    dir.write("out/long-name.zip", "x");
+    dir.write("out/.hidden.zip", "x");
+    dir.write("out/two words.zip", "x");
+    dir.makeDir("out/dir.zip");
+    fs::create_symlink(dir / "out/b.zip", dir / "out/link.zip");
+    fs::create_symlink(dir / "nowhere", dir / "out/dangle.zip");
+    drives.map('C', dir.path());
+
+    const Listing expected = {
+        {"A.ZIP", 1}, {"B.ZIP", 2}, {"C.ZIP", 3}, {"LINK.ZIP", 2}, {"_.ZIP", 0}};
+    EXPECT_EQ(scan("C:\\OUT\\*.ZIP"), expected);
+    EXPECT_EQ(scan("c:/out/*.zip"), expected);
+    EXPECT_EQ(scan("C:\\OUT\\*.*").size(), expected.size() + 1);
+    EXPECT_EQ(scan("C:\\OUT\\README.TXT"), (Listing{{"README.TXT", 1}}));
+}
+
+TEST(DirectoryScan, NamesDifferingOnlyInCaseGiveOneEntry) {
+    CleanDriveMapping drives;
+    TempDir dir;
+    dir.write("dup.txt", "lower");
+    dir.write("DUP.TXT", "upper!");
+    dir.write("Two.txt", "first");
+    dir.write("two.txt", "second");
+    drives.map('C', dir.path());
+
+    // The entry is the file a lookup of the name finds: the exact spelling, else the first.
+    EXPECT_EQ(scan("C:\\*.TXT"), (Listing{{"DUP.TXT", 6}, {"TWO.TXT", 5}}));
+}
+
+TEST(DirectoryScan, SnapshotIsNotDisturbedByChangesDuringTheWalk) {
+    CleanDriveMapping drives;
+    TempDir dir;
+    for (const char* name : {"b.msg", "d.msg", "f.msg"})
+        dir.write(name, "x");
+    drives.map('C', dir.path());
+
+    host::DirectoryScan walk("C:\\*.MSG");
+    std::vector<std::string> seen;
+    host::DirectoryEntry entry;
+    while (walk.next(entry)) {
+        seen.push_back(entry.name);
+        dir.write("a" + std::to_string(seen.size()) + ".msg", "x");
+        dir.write("z" + std::to_string(seen.size()) + ".msg", "x");
+        fs::remove(dir / "d.msg");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"B.MSG", "D.MSG", "F.MSG"}));
+    EXPECT_FALSE(walk.next(entry));
+}
+
+TEST(DirectoryScan, SizeBeyondFourGiB) {
+    CleanDriveMapping drives;
+    TempDir dir;
+    constexpr std::int64_t size = (std::int64_t{5} << 30) + 7;
+    const int fd = open((dir / "big.dat").c_str(), O_CREAT | O_WRONLY, 0666);
+    ASSERT_GE(fd, 0);
+    const bool grown = ftruncate(fd, static_cast<off_t>(size)) == 0;
+    close(fd);
+    if (!grown)
+        GTEST_SKIP() << "the file system cannot hold a sparse 5 GiB file";
+    drives.map('C', dir.path());
+
+    EXPECT_EQ(scan("C:\\*.DAT"), (Listing{{"BIG.DAT", size}}));
+}
+
+TEST(DirectoryScan, NothingFromAMissingDirectoryOrAnUnmappedDrive) {
+    CleanDriveMapping drives;
+    TempDir dir;
+    dir.write("x.txt", "x");
+    drives.map('C', dir.path());
+
+    EXPECT_TRUE(scan("C:\\NOSUCH\\*.*").empty());
+    EXPECT_TRUE(scan("Q:\\*.*").empty());
+    EXPECT_TRUE(scan("C:\\X.TXT\\*.*").empty());
+
+    const ScopedCwd cwd(dir.path());
+    EXPECT_EQ(scan("*.TXT"), (Listing{{"X.TXT", 1}}));
+    EXPECT_EQ(scan("C:*.TXT"), (Listing{{"X.TXT", 1}}));
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+// A clean drive mapping for one test: every TALVEN_DRIVE_X is unset and no drive is selected
+// while it lives; the old state comes back after.
+#pragma once
+
+#include "platform/drive.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CleanDriveMapping {
+  public:
+    CleanDriveMapping() {
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            const std::string name = std::string("TALVEN_DRIVE_") + letter;
+            const char* value = std::getenv(name.c_str());
+            saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name.c_str());
+        }
+        host::followWorkingDirectory();
+    }
+    ~CleanDriveMapping() {
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            const std::string name = std::string("TALVEN_DRIVE_") + letter;
+            const auto& value = saved_[static_cast<std::size_t>(letter - 'A')];
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        host::followWorkingDirectory();
+    }
+    CleanDriveMapping(const CleanDriveMapping&) = delete;
+    CleanDriveMapping& operator=(const CleanDriveMapping&) = delete;
+
+    // Maps drive `letter` to host directory `dir` until the end of the test.
+    void map(char letter, const std::string& dir) const {
+        setenv((std::string("TALVEN_DRIVE_") + letter).c_str(), dir.c_str(), 1);
+    }
+
+  private:
+    std::vector<std::optional<std::string>> saved_;
+};

@@ -1,0 +1,106 @@
+#include "platform/drive.h"
+
+#include "drive_env.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int driveC = 3;
+constexpr int driveD = 4;
+constexpr int driveE = 5;
+constexpr int driveQ = 17;
+
+std::string currentDirectoryText() {
+    std::string directory;
+    EXPECT_TRUE(host::currentDirectory(directory));
+    return directory;
+}
+
+TEST(Drive, HostRootIsDriveC) {
+    CleanDriveMapping drives;
+    TempDir dir;
+    dir.makeDir("Work");
+    const std::string work = fs::canonical(dir / "Work").string();
+    const ScopedCwd cwd(work);
+
+    EXPECT_EQ(host::currentDrive(), driveC);
+    std::string expected = "C:" + work;
+    for (char& c : expected)
+        c = c == '/' ? '\\' : c;
+    EXPECT_EQ(currentDirectoryText(), expected);
+
+    const ScopedCwd root("/");
+    EXPECT_EQ(currentDirectoryText(), "C:\\");
+}
+
+TEST(Drive, LongestMappedPrefixHoldsTheWorkingDirectory) {
+    CleanDriveMapping drives;
+    TempDir dir;
+    dir.makeDir("fido/Inbound/Sub");
+    dir.makeDir("fido/in");
+    drives.map('C', dir.path());
+    drives.map('D', dir / "fido");
+    // A mere string prefix of the path is no directory prefix of it.
+    drives.map('E', dir / "fido/In");
+    const ScopedCwd cwd(dir / "fido/Inbound/Sub");
+
+    EXPECT_EQ(host::currentDrive(), driveD);
+    EXPECT_EQ(currentDirectoryText(), "D:\\Inbound\\Sub");
+}
+
+TEST(Drive, MappingThroughASymbolicLink) {
+    CleanDriveMapping drives;
+    TempDir dir;
+    dir.makeDir("real/x");
+    fs::create_directory_symlink(dir / "real", dir / "link");
+    drives.map('D', dir / "link/");
+    const ScopedCwd cwd(dir / "real");
+
+    EXPECT_EQ(host::currentDrive(), driveD);
+    EXPECT_EQ(currentDirectoryText(), "D:\\");
+}
+
+TEST(Drive, OutsideEveryMappedDrive) {
+    CleanDriveMapping drives;
+    TempDir dir;
+    dir.makeDir("c");
+    dir.makeDir("elsewhere");
+    drives.map('C', dir / "c");
+    const ScopedCwd cwd(dir / "elsewhere");
+
+    EXPECT_EQ(host::currentDrive(), driveC);
+    EXPECT_EQ(currentDirectoryText(), fs::canonical(dir / "elsewhere").string());
+}
+
+TEST(Drive, SelectDrive) {
+    CleanDriveMapping drives;
+    TempDir dir;
+    dir.makeDir("d/work");
+    dir.makeDir("e");
+    drives.map('D', dir / "d");
+    drives.map('E', dir / "e");
+    const ScopedCwd cwd(dir / "d/work");
+
+    EXPECT_EQ(host::selectDrive(driveE), 26);
+    EXPECT_EQ(host::currentDrive(), driveE);
+    EXPECT_EQ(currentDirectoryText(), "E:\\");
+
+    // The drive that holds the working directory keeps it as its current directory.
+    host::selectDrive(driveD);
+    EXPECT_EQ(currentDirectoryText(), "D:\\work");
+
+    EXPECT_EQ(host::selectDrive(driveQ), 26);
+    EXPECT_EQ(host::currentDrive(), driveQ);
+    std::string directory;
+    EXPECT_FALSE(host::currentDirectory(directory));
+
+    EXPECT_EQ(host::selectDrive(0), 26);
+    EXPECT_EQ(host::currentDrive(), driveQ);
+}
+
+} // namespace

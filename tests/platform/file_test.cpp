@@ -1,0 +1,119 @@
+#include "platform/file.h"
+
+#include "drive_env.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+std::string readAll(host::File& file) {
+    std::string text;
+    char buffer[4];
+    while (const std::size_t got = file.read(buffer, sizeof buffer))
+        text.append(buffer, got);
+    return text;
+}
+
+class FileTest : public ::testing::Test {
+  protected:
+    FileTest() { drives.map('C', dir.path()); }
+
+    CleanDriveMapping drives;
+    TempDir dir;
+};
+
+TEST_F(FileTest, TextReadDropsCarriageReturnsAndStopsAtControlZ) {
+    dir.write("log.txt", "one\r\ntwo\r\r\nthree\x1A"
+                         "after\r\n");
+
+    host::File text("C:\\LOG.TXT", host::FileMode::ReadText);
+    ASSERT_TRUE(text.isOpen());
+    EXPECT_EQ(readAll(text), "one\ntwo\nthree");
+    EXPECT_EQ(text.readByte(), -1);
+    EXPECT_FALSE(text.failed());
+
+    host::File bytes("C:\\LOG.TXT", host::FileMode::ReadBinary);
+    EXPECT_EQ(readAll(bytes), "one\r\ntwo\r\r\nthree\x1A"
+                              "after\r\n");
+}
+
+TEST_F(FileTest, TextAppendWritesCarriageReturnLineFeed) {
+    {
+        host::File log("C:\\SENT.LOG", host::FileMode::AppendText);
+        EXPECT_TRUE(log.write("A.ZIP 10\nB.ZIP"));
+        EXPECT_TRUE(log.write("\n\n"));
+        EXPECT_TRUE(log.close());
+    }
+    host::File again("C:\\sent.log", host::FileMode::AppendText);
+    EXPECT_TRUE(again.write("C.ZIP 3\n"));
+    EXPECT_TRUE(again.close());
+    EXPECT_EQ(dir.read("SENT.LOG"), "A.ZIP 10\r\nB.ZIP\r\n\r\nC.ZIP 3\r\n");
+}
+
+TEST_F(FileTest, BinarySeekAndPosition) {
+    dir.write("data.bin", "0123456789");
+    host::File file("C:\\DATA.BIN", host::FileMode::ReadBinary);
+    EXPECT_TRUE(file.seek(7));
+    EXPECT_EQ(file.position(), 7);
+    EXPECT_EQ(file.readByte(), '7');
+    EXPECT_EQ(file.position(), 8);
+
+    host::File text("C:\\DATA.BIN", host::FileMode::ReadText);
+    EXPECT_FALSE(text.seek(1));
+}
+
+TEST_F(FileTest, CreateNewNeverTouchesAnExistingFile) {
+    dir.write("18.msg", "stored message");
+
+    host::File file;
+    // The lookup finds 18.msg for 18.MSG, so exclusive creation sees it.
+    EXPECT_FALSE(file.open("C:\\18.MSG", host::FileMode::CreateNewBinary));
+    EXPECT_FALSE(file.open("C:\\18.msg", host::FileMode::CreateNewBinary));
+    EXPECT_EQ(dir.read("18.msg"), "stored message");
+
+    ASSERT_TRUE(file.open("C:\\19.MSG", host::FileMode::CreateNewBinary));
+    EXPECT_TRUE(file.write("new"));
+    EXPECT_TRUE(file.close());
+    EXPECT_EQ(dir.read("19.MSG"), "new");
+}
+
+TEST_F(FileTest, NewFilesGetMode0666LessTheUmask) {
+    const mode_t old = umask(027);
+    EXPECT_TRUE(host::createEmptyFile("C:\\EMPTY.FLG"));
+    host::File created("C:\\NEW.MSG", host::FileMode::CreateNewBinary);
+    created.close();
+    umask(old);
+
+    for (const char* name : {"EMPTY.FLG", "NEW.MSG"}) {
+        struct stat info;
+        ASSERT_EQ(stat((dir / name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0640u) << name;
+    }
+}
+
+TEST_F(FileTest, CreateEmptyFileTruncates) {
+    dir.write("dbridge.rsn", "old");
+    EXPECT_TRUE(host::createEmptyFile("C:\\DBRIDGE.RSN"));
+    EXPECT_EQ(dir.read("dbridge.rsn"), "");
+}
+
+TEST_F(FileTest, CloseReportsAFailedFinalFlush) {
+    host::File full("/dev/full", host::FileMode::CreateBinary);
+    ASSERT_TRUE(full.isOpen());
+    // The bytes wait in the buffer; the device refuses them only when they are flushed.
+    EXPECT_TRUE(full.write("message"));
+    EXPECT_FALSE(full.close());
+    EXPECT_TRUE(full.failed());
+}
+
+TEST_F(FileTest, NothingOnAnUnmappedDrive) {
+    host::File file;
+    EXPECT_FALSE(file.open("Q:\\X.MSG", host::FileMode::CreateBinary));
+    EXPECT_FALSE(file.write("x"));
+    EXPECT_FALSE(host::createEmptyFile("Q:\\X.MSG"));
+    EXPECT_EQ(file.readByte(), -1);
+}
+
+} // namespace
