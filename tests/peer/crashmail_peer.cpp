@@ -1,0 +1,215 @@
+// Child processes, the throwaway crashmail site and the packet reader used by the peer tests.
+#include "peer/crashmail_peer.h"
+
+#include "fido/fido_message.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace peer {
+
+namespace {
+
+// Marks the log lines written by the export filter; the fields follow, separated by '|'.
+constexpr const char* kExportMarker = "EXPORTED|";
+
+// A packet holds far fewer messages than this; the bound only stops a runaway reader.
+constexpr int kMaxMessagesPerPacket = 1000;
+
+std::vector<std::string> splitFields(const std::string& record) {
+    std::vector<std::string> fields;
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type bar = record.find('|', start);
+        fields.push_back(record.substr(start, bar - start));
+        if (bar == std::string::npos)
+            return fields;
+        start = bar + 1;
+    }
+}
+
+std::string configuration(const TempDir& dir) {
+    const auto path = [&dir](const char* name) { return "\"" + (dir / name) + "\""; };
+    std::ostringstream prefs;
+    prefs << "SYSOP \"Peer Test\"\n"
+          << "LOGFILE " << path("crashmail.log") << "\n"
+          << "LOGLEVEL 1\n"
+          << "DUPEFILE " << path("dupes") << " 200\n"
+          << "STATSFILE " << path("stats") << "\n" // without it crashmail logs a write error
+          << "DEFAULTZONE 2\n"
+          << "INBOUND " << path("inbound") << "\n"
+          << "OUTBOUND " << path("outbound") << "\n"
+          << "TEMPDIR " << path("temp") << "\n"
+          << "CREATEPKTDIR " << path("create") << "\n"
+          << "PACKETDIR " << path("outbound") << "\n"
+          << "AKA " << CrashmailSite::kAka << "\n"
+          << "DOMAIN \"FidoNet\"\n"
+          << "FILEATTACH \"*:*/*.*\"\n"
+          << "ROUTE \"*:*/*.*\" \"*:*/*.*\" " << CrashmailSite::kAka << "\n"
+          << "FILTER TYPE=NETMAIL and SOURCE=EXPORTED\n"
+          << "WRITELOG \"" << kExportMarker << "%f|%t|%s|%x|%o|%d\"\n"
+          << "NETMAIL \"NETMAIL\" " << CrashmailSite::kAka << " MSG " << path("netmail") << "\n";
+    return prefs.str();
+}
+
+PackedMessage fieldsOf(const FidoMessage& message) {
+    PackedMessage packed;
+    const FidoAddress origin = message.getOrigin();
+    const FidoAddress destination = message.getDestination();
+    packed.origNet = origin.getNet();
+    packed.origNode = origin.getNode();
+    packed.destNet = destination.getNet();
+    packed.destNode = destination.getNode();
+    packed.attribute = message.getAttribute();
+    packed.cost = message.getCost();
+    packed.date = message.getDateText();
+    packed.toName = message.getToName();
+    packed.fromName = message.getFromName();
+    packed.subject = message.getSubject();
+    packed.text = message.getText() != nullptr ? message.getText() : "";
+    return packed;
+}
+
+} // namespace
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path != nullptr ? path : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        const std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0 && fs::is_regular_file(candidate))
+            return true;
+    }
+    return false;
+}
+
+RunResult runProgram(const std::vector<std::string>& argv, const std::string& captureFile) {
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, captureFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+
+    RunResult result;
+    int status = 0;
+    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+    result.output = readFile(captureFile);
+    return result;
+}
+
+PacketContents readPacket(const std::string& path) {
+    PacketContents contents;
+    FidoMessage message;
+    for (int i = 0; i < kMaxMessagesPerPacket; ++i) {
+        message.readPacked(path.c_str());
+        contents.endError = message.getError();
+        if (contents.endError != 0)
+            break;
+        contents.messages.push_back(fieldsOf(message));
+    }
+    return contents;
+}
+
+std::vector<PackedMessage> readPackets(const std::vector<std::string>& paths) {
+    std::vector<PackedMessage> all;
+    for (const std::string& path : paths) {
+        PacketContents contents = readPacket(path);
+        EXPECT_EQ(contents.endError, 104) << "packet " << path << " does not end cleanly";
+        all.insert(all.end(), contents.messages.begin(), contents.messages.end());
+    }
+    return all;
+}
+
+PackedMessage findBySubject(const std::vector<PackedMessage>& messages,
+                            const std::string& subject) {
+    const auto matches = [&subject](const PackedMessage& m) { return m.subject == subject; };
+    const auto count = std::count_if(messages.begin(), messages.end(), matches);
+    EXPECT_EQ(count, 1) << "packed messages with the subject \"" << subject << "\"";
+    const auto found = std::find_if(messages.begin(), messages.end(), matches);
+    return found != messages.end() ? *found : PackedMessage{};
+}
+
+CrashmailSite::CrashmailSite() {
+    for (const char* sub : {"netmail", "inbound", "outbound", "temp", "create"})
+        dir_.makeDir(sub);
+    dir_.write("crashmail.prefs", configuration(dir_));
+}
+
+std::string CrashmailSite::netmailFile(int number) const {
+    return dir_ / ("netmail/" + std::to_string(number) + ".msg");
+}
+
+RunResult CrashmailSite::run(const std::string& command) const {
+    return runProgram({"crashmail", "SETTINGS", dir_ / "crashmail.prefs", command},
+                      dir_ / "crashmail.out");
+}
+
+std::vector<std::vector<std::string>> CrashmailSite::exportRecords() const {
+    std::vector<std::vector<std::string>> records;
+    std::istringstream log(dir_.read("crashmail.log"));
+    std::string line;
+    while (std::getline(log, line)) {
+        const std::string::size_type marker = line.find(kExportMarker);
+        if (marker != std::string::npos)
+            records.push_back(splitFields(line.substr(marker + std::string(kExportMarker).size())));
+    }
+    return records;
+}
+
+std::vector<std::string> CrashmailSite::outboundPackets() const {
+    return outboundFiles("ut");
+}
+
+std::vector<std::string> CrashmailSite::flowFiles() const {
+    return outboundFiles("lo");
+}
+
+std::vector<std::string> CrashmailSite::outboundFiles(const std::string& suffix) const {
+    // Mail for another zone than the site's own goes to the sibling directory outbound.ZZZ.
+    std::vector<std::string> found;
+    for (const auto& top : fs::directory_iterator(dir_.path())) {
+        if (!top.is_directory() || top.path().filename().string().rfind("outbound", 0) != 0)
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(top.path())) {
+            const std::string extension = entry.path().extension().string();
+            if (entry.is_regular_file() && extension.size() == 2 + suffix.size() &&
+                extension.compare(2, suffix.size(), suffix) == 0)
+                found.push_back(entry.path().string());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+} // namespace peer

@@ -1,0 +1,95 @@
+// Helpers for the interoperability tests against crashmail: running the peer's programs as
+// child processes, a throwaway crashmail installation in a temporary directory, and reading
+// every packed message of a mail packet with FidoMessage::readPacked.
+#pragma once
+
+#include "support/temp_dir.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace peer {
+
+// True when an executable of that name is found in one of the PATH directories.
+bool onPath(const std::string& program);
+
+// The whole content of a host file; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
+struct RunResult {
+    int exitCode = -1;  // -1 when the program could not be started or did not exit normally
+    std::string output; // stdout and stderr together
+};
+
+// Runs argv[0] (looked up in PATH) with stdin from /dev/null and stdout and stderr captured
+// in `captureFile`, waits for it and returns its exit code and output.
+RunResult runProgram(const std::vector<std::string>& argv, const std::string& captureFile);
+
+// One packed message as readPacked delivered it.
+struct PackedMessage {
+    std::int16_t origNet = 0;
+    std::int16_t origNode = 0;
+    std::int16_t destNet = 0;
+    std::int16_t destNode = 0;
+    std::uint16_t attribute = 0;
+    std::uint16_t cost = 0;
+    std::string date;
+    std::string toName;
+    std::string fromName;
+    std::string subject;
+    std::string text;
+};
+
+struct PacketContents {
+    std::vector<PackedMessage> messages;
+    // The code of the readPacked call that ended the reading: 104 at a well-formed end.
+    int endError = 0;
+};
+
+// Reads the messages of a packet one after the other until readPacked reports an error.
+PacketContents readPacket(const std::string& path);
+
+// The same with the messages of all the packets, for lookups by subject.
+std::vector<PackedMessage> readPackets(const std::vector<std::string>& paths);
+
+// The message with that subject; fails the current test and returns an empty one if there is
+// not exactly one.
+PackedMessage findBySubject(const std::vector<PackedMessage>& messages, const std::string& subject);
+
+// A crashmail system with its own address (kAka), a MSG netmail area, inbound and outbound
+// directories, routing of all netmail straight to its destination, file attaches allowed for
+// everyone, and a filter that logs every exported netmail as one record.
+class CrashmailSite {
+  public:
+    static constexpr const char* kAka = "2:250/100";
+
+    CrashmailSite();
+
+    const TempDir& dir() const { return dir_; }
+    // Host path of N.msg in the netmail area.
+    std::string netmailFile(int number) const;
+    std::string inbound() const { return dir_ / "inbound"; }
+    std::string outbound() const { return dir_ / "outbound"; }
+
+    // Runs crashmail with this site's configuration and one command (SCAN, TOSS).
+    RunResult run(const std::string& command) const;
+
+    // The fields of each logged export, in log order: from name, to name, subject, date text,
+    // origin address, destination address.
+    std::vector<std::vector<std::string>> exportRecords() const;
+
+    // Host paths of the outbound mail packets (*.out, *.cut, *.hut, *.dut) in the outbound
+    // directory of every zone, sorted.
+    std::vector<std::string> outboundPackets() const;
+    // Host paths of the flow files (*.flo, *.clo, *.hlo, *.dlo), sorted.
+    std::vector<std::string> flowFiles() const;
+
+  private:
+    // Files of the outbound directories whose extension is one letter followed by `suffix`.
+    std::vector<std::string> outboundFiles(const std::string& suffix) const;
+
+    TempDir dir_;
+};
+
+} // namespace peer
