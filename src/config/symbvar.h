@@ -33,8 +33,8 @@ class Symbvar : public Datafile {
   protected:
     std::unique_ptr<char[]> key;
     std::int16_t matchCount = 0;
-    // The occurrence getNext asks for next, less one. It starts at 0, so a getNext made
-    // before any getFirst gives the first occurrence of the key of the last lookup.
+    // The occurrence the last getFirst or getNext asked for. It starts at 0, so a getNext
+    // made before any getFirst gives the first occurrence of the key of the last lookup.
     std::int16_t position = 0;
     Boolean rewound;
     Boolean foundOnce;
