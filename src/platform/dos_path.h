@@ -7,9 +7,12 @@
 namespace host {
 
 // Turns a DOS path (`C:\NETMAIL\18.MSG`, `D:IN`, `\OUT`, `..\X`) or a `/`-rooted host path
-// into the host path it names. Each existing component is found without regard to case; a
-// component that does not exist keeps its spelling, so a new file gets the name as written.
-// Returns false when the path names a drive that is not mapped.
+// into the host path it names. Each existing component is found without regard to case: the
+// entry with exactly that name, else the first in byte order that equals it when ASCII letters
+// are folded; a component that does not exist keeps its spelling, so a new file gets the name
+// as written. On a drive, `..` climbs no higher than the drive's root; in a host path it is
+// left to the host. A path relative to the host's working directory gives a relative host path
+// (`.` for the empty path). Returns false when the path names a drive that is not mapped.
 bool resolvePath(const std::string& dosPath, std::string& hostPath);
 
 // True when a file or a directory exists at the DOS path.

@@ -3,6 +3,7 @@
 #include "platform/dos_path.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -44,6 +45,12 @@ std::FILE* createExclusively(const std::string& hostPath) {
     return stream;
 }
 
+// The host opens a directory for reading, where DOS finds no file.
+bool isDirectory(std::FILE* stream) {
+    struct stat info;
+    return fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 } // namespace
 
 File::~File() {
@@ -63,6 +70,10 @@ bool File::open(const std::string& dosPath, FileMode mode) {
         stream_ = createExclusively(hostPath);
     else
         stream_ = std::fopen(hostPath.c_str(), streamMode(mode));
+    if (stream_ != nullptr && isDirectory(stream_)) {
+        std::fclose(stream_);
+        stream_ = nullptr;
+    }
     return stream_ != nullptr;
 }
 

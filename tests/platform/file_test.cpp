@@ -108,6 +108,13 @@ TEST_F(FileTest, CloseReportsAFailedFinalFlush) {
     EXPECT_TRUE(full.failed());
 }
 
+TEST_F(FileTest, DirectoryIsNoFile) {
+    dir.makeDir("netmail");
+    host::File file;
+    EXPECT_FALSE(file.open("C:\\NETMAIL", host::FileMode::ReadText));
+    EXPECT_FALSE(file.open("C:\\NETMAIL", host::FileMode::CreateBinary));
+}
+
 TEST_F(FileTest, NothingOnAnUnmappedDrive) {
     host::File file;
     EXPECT_FALSE(file.open("Q:\\X.MSG", host::FileMode::CreateBinary));
