@@ -88,7 +88,7 @@ bool entryExists(const std::string& hostPath) {
 // entry exists, else the first entry in byte order equal to it without regard to ASCII case.
 // False when there is neither.
 bool findEntry(const std::string& dir, const std::string& component, std::string& found) {
-    if (entryExists(joinHostPath(dir.empty() ? "." : dir, component))) {
+    if (entryExists(joinHostPath(dir, component))) {
         found = component;
         return true;
     }
