@@ -1,0 +1,49 @@
+#include "msgview/command_line.h"
+
+namespace msgview {
+
+bool parseCommandLine(const std::vector<std::string>& arguments, Options& options,
+                      std::string& problem) {
+    bool optionsEnded = false;
+    for (const std::string& argument : arguments) {
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            options.files.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--packet") {
+            options.packet = true;
+        } else if (argument == "--json") {
+            options.json = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else {
+            problem = "unknown option '" + argument + "'";
+            return false;
+        }
+    }
+    if (options.files.empty() && !options.help) {
+        problem = "no file given";
+        return false;
+    }
+    return true;
+}
+
+std::string usageLine() {
+    return "Usage: talven-msg [--packet] [--json] FILE...\n";
+}
+
+std::string usageText() {
+    return usageLine() +
+           "Shows FTS-0001 stored netmail messages (*.msg), or with --packet the messages\n"
+           "of mail packets, one after the other.\n"
+           "\n"
+           "  --packet  read each FILE as a mail packet and show every message in it\n"
+           "  --json    one JSON object per message and line, for scripts\n"
+           "  --help    show this text\n"
+           "  --        end of options; every later argument is a FILE\n"
+           "\n"
+           "Exit status: 0 when every file was read, 1 when one could not be, 2 for a usage\n"
+           "error. Problems go to standard error, one line per file.\n";
+}
+
+} // namespace msgview

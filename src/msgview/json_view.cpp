@@ -1,0 +1,95 @@
+#include "msgview/json_view.h"
+
+#include <optional>
+#include <vector>
+
+#include "msgview/attached_files.h"
+#include "msgview/attributes.h"
+#include "msgview/kludges.h"
+
+namespace msgview {
+
+namespace {
+
+// Builds one JSON object member by member, minding the commas.
+class JsonObject {
+  public:
+    JsonObject& raw(const char* key, const std::string& json) {
+        body_ += body_.empty() ? "" : ",";
+        body_ += jsonString(key) + ':' + json;
+        return *this;
+    }
+    JsonObject& string(const char* key, const std::string& value) {
+        return raw(key, jsonString(value));
+    }
+    template <typename Number> JsonObject& number(const char* key, Number value) {
+        return raw(key, std::to_string(value));
+    }
+    template <typename Number> JsonObject& number(const char* key, std::optional<Number> value) {
+        return raw(key, value ? std::to_string(*value) : "null");
+    }
+    std::string str() const { return '{' + body_ + '}'; }
+
+  private:
+    std::string body_;
+};
+
+std::string stringOrNull(const std::string& value) {
+    return value.empty() ? "null" : jsonString(value);
+}
+
+std::string stringArray(const std::vector<std::string>& values) {
+    std::string json = "[";
+    for (const std::string& value : values)
+        json += (json.size() > 1 ? "," : "") + jsonString(value);
+    return json + ']';
+}
+
+std::string partyObject(const Party& party) {
+    const Address& address = party.address.address;
+    return JsonObject()
+        .string("name", party.name)
+        .string("address", addressText(address))
+        .raw("zone", address.zoneKnown ? std::to_string(address.zone) : "null")
+        .number("net", address.net)
+        .number("node", address.node)
+        .number("point", address.point)
+        .raw("note", stringOrNull(party.address.note))
+        .str();
+}
+
+std::string kludgeArray(const std::optional<std::string>& text) {
+    std::string json = "[";
+    for (const Kludge& kludge : text ? kludgesOf(*text) : std::vector<Kludge>()) {
+        json += json.size() > 1 ? "," : "";
+        json += JsonObject().string("key", kludge.key).string("value", kludge.value).str();
+    }
+    return json + ']';
+}
+
+} // namespace
+
+void JsonView::write(const MessageRecord& message) {
+    JsonObject object;
+    object.string("file", message.file)
+        .number("message", message.number)
+        .number("offset", message.offset)
+        .raw("from", partyObject(message.from))
+        .raw("to", partyObject(message.to))
+        .string("subject", message.subject)
+        .string("date", message.date)
+        .number("attribute", message.attribute)
+        .string("attribute_hex", attributeHex(message.attribute))
+        .raw("attribute_names", stringArray(attributeNames(message.attribute)))
+        .number("times_read", message.timesRead)
+        .number("cost", message.cost)
+        .number("reply_to", message.replyTo)
+        .number("next_reply", message.nextReply)
+        .raw("attached", stringArray(attachedFiles(message)))
+        .raw("kludges", kludgeArray(message.text))
+        .raw("text", message.text ? jsonString(*message.text) : "null");
+    out_ << object.str() << '\n';
+    out_.flush();
+}
+
+} // namespace msgview

@@ -1,0 +1,61 @@
+// talven-msg: shows stored netmail messages and mail packets to a person or a script.
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "msgview/command_line.h"
+#include "msgview/json_view.h"
+#include "msgview/message_view.h"
+#include "msgview/show_file.h"
+
+namespace {
+
+constexpr int kAllRead = 0;
+constexpr int kSomeNotRead = 1;
+constexpr int kUsageError = 2;
+
+std::unique_ptr<msgview::MessageWriter> viewFor(const msgview::Options& options) {
+    if (options.json)
+        return std::make_unique<msgview::JsonView>(std::cout);
+    return std::make_unique<msgview::PersonView>(std::cout);
+}
+
+// Shows every file; a file that cannot be read is reported and the next one is shown all
+// the same. True when every file was read in full.
+bool showFiles(const msgview::Options& options, msgview::MessageWriter& view) {
+    bool allRead = true;
+    for (const std::string& file : options.files) {
+        const std::string problem = options.packet ? msgview::showPacket(file, view)
+                                                   : msgview::showStoredMessage(file, view);
+        if (!problem.empty()) {
+            std::cerr << "talven-msg: " << file << ": " << problem << std::endl;
+            allRead = false;
+        }
+    }
+    return allRead;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    msgview::Options options;
+    std::string problem;
+    if (!msgview::parseCommandLine(arguments, options, problem)) {
+        std::cerr << "talven-msg: " << problem << "\n"
+                  << msgview::usageLine() << "Try 'talven-msg --help' for more.\n";
+        return kUsageError;
+    }
+    if (options.help) {
+        std::cout << msgview::usageText();
+        return std::cout.flush() ? kAllRead : kSomeNotRead;
+    }
+    const std::unique_ptr<msgview::MessageWriter> view = viewFor(options);
+    const bool allRead = showFiles(options, *view);
+    if (!std::cout.flush()) {
+        std::cerr << "talven-msg: cannot write to standard output" << std::endl;
+        return kSomeNotRead;
+    }
+    return allRead ? kAllRead : kSomeNotRead;
+}

@@ -1,0 +1,35 @@
+// One message as talven-msg shows it: everything the views print, copied out of the toolkit's
+// message object, so that the views need nothing but this plain record.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "msgview/addresses.h"
+
+namespace msgview {
+
+struct Party {
+    std::string name;
+    ShownAddress address;
+};
+
+struct MessageRecord {
+    std::string file;                   // the path as the user gave it
+    std::optional<int> number;          // 1 for the first message of a packet; none when stored
+    std::optional<std::int64_t> offset; // where the message starts in its packet
+    Party from;
+    Party to;
+    std::string subject;
+    std::string date; // the date text as the message carries it
+    std::uint16_t attribute = 0;
+    std::uint16_t cost = 0;
+    // A packed message does not carry these three.
+    std::optional<std::uint16_t> timesRead;
+    std::optional<std::uint16_t> replyTo;
+    std::optional<std::uint16_t> nextReply;
+    std::optional<std::string> text; // none when it could not be read
+};
+
+} // namespace msgview

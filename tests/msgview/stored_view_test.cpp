@@ -1,0 +1,140 @@
+// talven-msg on stored message files, run as the user runs it.
+#include <gtest/gtest.h>
+
+#include "message_fixtures.h"
+#include "run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+ProgramRun talvenMsg(const TempDir& dir, const std::vector<std::string>& arguments) {
+    return runProgram(TALVEN_MSG_PATH, arguments, dir.path());
+}
+
+// A file-attach message as the robot writes one, to a point, with every kludge line.
+FidoMessage fileAttach() {
+    FidoMessage message = netmail("2:250/100", "2:250/1.7", "C:\\OUT\\B.ZIP C:\\OUT\\C.ZIP ",
+                                  "Two files for you.\r\n");
+    message.setAttribute(0x0113);
+    message.setTimesRead(1);
+    message.setCost(5);
+    message.setReplyTo(17);
+    message.setNextReply(19);
+    message.makeIntl();
+    message.makeFmpt();
+    message.makeTopt();
+    message.makePid("TALVEN 1.10");
+    return message;
+}
+
+TEST(StoredView, ShowsEveryFieldForAPerson) {
+    TempDir dir;
+    FidoMessage message = fileAttach();
+    writeStoredMessage(message, dir / "18.msg");
+
+    const ProgramRun run = talvenMsg(dir, {dir / "18.msg"});
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "File:       " + dir / "18.msg" +
+                           "\n"
+                           "From:       Ann Sysop, 2:250/100.0\n"
+                           "To:         Bob Hub, 2:250/1.7\n"
+                           "Subject:    C:\\OUT\\B.ZIP C:\\OUT\\C.ZIP \n"
+                           "Date:       05 Mar 93  14:07:09\n"
+                           "Attributes: 0x0113 Private Crash FileAttached Local\n"
+                           "Times read: 1\n"
+                           "Cost:       5\n"
+                           "Reply to:   17\n"
+                           "Next reply: 19\n"
+                           "Attached:   C:\\OUT\\B.ZIP\n"
+                           "            C:\\OUT\\C.ZIP\n"
+                           "Text:\n"
+                           "    @INTL 2:250/1 2:250/100\n"
+                           "    @TOPT 7\n"
+                           "    @PID TALVEN 1.10\n"
+                           "    Two files for you.\n");
+}
+
+// Quotes, backslashes and control bytes are escaped, and every byte from 0x80 up is written as
+// the Latin-1 character of its value, also where the bytes would read as UTF-8: the code
+// page 437 "Café" and the UTF-8 "Grüße" both come out byte for byte.
+TEST(StoredView, JsonEscapesNamesAndText) {
+    TempDir dir;
+    FidoMessage message = fileAttach();
+    message.setFromName("Ann \"Hub\" \\ Sysop");
+    message.setSubject("Caf\x82 Gr\xc3\xbc\xc3\x9f"
+                       "e");
+    message.setText("Hi\x07 there\r\n\x01MSGID: 2:250/100 1a2b3c4d\r\n");
+    message.setAttribute(0x0101);
+    writeStoredMessage(message, dir / "18.msg");
+
+    const ProgramRun run = talvenMsg(dir, {"--json", dir / "18.msg"});
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "{\"file\":\"" + dir / "18.msg" +
+                  "\",\"message\":null,\"offset\":null,"
+                  "\"from\":{\"name\":\"Ann \\\"Hub\\\" \\\\ Sysop\",\"address\":\"2:250/100.0\","
+                  "\"zone\":2,\"net\":250,\"node\":100,\"point\":0,\"note\":null},"
+                  "\"to\":{\"name\":\"Bob Hub\",\"address\":\"2:250/1.7\","
+                  "\"zone\":2,\"net\":250,\"node\":1,\"point\":7,\"note\":null},"
+                  "\"subject\":\"Caf\\u0082 Gr\\u00c3\\u00bc\\u00c3\\u009fe\",\"date\":\"05 Mar 93 "
+                  " 14:07:09\","
+                  "\"attribute\":257,\"attribute_hex\":\"0x0101\","
+                  "\"attribute_names\":[\"Private\",\"Local\"],"
+                  "\"times_read\":1,\"cost\":5,\"reply_to\":17,\"next_reply\":19,\"attached\":[],"
+                  "\"kludges\":[{\"key\":\"INTL\",\"value\":\"2:250/1 2:250/100\"},"
+                  "{\"key\":\"TOPT\",\"value\":\"7\"},{\"key\":\"PID\",\"value\":\"TALVEN 1.10\"},"
+                  "{\"key\":\"MSGID\",\"value\":\"2:250/100 1a2b3c4d\"}],"
+                  "\"text\":\"\\u0001INTL 2:250/1 2:250/100\\r\\n\\u0001TOPT 7\\r\\n"
+                  "\\u0001PID TALVEN 1.10\\r\\nHi\\u0007 there\\r\\n"
+                  "\\u0001MSGID: 2:250/100 1a2b3c4d\\r\\n\"}\n");
+}
+
+// FidoNet text ends its lines with a bare CR; kludge lines may stand among the body's lines.
+TEST(StoredView, ShowsCrLineEndsAsLinesAndKludgesVisibly) {
+    TempDir dir;
+    FidoMessage message =
+        netmail("2:250/100", "2:250/1", "Hello",
+                "\x01MSGID: 2:250/100 5f3e2a10\rHello Bob,\r\rthe files are on their way.\r"
+                "\x01Via 2:250/100 @19930305.140709\r");
+    message.makeIntl();
+    writeStoredMessage(message, dir / "1.msg");
+
+    const ProgramRun run = talvenMsg(dir, {dir / "1.msg"});
+
+    EXPECT_EQ(run.status, 0);
+    const std::string text = run.out.substr(run.out.find("Text:\n"));
+    EXPECT_EQ(text, "Text:\n"
+                    "    @INTL 2:250/1 2:250/100\n"
+                    "    @MSGID: 2:250/100 5f3e2a10\n"
+                    "    Hello Bob,\n"
+                    "\n"
+                    "    the files are on their way.\n"
+                    "    @Via 2:250/100 @19930305.140709\n");
+}
+
+// Files are named as the user gave them, here relative to the current directory.
+TEST(StoredView, MissingFileIsReportedAndTheOthersAreStillShown) {
+    TempDir dir;
+    FidoMessage first = netmail("2:250/100", "2:250/1", "first", "One\r");
+    FidoMessage second = netmail("2:250/100", "2:250/1", "second", "Two\r");
+    writeStoredMessage(first, dir / "1.msg");
+    writeStoredMessage(second, dir / "3.msg");
+    const ScopedCwd inDir(dir.path());
+
+    const ProgramRun run = talvenMsg(dir, {"1.msg", "2.msg", "3.msg"});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "talven-msg: 2.msg: no such file\n");
+    const std::size_t one = run.out.find("File:       1.msg\n");
+    const std::size_t three = run.out.find("\nFile:       3.msg\n");
+    ASSERT_NE(one, std::string::npos) << run.out;
+    ASSERT_NE(three, std::string::npos) << run.out;
+    EXPECT_LT(one, three);
+    EXPECT_NE(run.out.find("Subject:    second\n", three), std::string::npos);
+}
+
+} // namespace
