@@ -22,10 +22,6 @@ namespace {
 constexpr std::uint16_t kSent = 0x0008;
 constexpr const char* kPid = "TALVEN 1.10";
 
-struct DateFields {
-    std::int16_t year, month, day, hour, minute, second;
-};
-
 // One message as the run driver would write it. Addresses are in the form crashmail logs
 // them: zone:net/node, with .point only for a point.
 struct StoredCase {
@@ -37,8 +33,7 @@ struct StoredCase {
     const char* destination;
     std::uint16_t attribute;
     std::uint16_t cost;
-    DateFields date;
-    const char* dateText;
+    const char* date;
     const char* body;
     // Local is dropped in the packet; Private, Crash, FileAttached and Hold travel.
     std::uint16_t packedAttribute;
@@ -50,14 +45,12 @@ std::string expectedKludges(const FidoAddress& origin, const FidoAddress& destin
         return std::to_string(a.getZone()) + ":" + std::to_string(a.getNet()) + "/" +
                std::to_string(a.getNode());
     };
-    std::string kludges = "\x01INTL " + part(destination) + " " + part(origin) + "\r\n";
+    std::string kludges = "\001INTL " + part(destination) + " " + part(origin) + "\r\n";
     if (origin.getPoint() != 0)
-        kludges += "\x01"
-                   "FMPT " +
-                   std::to_string(origin.getPoint()) + "\r\n";
+        kludges += "\001FMPT " + std::to_string(origin.getPoint()) + "\r\n";
     if (destination.getPoint() != 0)
-        kludges += "\x01TOPT " + std::to_string(destination.getPoint()) + "\r\n";
-    return kludges + "\x01PID " + kPid + "\r\n";
+        kludges += "\001TOPT " + std::to_string(destination.getPoint()) + "\r\n";
+    return kludges + "\001PID " + kPid + "\r\n";
 }
 
 void writeMessage(const StoredCase& c, const std::string& path) {
@@ -65,8 +58,7 @@ void writeMessage(const StoredCase& c, const std::string& path) {
     message.setFromName(c.fromName);
     message.setToName(c.toName);
     message.setSubject(c.subject);
-    const DateFields& d = c.date;
-    message.setDate(FidoDate(d.year, d.month, d.day, d.hour, d.minute, d.second));
+    message.setDate(FidoDate(c.date));
     message.setOrigin(FidoAddress(c.origin));
     message.setDestination(FidoAddress(c.destination));
     message.setAttribute(c.attribute);
@@ -80,29 +72,11 @@ void writeMessage(const StoredCase& c, const std::string& path) {
     ASSERT_EQ(message.getError(), 0) << path;
 }
 
-// The export record crashmail logged for that subject, or an empty one (and a failure).
-std::vector<std::string> recordFor(const CrashmailSite& site, const std::string& subject) {
-    for (const std::vector<std::string>& record : site.exportRecords())
-        if (record.size() == 6 && record[2] == subject)
-            return record;
-    ADD_FAILURE() << "crashmail logged no export of \"" << subject << "\"";
-    return {};
-}
-
 std::uint16_t storedAttribute(const std::string& path) {
     FidoMessage message;
     message.readStored(path.c_str());
     EXPECT_EQ(message.getError(), 0) << path;
     return message.getAttribute();
-}
-
-// The packed text is the stored text area (kludges, body) followed by what crashmail adds: a
-// CR when the body does not end in one, then its own Via line.
-void expectPackedText(const std::string& text, const std::string& storedText) {
-    ASSERT_EQ(text.substr(0, storedText.size()), storedText);
-    const bool endsInCr = !storedText.empty() && storedText.back() == '\r';
-    const std::string via = std::string(endsInCr ? "" : "\r") + "\x01Via " + CrashmailSite::kAka;
-    EXPECT_EQ(text.substr(storedText.size(), via.size()), via);
 }
 
 class CrashmailExport : public ::testing::Test {
@@ -118,54 +92,20 @@ const std::string kFullName(35, 'N');
 const std::string kFullSubject = std::string(70, 'S') + "!";
 
 const StoredCase kCases[] = {
-    {"node to node, CR LF body",
-     "Ada Sender",
-     "Bob Sysop",
-     "Files for you",
-     "2:250/100",
-     "2:250/1",
-     FidoMessage::kPrivate | FidoMessage::kLocal,
-     0,
-     {1993, 3, 5, 14, 7, 9},
-     "05 Mar 93  14:07:09",
-     "First line\r\nSecond line\r\n",
-     FidoMessage::kPrivate},
-    {"point to point, crash, bare LF body",
-     "Cy Point",
-     "Di Point",
-     "From one point to another",
-     "2:250/100.3",
-     "2:251/7.12",
-     FidoMessage::kCrash | FidoMessage::kLocal,
-     12,
-     {2026, 12, 22, 9, 30, 0},
-     "22 Dec 26  09:30:00",
-     "Bare LF\nline ends\n",
-     FidoMessage::kCrash},
-    {"zone to zone point, hold, high cost",
-     "Ed Abroad",
-     "Flo Overseas",
-     "Across zones",
-     "1:153/150",
-     "3:633/260.2",
-     FidoMessage::kPrivate | FidoMessage::kHoldForPickup | FidoMessage::kLocal,
-     40000,
-     {1999, 12, 31, 23, 59, 59},
-     "31 Dec 99  23:59:59",
-     "No final line end",
+    {"node to node, CR LF body", "Ada Sender", "Bob Sysop", "Files for you", "2:250/100", "2:250/1",
+     FidoMessage::kPrivate | FidoMessage::kLocal, 0, "05 Mar 93  14:07:09",
+     "First line\r\nSecond line\r\n", FidoMessage::kPrivate},
+    {"point to point, crash, bare LF body", "Cy Point", "Di Point", "From one point to another",
+     "2:250/100.3", "2:251/7.12", FidoMessage::kCrash | FidoMessage::kLocal, 12,
+     "22 Dec 26  09:30:00", "Bare LF\nline ends\n", FidoMessage::kCrash},
+    {"zone to zone point, hold, high cost", "Ed Abroad", "Flo Overseas", "Across zones",
+     "1:153/150", "3:633/260.2",
+     FidoMessage::kPrivate | FidoMessage::kHoldForPickup | FidoMessage::kLocal, 40000,
+     "31 Dec 99  23:59:59", "No final line end",
      FidoMessage::kPrivate | FidoMessage::kHoldForPickup},
-    {"full-width names and subject, empty body",
-     kFullName.c_str(),
-     kFullName.c_str(),
-     kFullSubject.c_str(),
-     "2:250/100.1",
-     "2:250/2",
-     FidoMessage::kLocal,
-     0,
-     {2000, 2, 29, 0, 0, 1},
-     "29 Feb 00  00:00:01",
-     "",
-     0},
+    {"full-width names and subject, empty body", kFullName.c_str(), kFullName.c_str(),
+     kFullSubject.c_str(), "2:250/100.1", "2:250/2", FidoMessage::kLocal, 0, "29 Feb 96  00:00:01",
+     "", 0},
 };
 
 TEST_F(CrashmailExport, ScanExportsStoredMessagesAsWritten) {
@@ -176,7 +116,7 @@ TEST_F(CrashmailExport, ScanExportsStoredMessagesAsWritten) {
 
     const peer::RunResult scan = site.run("SCAN");
     ASSERT_EQ(scan.exitCode, 0) << scan.output;
-    EXPECT_EQ(site.exportRecords().size(), std::size(kCases)) << scan.output;
+    EXPECT_EQ(site.loggedMessages("EXPORTED").size(), std::size(kCases)) << scan.output;
     const std::vector<PackedMessage> packed = peer::readPackets(site.outboundPackets());
     EXPECT_EQ(packed.size(), std::size(kCases));
 
@@ -184,8 +124,8 @@ TEST_F(CrashmailExport, ScanExportsStoredMessagesAsWritten) {
     for (const StoredCase& c : kCases) {
         SCOPED_TRACE(c.label);
         const std::string file = site.netmailFile(number++);
-        EXPECT_EQ(recordFor(site, c.subject),
-                  (std::vector<std::string>{c.fromName, c.toName, c.subject, c.dateText, c.origin,
+        EXPECT_EQ(site.loggedMessage("EXPORTED", c.subject),
+                  (std::vector<std::string>{c.fromName, c.toName, c.subject, c.date, c.origin,
                                             c.destination}));
         EXPECT_EQ(storedAttribute(file), c.attribute | kSent);
 
@@ -198,10 +138,10 @@ TEST_F(CrashmailExport, ScanExportsStoredMessagesAsWritten) {
         EXPECT_EQ(m.destNode, destination.getNode());
         EXPECT_EQ(m.attribute, c.packedAttribute);
         EXPECT_EQ(m.cost, c.cost);
-        EXPECT_EQ(m.date, c.dateText);
+        EXPECT_EQ(m.date, c.date);
         EXPECT_EQ(m.fromName, c.fromName);
         EXPECT_EQ(m.toName, c.toName);
-        expectPackedText(m.text, expectedKludges(origin, destination) + c.body);
+        peer::expectForwardedText(m.text, expectedKludges(origin, destination) + c.body);
     }
 }
 
@@ -223,7 +163,6 @@ TEST_F(CrashmailExport, FileAttachSubjectSendsTheNamedFiles) {
                                "2:250/4",
                                FidoMessage::kFileAttached | FidoMessage::kLocal,
                                0,
-                               {2026, 1, 2, 3, 4, 5},
                                "02 Jan 26  03:04:05",
                                "a.zip 16\r\nb.txt 17\r\n",
                                FidoMessage::kFileAttached};
@@ -231,8 +170,8 @@ TEST_F(CrashmailExport, FileAttachSubjectSendsTheNamedFiles) {
 
     const peer::RunResult scan = site.run("SCAN");
     ASSERT_EQ(scan.exitCode, 0) << scan.output;
-    EXPECT_EQ(recordFor(site, subject),
-              (std::vector<std::string>{attach.fromName, attach.toName, subject, attach.dateText,
+    EXPECT_EQ(site.loggedMessage("EXPORTED", subject),
+              (std::vector<std::string>{attach.fromName, attach.toName, subject, attach.date,
                                         attach.origin, attach.destination}));
     EXPECT_EQ(storedAttribute(site.netmailFile(2)), attach.attribute | kSent);
 
@@ -240,9 +179,9 @@ TEST_F(CrashmailExport, FileAttachSubjectSendsTheNamedFiles) {
     const PackedMessage m = peer::findBySubject(packed, "a.zip b.txt");
     EXPECT_EQ(m.attribute, attach.packedAttribute);
     EXPECT_EQ(m.destNode, 4);
-    expectPackedText(m.text,
-                     expectedKludges(FidoAddress(attach.origin), FidoAddress(attach.destination)) +
-                         attach.body);
+    peer::expectForwardedText(
+        m.text,
+        expectedKludges(FidoAddress(attach.origin), FidoAddress(attach.destination)) + attach.body);
 
     EXPECT_EQ(site.dir().read("outbound/a.zip"), "first attachment");
     EXPECT_EQ(site.dir().read("outbound/b.txt"), "second attachment");

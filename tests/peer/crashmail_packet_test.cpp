@@ -1,9 +1,11 @@
 // FidoMessage::readPacked reads the mail packets that crashmail's tools write: the single
 // message of a crashwrite packet, and the several messages that `crashmail TOSS` routes into
 // one packet for one destination; after the last message it reports the closing zero word.
+// The other way round, crashmail tosses a packet whose messages appendPacked wrote.
 #include "peer/crashmail_peer.h"
 
 #include "fido/fido_address.h"
+#include "fido/fido_date.h"
 #include "fido/fido_message.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -90,7 +93,7 @@ Written crashwrite(const WrittenCase& c, const TempDir& scratch, const std::stri
     written.text = c.kludges;
     // The MSGID serial number is the packet's file name.
     if (!c.noMsgid)
-        written.text += std::string("\x01MSGID: ") + c.msgidAddress + " " +
+        written.text += std::string("\001MSGID: ") + c.msgidAddress + " " +
                         fs::path(written.packet).stem().string() + "\r";
     written.text += c.text;
     return written;
@@ -125,15 +128,14 @@ class CrashmailPackets : public ::testing::Test {
 const WrittenCase kWritten[] = {
     {"point to point", "Carol Writer", "2:250/100.3", "Dave Reader", "2:250/1.7", "Point mail",
      "First line\nSecond line\r\nThird\n", false, false, FidoMessage::kPrivate,
-     "\x01"
-     "FMPT 3\r\x01TOPT 7\r\x01INTL 2:250/1 2:250/100\r",
-     "2:250/100.3", "First line\rSecond line\rThird\r"},
+     "\001FMPT 3\r\001TOPT 7\r\001INTL 2:250/1 2:250/100\r", "2:250/100.3",
+     "First line\rSecond line\rThird\r"},
     {"zone to zone without MSGID", "Ed Abroad", "1:153/150", "Flo Overseas", "3:633/260",
      "Across zones", "a\rb\n\nlast line without end", true, false, FidoMessage::kPrivate,
-     "\x01INTL 3:633/260 1:153/150\r", "", "a\rb\r\rlast line without end"},
+     "\001INTL 3:633/260 1:153/150\r", "", "a\rb\r\rlast line without end"},
     {"file attach", "Gus Files", "2:250/100", "Hal Sysop", "2:250/4", "report.zip",
      "See attached.\n", false, true, FidoMessage::kPrivate | FidoMessage::kFileAttached,
-     "\x01INTL 2:250/4 2:250/100\r", "2:250/100.0", "See attached.\r"},
+     "\001INTL 2:250/4 2:250/100\r", "2:250/100.0", "See attached.\r"},
 };
 
 TEST_F(CrashmailPackets, ReadsTheMessageOfACrashwritePacket) {
@@ -157,16 +159,14 @@ TEST_F(CrashmailPackets, ReadsTheMessageOfACrashwritePacket) {
 // Three senders, one destination point: crashmail routes all three into one packet.
 const WrittenCase kToss[] = {
     {"node sender", "Sender One", "2:260/5", "Point Owner", "2:250/1.7", "First of three", "One\n",
-     false, false, FidoMessage::kPrivate, "\x01TOPT 7\r\x01INTL 2:250/1 2:260/5\r", "2:260/5.0",
+     false, false, FidoMessage::kPrivate, "\001TOPT 7\r\001INTL 2:250/1 2:260/5\r", "2:260/5.0",
      "One\r"},
     {"point sender", "Sender Two", "2:260/6.1", "Point Owner", "2:250/1.7", "Second of three",
      "Two\r\nlines\r\n", false, false, FidoMessage::kPrivate,
-     "\x01"
-     "FMPT 1\r\x01TOPT 7\r\x01INTL 2:250/1 2:260/6\r",
-     "2:260/6.1", "Two\rlines\r"},
+     "\001FMPT 1\r\001TOPT 7\r\001INTL 2:250/1 2:260/6\r", "2:260/6.1", "Two\rlines\r"},
     {"sender in another zone", "Sender Three", "1:153/150", "Point Owner", "2:250/1.7",
      "Third of three", "Three\n", true, false, FidoMessage::kPrivate,
-     "\x01TOPT 7\r\x01INTL 2:250/1 1:153/150\r", "", "Three\r"},
+     "\001TOPT 7\r\001INTL 2:250/1 1:153/150\r", "", "Three\r"},
 };
 
 TEST_F(CrashmailPackets, ReadsEveryMessageOfATossedPacket) {
@@ -187,9 +187,87 @@ TEST_F(CrashmailPackets, ReadsEveryMessageOfATossedPacket) {
         SCOPED_TRACE(kToss[i].label);
         const PackedMessage m = peer::findBySubject(contents.messages, kToss[i].subject);
         expectHeader(m, kToss[i], written[i]);
-        // Routing keeps the text and adds crashmail's Via line behind it.
-        const std::string via = std::string("\x01Via ") + CrashmailSite::kAka;
-        EXPECT_EQ(m.text.substr(0, written[i].text.size() + via.size()), written[i].text + via);
+        peer::expectForwardedText(m.text, written[i].text);
+    }
+}
+
+// A message a packet builder appends with appendPacked; the zone and point travel in the text.
+// (Crash is left out: crashmail clears it on mail it routes on.)
+struct AppendedCase {
+    const char* label;
+    const char* fromName;
+    const char* toName;
+    const char* subject;
+    const char* destination; // as crashmail logs it
+    std::uint16_t attribute;
+    std::uint16_t cost;
+    const char* date;
+    const char* text;
+};
+
+constexpr const char* kBuilderAddress = "2:260/5";
+
+// The type-2 packet header a builder writes before appending: from the builder to the site,
+// dated 22 Dec 2026 10:00:00 (months count from 0), no password, no product code.
+std::string packetHeader(const FidoAddress& from, const FidoAddress& to) {
+    std::string header;
+    const auto word = [&header](int value) {
+        header += static_cast<char>(value & 0xFF);
+        header += static_cast<char>((value >> 8) & 0xFF);
+    };
+    for (const int value : {int{from.getNode()}, int{to.getNode()}, 2026, 11, 22, 10, 0, 0, 0, 2,
+                            int{from.getNet()}, int{to.getNet()}})
+        word(value);
+    header += std::string(2 + 8, '\0'); // product code and serial, password
+    word(from.getZone());
+    word(to.getZone());
+    header += std::string(20, '\0');
+    return header;
+}
+
+const AppendedCase kAppended[] = {
+    {"to a point", "Ann Builder", "Bob Point", "Appended first", "2:250/1.7", FidoMessage::kPrivate,
+     3, "05 Mar 93  14:07:09", "\001INTL 2:250/1 2:260/5\r\n\001TOPT 7\r\nHello\r\n"},
+    {"to a node, no attributes", "Ann Builder", "Cat Node", "Appended second", "2:250/2", 0, 0,
+     "06 Mar 93  08:00:00", "\001INTL 2:250/2 2:260/5\r\nWorld"},
+};
+
+TEST_F(CrashmailPackets, TossesAPacketBuiltWithAppendPacked) {
+    CrashmailSite site;
+    const FidoAddress builder(kBuilderAddress);
+    const std::string packet = site.inbound() + "/appended.pkt";
+    site.dir().write("inbound/appended.pkt",
+                     packetHeader(builder, FidoAddress(CrashmailSite::kAka)));
+    for (const AppendedCase& c : kAppended) {
+        FidoMessage message;
+        message.setFromName(c.fromName);
+        message.setToName(c.toName);
+        message.setSubject(c.subject);
+        message.setDate(FidoDate(c.date));
+        message.setOrigin(builder);
+        message.setDestination(FidoAddress(c.destination));
+        message.setAttribute(c.attribute);
+        message.setCost(c.cost);
+        message.setText(c.text);
+        message.appendPacked(packet.c_str());
+        ASSERT_EQ(message.getError(), 0) << c.label;
+    }
+    std::ofstream(packet, std::ios::binary | std::ios::app).write("\0\0", 2); // end of packet
+
+    const peer::RunResult toss = site.run("TOSS");
+    ASSERT_EQ(toss.exitCode, 0) << toss.output;
+    const std::vector<PackedMessage> routed = peer::readPackets(site.outboundPackets());
+    for (const AppendedCase& c : kAppended) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(site.loggedMessage("TOSSED", c.subject),
+                  (std::vector<std::string>{c.fromName, c.toName, c.subject, c.date,
+                                            kBuilderAddress, c.destination}));
+        const PackedMessage m = peer::findBySubject(routed, c.subject);
+        EXPECT_EQ(m.attribute, c.attribute);
+        EXPECT_EQ(m.cost, c.cost);
+        EXPECT_EQ(m.date, c.date);
+        EXPECT_EQ(m.origNode, builder.getNode());
+        peer::expectForwardedText(m.text, c.text);
     }
 }
 

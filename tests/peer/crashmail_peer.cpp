@@ -23,8 +23,9 @@ namespace peer {
 
 namespace {
 
-// Marks the log lines written by the export filter; the fields follow, separated by '|'.
-constexpr const char* kExportMarker = "EXPORTED|";
+// The message sources the filters log; each log line starts with the source and '|', and the
+// fields follow, separated by '|'.
+constexpr const char* kSources[] = {"EXPORTED", "TOSSED"};
 
 // A packet holds far fewer messages than this; the bound only stops a runaway reader.
 constexpr int kMaxMessagesPerPacket = 1000;
@@ -59,9 +60,10 @@ std::string configuration(const TempDir& dir) {
           << "DOMAIN \"FidoNet\"\n"
           << "FILEATTACH \"*:*/*.*\"\n"
           << "ROUTE \"*:*/*.*\" \"*:*/*.*\" " << CrashmailSite::kAka << "\n"
-          << "FILTER TYPE=NETMAIL and SOURCE=EXPORTED\n"
-          << "WRITELOG \"" << kExportMarker << "%f|%t|%s|%x|%o|%d\"\n"
           << "NETMAIL \"NETMAIL\" " << CrashmailSite::kAka << " MSG " << path("netmail") << "\n";
+    for (const char* source : kSources)
+        prefs << "FILTER TYPE=NETMAIL and SOURCE=" << source << "\n"
+              << "WRITELOG \"" << source << "|%f|%t|%s|%x|%o|%d\"\n";
     return prefs.str();
 }
 
@@ -160,6 +162,13 @@ PackedMessage findBySubject(const std::vector<PackedMessage>& messages,
     return found != messages.end() ? *found : PackedMessage{};
 }
 
+void expectForwardedText(const std::string& sent, const std::string& original) {
+    ASSERT_EQ(sent.substr(0, original.size()), original);
+    const bool endsInCr = !original.empty() && original.back() == '\r';
+    const std::string via = std::string(endsInCr ? "" : "\r") + "\001Via " + CrashmailSite::kAka;
+    EXPECT_EQ(sent.substr(original.size(), via.size()), via);
+}
+
 CrashmailSite::CrashmailSite() {
     for (const char* sub : {"netmail", "inbound", "outbound", "temp", "create"})
         dir_.makeDir(sub);
@@ -175,16 +184,27 @@ RunResult CrashmailSite::run(const std::string& command) const {
                       dir_ / "crashmail.out");
 }
 
-std::vector<std::vector<std::string>> CrashmailSite::exportRecords() const {
+std::vector<std::vector<std::string>>
+CrashmailSite::loggedMessages(const std::string& source) const {
+    const std::string marker = " " + source + "|"; // behind the level and time stamp
     std::vector<std::vector<std::string>> records;
     std::istringstream log(dir_.read("crashmail.log"));
     std::string line;
     while (std::getline(log, line)) {
-        const std::string::size_type marker = line.find(kExportMarker);
-        if (marker != std::string::npos)
-            records.push_back(splitFields(line.substr(marker + std::string(kExportMarker).size())));
+        const std::string::size_type at = line.find(marker);
+        if (at != std::string::npos)
+            records.push_back(splitFields(line.substr(at + marker.size())));
     }
     return records;
+}
+
+std::vector<std::string> CrashmailSite::loggedMessage(const std::string& source,
+                                                      const std::string& subject) const {
+    for (const std::vector<std::string>& record : loggedMessages(source))
+        if (record.size() == 6 && record[2] == subject)
+            return record;
+    ADD_FAILURE() << "crashmail logged no " << source << " message \"" << subject << "\"";
+    return {};
 }
 
 std::vector<std::string> CrashmailSite::outboundPackets() const {

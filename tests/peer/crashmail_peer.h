@@ -57,9 +57,13 @@ std::vector<PackedMessage> readPackets(const std::vector<std::string>& paths);
 // not exactly one.
 PackedMessage findBySubject(const std::vector<PackedMessage>& messages, const std::string& subject);
 
+// Checks the text of a message crashmail sent on: the text it read (kludges and body)
+// unchanged, then a CR when that text does not end in one, then crashmail's Via line.
+void expectForwardedText(const std::string& sent, const std::string& original);
+
 // A crashmail system with its own address (kAka), a MSG netmail area, inbound and outbound
 // directories, routing of all netmail straight to its destination, file attaches allowed for
-// everyone, and a filter that logs every exported netmail as one record.
+// everyone, and filters that log every exported and every tossed netmail as one record.
 class CrashmailSite {
   public:
     static constexpr const char* kAka = "2:250/100";
@@ -75,9 +79,14 @@ class CrashmailSite {
     // Runs crashmail with this site's configuration and one command (SCAN, TOSS).
     RunResult run(const std::string& command) const;
 
-    // The fields of each logged export, in log order: from name, to name, subject, date text,
-    // origin address, destination address.
-    std::vector<std::vector<std::string>> exportRecords() const;
+    // The fields of each netmail the filter logged, in log order: from name, to name, subject,
+    // date text, origin address, destination address. `source` is "EXPORTED" for messages
+    // that SCAN read from the netmail area, "TOSSED" for those that TOSS read from packets.
+    std::vector<std::vector<std::string>> loggedMessages(const std::string& source) const;
+    // The record of that source with that subject; fails the current test and returns an
+    // empty one when there is none.
+    std::vector<std::string> loggedMessage(const std::string& source,
+                                           const std::string& subject) const;
 
     // Host paths of the outbound mail packets (*.out, *.cut, *.hut, *.dut) in the outbound
     // directory of every zone, sorted.
