@@ -23,8 +23,8 @@ namespace peer {
 
 namespace {
 
-// The message sources the filters log; each log line starts with the source and '|', and the
-// fields follow, separated by '|'.
+// The message sources the filters log. In the log file each record follows the level and time
+// stamp: the source, then the fields, all separated by '|'.
 constexpr const char* kSources[] = {"EXPORTED", "TOSSED"};
 
 // A packet holds far fewer messages than this; the bound only stops a runaway reader.
