@@ -1,0 +1,40 @@
+#include "driver/config_lookup.h"
+
+#include "config/symbvar.h"
+#include "platform/ascii.h"
+
+namespace talven {
+
+namespace {
+
+constexpr const char* kConfigurationError = "Error reading configuration file";
+
+} // namespace
+
+bool Lookup::isYes() const {
+    return text && host::equalsIgnoringAsciiCase(*text, "Yes");
+}
+
+Lookup lookUp(Symbvar& reader, const char* key, std::int16_t occurrence) {
+    Lookup lookup;
+    const char* value = reader.get(key, occurrence);
+    if (value != nullptr)
+        lookup.text = value;
+    lookup.found = reader.error == 0 && value != nullptr;
+    reader.error = 0;
+    return lookup;
+}
+
+Status configurationError() {
+    return Status::fatal(kConfigurationError);
+}
+
+Status configurationError(const std::string& note) {
+    return Status::fatal(std::string(kConfigurationError) + " (" + note + ")");
+}
+
+Status valueTooLong(const std::string& key) {
+    return configurationError(key + " too long");
+}
+
+} // namespace talven

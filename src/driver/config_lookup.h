@@ -1,0 +1,37 @@
+// One lookup of a configuration key, and the lines that report a bad configuration.
+#pragma once
+
+#include "driver/status.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class Symbvar;
+
+namespace talven {
+
+struct Lookup {
+    // What the reader returned: the value, its not-found text for a missing key, or nothing
+    // when it returned no text at all (file unreadable, no memory).
+    std::optional<std::string> text;
+    // The reader reported no error: the key is present at that occurrence.
+    bool found = false;
+
+    // Present with at least one character: what the path and name keys accept.
+    bool hasValue() const { return found && !text->empty(); }
+    // The whole text is the word Yes in any case: how the truth-valued keys are turned on.
+    bool isYes() const;
+};
+
+// Looks the key up and copies the result at once, since the reader's buffer is overwritten by
+// the next lookup. The reader's `error` is left at 0.
+Lookup lookUp(Symbvar& reader, const char* key, std::int16_t occurrence = 1);
+
+// "Error reading configuration file", alone or followed by a note in parentheses.
+Status configurationError();
+Status configurationError(const std::string& note);
+// The value of `key`, or a path made from it, does not fit its buffer.
+Status valueTooLong(const std::string& key);
+
+} // namespace talven

@@ -1,0 +1,30 @@
+// The rules the run applies to the paths it builds: directory settings end in a separator,
+// and no path is longer than the 259 characters that a DOS path buffer holds.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace talven {
+
+constexpr std::size_t kMaxPathLength = 259;
+
+inline bool isPathSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+inline bool endsWithSeparator(const std::string& path) {
+    return !path.empty() && isPathSeparator(path.back());
+}
+
+// `directory` ending in a separator: a backslash is added unless it ends in one already
+// (a host path such as `/srv/out/` keeps its own).
+inline std::string withTrailingSeparator(const std::string& directory) {
+    return endsWithSeparator(directory) ? directory : directory + '\\';
+}
+
+inline bool fitsPathBuffer(const std::string& path) {
+    return path.size() <= kMaxPathLength;
+}
+
+} // namespace talven

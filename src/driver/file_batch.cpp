@@ -1,0 +1,50 @@
+#include "driver/file_batch.h"
+
+#include "driver/file_list.h"
+
+#include <utility>
+
+namespace talven {
+
+namespace {
+
+constexpr const char* kTooLongMessage = "Fatal: Too long message. Aborting...";
+
+} // namespace
+
+FileBatch::FileBatch(std::string scanDirectory, std::string letter, bool withFileList)
+    : scanDirectory_(std::move(scanDirectory)), letter_(std::move(letter)),
+      withFileList_(withFileList) {}
+
+Status FileBatch::start() {
+    subject_.clear();
+    text_ = letter_;
+    if (withFileList_)
+        return appendText(kFileListHeader);
+    return Status::ok();
+}
+
+bool FileBatch::isNameTooLong(const std::string& name) const {
+    return scanDirectory_.size() + name.size() >= kSubjectLimit;
+}
+
+bool FileBatch::isFullFor(const std::string& name) const {
+    const std::size_t entryLength = scanDirectory_.size() + name.size() + 1;
+    return !isEmpty() && subject_.size() + entryLength >= kSubjectLimit;
+}
+
+Status FileBatch::add(const std::string& name, std::int64_t size) {
+    subject_ += scanDirectory_ + name + ' ';
+    if (withFileList_)
+        return appendText(fileListRow(name, size));
+    return Status::ok();
+}
+
+Status FileBatch::appendText(const std::string& more) {
+    if (text_.size() + more.size() > kTextLimit)
+        return Status::fatal(kTooLongMessage);
+    text_ += more;
+    return Status::ok();
+}
+
+} // namespace talven

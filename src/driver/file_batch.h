@@ -1,0 +1,50 @@
+// One batch of new files: the files that one message attaches. Its subject names their paths
+// and is bounded by the 71 characters of the message's subject field; its text is the letter
+// and, when the file list is on, a table of the files and their sizes.
+#pragma once
+
+#include "driver/status.h"
+
+#include <cstdint>
+#include <string>
+
+namespace talven {
+
+constexpr std::size_t kSubjectLimit = 71;
+constexpr std::size_t kTextLimit = 8192;
+
+class FileBatch {
+  public:
+    FileBatch(std::string scanDirectory, std::string letter, bool withFileList);
+
+    // Empties the batch: no subject, and the text back to the letter and, with the file list
+    // on, the table header. Fatal when the text would pass kTextLimit.
+    Status start();
+
+    // True when a file of this name can never join a subject: its path alone leaves no room
+    // for the blank after it.
+    bool isNameTooLong(const std::string& name) const;
+
+    // True when the file's entry (scan directory, name and a blank) does not fit the subject
+    // with the files already there. An empty batch takes any file of a fitting name.
+    bool isFullFor(const std::string& name) const;
+
+    // Adds the file's entry to the subject and, with the file list on, its row to the text.
+    // Fatal when the text would pass kTextLimit.
+    Status add(const std::string& name, std::int64_t size);
+
+    bool isEmpty() const { return subject_.empty(); }
+    const std::string& subject() const { return subject_; }
+    const std::string& text() const { return text_; }
+
+  private:
+    Status appendText(const std::string& more);
+
+    const std::string scanDirectory_;
+    const std::string letter_;
+    const bool withFileList_;
+    std::string subject_;
+    std::string text_;
+};
+
+} // namespace talven

@@ -1,0 +1,17 @@
+// talven: sends the new files of a watched directory as file-attach netmail messages.
+#include "driver/run.h"
+#include "platform/console.h"
+
+#include <csignal>
+#include <new>
+
+int main(int argc, char** argv) {
+    // Past a file-size limit a write is to fail and be reported, not to kill the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        return talven::runTalven(argc, argv);
+    } catch (const std::bad_alloc&) {
+        host::consoleLine("Out of memory");
+        return 1;
+    }
+}

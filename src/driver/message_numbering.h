@@ -1,0 +1,26 @@
+// Stored message files are named by their number (18.msg). A run numbers its messages on from
+// the highest number in use in the message directory; numbers are signed 16-bit.
+#pragma once
+
+#include "driver/status.h"
+
+#include <optional>
+#include <string>
+
+namespace talven {
+
+constexpr int kLastMessageNumber = 32767;
+
+// The number at the start of a file name as "%d" reads it (12 for 12.MSG and for 12A.MSG);
+// nothing when the name does not begin with one. Numbers past the last message number are
+// given as kLastMessageNumber + 1, so that no name can overflow the count.
+std::optional<int> leadingNumber(const std::string& name);
+
+// The highest number among the files that match `searchPattern` (C:\NETMAIL\*.msg), 0 when
+// there is none. Fatal when it leaves no number for a new message.
+Status highestMessageNumber(const std::string& searchPattern, int& highest);
+
+// The line that ends a run that has no number left for its next message.
+Status messageNumberLimitReached();
+
+} // namespace talven

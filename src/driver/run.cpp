@@ -1,0 +1,48 @@
+#include "driver/run.h"
+
+#include "config/symbvar.h"
+#include "driver/command_line.h"
+#include "driver/new_files.h"
+#include "driver/rescan_flag.h"
+#include "driver/settings.h"
+#include "platform/console.h"
+#include "platform/program_path.h"
+
+namespace talven {
+
+namespace {
+
+Status runSteps(Symbvar& reader, const std::string& programPath, RunSettings& settings,
+                MessageObjects& objects) {
+    if (Status status = readSettings(reader, programPath, settings, objects); status.isFatal())
+        return status;
+    if (Status status = sendNewFiles(reader, settings, *objects.message); status.isFatal())
+        return status;
+    createRescanFlag(settings);
+    return Status::ok();
+}
+
+// Prints the line of a fatal status while the run's objects still exist; they go after it.
+int exitStatus(const Status& status) {
+    if (!status.isFatal())
+        return 0;
+    host::consoleLine(status.line());
+    return 1;
+}
+
+} // namespace
+
+int runTalven(int argc, const char* const* argv) {
+    writeBanner();
+    const std::string programPath = host::programPath(argc > 0 ? argv[0] : "");
+    const std::string configurationFile = configurationFileName(argc, argv, programPath);
+    // Per-lookup mode: every lookup reads the file afresh, so its error says all there is.
+    Symbvar reader(configurationFile.c_str(), Boolean(0));
+    if (usageRequested(argc, argv))
+        return exitStatus(Status::fatal(kUsage));
+    RunSettings settings;
+    MessageObjects objects;
+    return exitStatus(runSteps(reader, programPath, settings, objects));
+}
+
+} // namespace talven

@@ -1,0 +1,102 @@
+#include "driver/scan_dir.h"
+
+#include "driver/config_lookup.h"
+#include "driver/dos_paths.h"
+#include "platform/drive.h"
+
+namespace talven {
+
+namespace {
+
+constexpr const char* kNoCurrentDirectory = "Unable to obtain the current directory";
+
+// `D:.` and `D:.\IN`: relative to that drive's current directory.
+bool isDriveRelative(const std::string& value) {
+    return value.size() >= 3 && value[1] == ':' && value[2] == '.';
+}
+
+// `D:\IN`, `D:IN`, `D:`, `\IN` and host paths need no current directory.
+bool isTakenAsIs(const std::string& value) {
+    return (value.size() >= 2 && value[1] == ':') || value[0] == '\\' || value[0] == '/';
+}
+
+// A = 1, without regard to case; 0 for anything that is not a letter.
+int driveNumber(char letter) {
+    if (letter >= 'A' && letter <= 'Z')
+        return letter - 'A' + 1;
+    if (letter >= 'a' && letter <= 'z')
+        return letter - 'a' + 1;
+    return 0;
+}
+
+// `relative` (`.`, `.\IN`, `IN`, `..\IN`) below `directory`. Exactly one separator stands
+// between them, also at a root (`C:\` and `.\IN` give `C:\IN`).
+std::string joinRelative(const std::string& directory, const std::string& relative) {
+    std::string rest = relative;
+    if (rest == ".")
+        rest.clear();
+    else if (rest.size() >= 2 && rest[0] == '.' && isPathSeparator(rest[1]))
+        rest.erase(0, 2);
+    if (rest.empty())
+        return directory;
+    return withTrailingSeparator(directory) + rest;
+}
+
+// Drive D's current directory for `D:.`. The current drive is made D for the lookup only and
+// is always given back, also when the directory cannot be obtained.
+Status driveCurrentDirectory(const std::string& value, std::string& directory) {
+    const int drive = driveNumber(value[0]);
+    bool known = drive != 0;
+    bool obtained = false;
+    if (known) {
+        const int previousDrive = host::currentDrive();
+        known = drive <= host::selectDrive(drive);
+        obtained = known && host::currentDirectory(directory);
+        host::selectDrive(previousDrive);
+    }
+    if (!known)
+        return configurationError("SCAN_DIR drive not available: " + value);
+    if (!obtained)
+        return Status::fatal(kNoCurrentDirectory);
+    return Status::ok();
+}
+
+Status unresolvedDirectory(const std::string& value, std::string& directory) {
+    if (value.empty()) {
+        if (!host::currentDirectory(directory))
+            return Status::fatal(kNoCurrentDirectory);
+        return Status::ok();
+    }
+    if (isDriveRelative(value)) {
+        std::string driveDirectory;
+        const Status status = driveCurrentDirectory(value, driveDirectory);
+        if (status.isFatal())
+            return status;
+        directory = joinRelative(driveDirectory, value.substr(2));
+        return Status::ok();
+    }
+    if (isTakenAsIs(value)) {
+        directory = value;
+        return Status::ok();
+    }
+    std::string current;
+    if (!host::currentDirectory(current))
+        return Status::fatal(kNoCurrentDirectory);
+    directory = joinRelative(current, value);
+    return Status::ok();
+}
+
+} // namespace
+
+Status resolveScanDirectory(const std::string& value, std::string& scanDirectory) {
+    std::string directory;
+    const Status status = unresolvedDirectory(value, directory);
+    if (status.isFatal())
+        return status;
+    scanDirectory = withTrailingSeparator(directory);
+    if (!fitsPathBuffer(scanDirectory))
+        return valueTooLong("SCAN_DIR");
+    return Status::ok();
+}
+
+} // namespace talven

@@ -1,0 +1,54 @@
+// The run settings: every configuration key the run uses, read in a fixed order with its
+// default and its checks before any directory is scanned or any file written.
+#pragma once
+
+#include "driver/status.h"
+#include "fido/fido_address.h"
+#include "fido/fido_date.h"
+#include "fido/fido_message.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Symbvar;
+
+namespace talven {
+
+// One TO_ADDRESS and the TO_USER_NAME of the same occurrence.
+struct Destination {
+    std::string address;  // at most 22 characters
+    std::string userName; // at most 36 characters
+};
+
+struct RunSettings {
+    std::string logFile;
+    std::string scanDirectory; // ends in a separator
+    std::string scanPattern;   // the scan directory followed by SCAN_PATTERN
+    std::vector<Destination> destinations;
+    bool rescanRequested = false;
+    std::string rescanFlagPath;       // empty unless a rescan is requested
+    std::uint16_t priority = 0;       // the attribute bits of PRIORITY
+    std::string letter;               // at most 8192 bytes, none of them NUL
+    std::string messageDirectory;     // ends in a separator
+    std::string messageSearchPattern; // the message directory followed by *.msg
+};
+
+// The run's long-lived message objects, made by the settings in this order. Members are
+// destroyed in the reverse order of their declaration, so the run takes them down in the
+// reverse order of their construction whichever step it stops at.
+struct MessageObjects {
+    // Reused for every message; the settings fill the fields that all messages share.
+    std::optional<FidoMessage> message;
+    std::optional<FidoAddress> origin;
+    // Taken once: every message of the run carries this date stamp.
+    std::optional<FidoDate> creationTime;
+};
+
+// Reads every setting but ADD_FILELIST, which the directory walk reads when it starts.
+// `programPath` gives the LOG_FILE default.
+Status readSettings(Symbvar& reader, const std::string& programPath, RunSettings& settings,
+                    MessageObjects& objects);
+
+} // namespace talven
