@@ -11,6 +11,8 @@ constexpr int kTruncated = 102;
 constexpr int kNotType2 = 104;
 constexpr int kOutOfMemory = 105;
 constexpr std::int64_t kStoredHeaderSize = 190;
+const char* const kStoredMessage = "a stored message";
+const char* const kMailPacket = "a mail packet";
 
 std::string bytes(std::int64_t count) {
     return std::to_string(count) + (count == 1 ? " byte" : " bytes");
@@ -40,7 +42,7 @@ std::string endedBeforeMessage(const PacketStop& stop) {
 
 std::string truncatedPacket(const PacketStop& stop, const FileFacts& facts) {
     if (facts.directory)
-        return "is a directory, not a mail packet";
+        return std::string("is a directory, not ") + kMailPacket;
     if (facts.size < kPacketHeaderSize)
         return "only " + bytes(facts.size) + ", shorter than the " +
                std::to_string(kPacketHeaderSize) + "-byte packet header: not a mail packet";
@@ -52,7 +54,7 @@ std::string truncatedPacket(const PacketStop& stop, const FileFacts& facts) {
 
 } // namespace
 
-std::string openProblem(const FileFacts& facts) {
+std::string openProblem(const FileFacts& facts, const char* expected) {
     if (!facts.driveMapped) {
         const std::string drive(1, facts.drive ? facts.drive : 'X');
         return "no such file: drive " + drive + ": is not mapped (TALVEN_DRIVE_" + drive +
@@ -60,16 +62,18 @@ std::string openProblem(const FileFacts& facts) {
     }
     if (!facts.exists)
         return "no such file";
+    if (facts.directory)
+        return std::string("is a directory, not ") + expected;
     return "cannot be opened for reading";
 }
 
 std::string storedProblem(int code, const FileFacts& facts) {
     if (code == kOpenFailed)
-        return openProblem(facts);
+        return openProblem(facts, kStoredMessage);
     if (code != kTruncated)
         return otherProblem(code);
     if (facts.directory)
-        return "is a directory, not a stored message";
+        return std::string("is a directory, not ") + kStoredMessage;
     if (facts.size >= kStoredHeaderSize)
         return "the message header could not be read (a read error)";
     return "only " + bytes(facts.size) + ", shorter than the " + std::to_string(kStoredHeaderSize) +
@@ -79,7 +83,7 @@ std::string storedProblem(int code, const FileFacts& facts) {
 std::string packetProblem(const PacketStop& stop, const FileFacts& facts) {
     switch (stop.code) {
     case kOpenFailed:
-        return openProblem(facts);
+        return openProblem(facts, kMailPacket);
     case kTruncated:
         return truncatedPacket(stop, facts);
     case kNotType2:

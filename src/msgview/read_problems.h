@@ -13,8 +13,9 @@ namespace msgview {
 // The size of the header in front of the first message of a packet.
 constexpr std::int64_t kPacketHeaderSize = 58;
 
-// The file could not be opened (code 101).
-std::string openProblem(const FileFacts& facts);
+// The file could not be opened (code 101); `expected` says what it should have been ("a mail
+// packet").
+std::string openProblem(const FileFacts& facts, const char* expected);
 
 // A stored message file could not be read: `code` is the toolkit's.
 std::string storedProblem(int code, const FileFacts& facts);
