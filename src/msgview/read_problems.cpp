@@ -6,10 +6,6 @@ namespace msgview {
 
 namespace {
 
-constexpr int kOpenFailed = 101;
-constexpr int kTruncated = 102;
-constexpr int kNotType2 = 104;
-constexpr int kOutOfMemory = 105;
 constexpr std::int64_t kStoredHeaderSize = 190;
 const char* const kStoredMessage = "a stored message";
 const char* const kMailPacket = "a mail packet";

@@ -10,6 +10,14 @@
 
 namespace msgview {
 
+// The message toolkit's codes for a failed read.
+enum ReadError : int {
+    kOpenFailed = 101,  // no such file, or it cannot be opened
+    kTruncated = 102,   // the file ends inside a header
+    kNotType2 = 104,    // no packed message here: the closing zero word, or damage
+    kOutOfMemory = 105, // no memory for the text
+};
+
 // The size of the header in front of the first message of a packet.
 constexpr std::int64_t kPacketHeaderSize = 58;
 

@@ -9,8 +9,6 @@ namespace msgview {
 
 namespace {
 
-constexpr int kOutOfMemory = 105;
-
 // Where the next readPacked starts: the toolkit counts 0 and below as the first message.
 std::int64_t nextPacketOffset(const FidoMessage& message) {
     return message.getPacketOffset() > 0 ? message.getPacketOffset() : kPacketHeaderSize;
