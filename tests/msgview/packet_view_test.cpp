@@ -8,10 +8,6 @@
 
 namespace {
 
-ProgramRun talvenMsg(const TempDir& dir, const std::vector<std::string>& arguments) {
-    return runProgram(TALVEN_MSG_PATH, arguments, dir.path());
-}
-
 // The first message is from a point and names its zones in an INTL line; the second carries
 // no kludge lines, so its zones are unknown. Packed messages hold neither.
 std::vector<FidoMessage> twoMessages() {
@@ -29,7 +25,7 @@ TEST(PacketView, ShowsEveryMessageNumbered) {
     std::vector<FidoMessage> messages = twoMessages();
     const std::vector<std::int64_t> offsets = writePacket(messages, dir / "in.pkt");
 
-    const ProgramRun run = talvenMsg(dir, {"--packet", dir / "in.pkt"});
+    const ProgramRun run = runTalvenMsg({"--packet", dir / "in.pkt"}, dir.path());
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
@@ -68,7 +64,7 @@ TEST(PacketView, CutPacketShowsWhatCouldBeReadAndWhy) {
     const std::size_t cut = whole.find("Second message") + 11;
     std::filesystem::resize_file(dir / "cut.pkt", cut);
 
-    const ProgramRun run = talvenMsg(dir, {"--packet", "--json", dir / "cut.pkt"});
+    const ProgramRun run = runTalvenMsg({"--packet", "--json", dir / "cut.pkt"}, dir.path());
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "talven-msg: " + dir / "cut.pkt" +

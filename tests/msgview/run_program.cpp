@@ -54,3 +54,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     ::unlink(errPath.c_str());
     return run;
 }
+
+ProgramRun runTalvenMsg(const std::vector<std::string>& arguments, const std::string& scratchDir) {
+    return runProgram(TALVEN_MSG_PATH, arguments, scratchDir);
+}

@@ -14,3 +14,6 @@ struct ProgramRun {
 // `scratchDir` (no pipes, so a long output cannot block it), and waits for it.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& scratchDir);
+
+// Runs the talven-msg under test in the same way.
+ProgramRun runTalvenMsg(const std::vector<std::string>& arguments, const std::string& scratchDir);

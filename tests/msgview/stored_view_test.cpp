@@ -7,10 +7,6 @@
 
 namespace {
 
-ProgramRun talvenMsg(const TempDir& dir, const std::vector<std::string>& arguments) {
-    return runProgram(TALVEN_MSG_PATH, arguments, dir.path());
-}
-
 // A file-attach message as the robot writes one, to a point, with every kludge line.
 FidoMessage fileAttach() {
     FidoMessage message = netmail("2:250/100", "2:250/1.7", "C:\\OUT\\B.ZIP C:\\OUT\\C.ZIP ",
@@ -32,7 +28,7 @@ TEST(StoredView, ShowsEveryFieldForAPerson) {
     FidoMessage message = fileAttach();
     writeStoredMessage(message, dir / "18.msg");
 
-    const ProgramRun run = talvenMsg(dir, {dir / "18.msg"});
+    const ProgramRun run = runTalvenMsg({dir / "18.msg"}, dir.path());
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
@@ -69,7 +65,7 @@ TEST(StoredView, JsonEscapesNamesAndText) {
     message.setAttribute(0x0101);
     writeStoredMessage(message, dir / "18.msg");
 
-    const ProgramRun run = talvenMsg(dir, {"--json", dir / "18.msg"});
+    const ProgramRun run = runTalvenMsg({"--json", dir / "18.msg"}, dir.path());
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
@@ -103,7 +99,7 @@ TEST(StoredView, ShowsCrLineEndsAsLinesAndKludgesVisibly) {
     message.makeIntl();
     writeStoredMessage(message, dir / "1.msg");
 
-    const ProgramRun run = talvenMsg(dir, {dir / "1.msg"});
+    const ProgramRun run = runTalvenMsg({dir / "1.msg"}, dir.path());
 
     EXPECT_EQ(run.status, 0);
     const std::string text = run.out.substr(run.out.find("Text:\n"));
@@ -125,7 +121,7 @@ TEST(StoredView, MissingFileIsReportedAndTheOthersAreStillShown) {
     writeStoredMessage(second, dir / "3.msg");
     const ScopedCwd inDir(dir.path());
 
-    const ProgramRun run = talvenMsg(dir, {"1.msg", "2.msg", "3.msg"});
+    const ProgramRun run = runTalvenMsg({"1.msg", "2.msg", "3.msg"}, dir.path());
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "talven-msg: 2.msg: no such file\n");
