@@ -1,0 +1,49 @@
+// Reads arbitrary bytes as a mail packet, message after message until an error. Every read
+// must move forward, and every message read must survive being appended to a packet of its
+// own and read back unchanged.
+#include "fuzz_check.h"
+#include "message_fields.h"
+
+#include "fido/fido_message.h"
+
+namespace {
+
+// Far more messages than a fuzz input can hold; only a reader that fails to advance gets here.
+constexpr int kMaxMessages = 100000;
+
+const std::uint8_t kPacketHeader[58] = {};
+
+void checkRoundTrip(const ScratchDirectory& scratch, FidoMessage& message) {
+    const std::string copy = scratch.fileWith("copy.pkt", kPacketHeader, sizeof kPacketHeader);
+    FidoMessage written(message);
+    written.appendPacked(copy.c_str());
+    FUZZ_CHECK(written.getError() == 0);
+    FidoMessage reread(copy.c_str());
+    reread.readPacked();
+    FUZZ_CHECK(reread.getError() == 0);
+    FUZZ_CHECK(reread.getPacketOffset() == written.getPacketOffset());
+    FUZZ_CHECK(samePackedFields(message, reread));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const ScratchDirectory scratch;
+    const std::string packet = scratch.fileWith("input.pkt", data, size);
+
+    FidoMessage message(packet.c_str());
+    std::int32_t offset = 0;
+    for (int count = 0; count < kMaxMessages; ++count) {
+        message.readPacked();
+        const std::int16_t error = message.getError();
+        FUZZ_CHECK(error == 0 || error == 102 || error == 104);
+        if (error != 0)
+            return 0;
+        FUZZ_CHECK(message.getPacketOffset() > offset);
+        FUZZ_CHECK(static_cast<std::size_t>(message.getPacketOffset()) <= size);
+        offset = message.getPacketOffset();
+        checkRoundTrip(scratch, message);
+    }
+    FUZZ_CHECK(false);
+    return 0;
+}
