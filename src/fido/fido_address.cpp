@@ -77,7 +77,8 @@ void FidoAddress::setText(const char* text) {
         error = 1;
         return;
     }
-    std::memcpy(text_, text, std::strlen(text) + 1);
+    // memmove: the text may be this address's own.
+    std::memmove(text_, text, std::strlen(text) + 1);
 
     const bool hasZone = std::strchr(text, ':') != nullptr;
     fido::TextScanner scan(text);

@@ -59,7 +59,7 @@ void FidoMessage::setDestination(const FidoAddress& destination) {
 }
 
 void FidoMessage::setText(const char* text) {
-    text_.reset();
+    // Copied before the old text goes, which may be the argument itself.
     text_ = fido::copyText(text);
     if (text != nullptr && !text_)
         error = 105;

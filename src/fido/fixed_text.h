@@ -16,11 +16,12 @@ template <std::size_t Width> class FixedText {
     void clear() { bytes_.fill('\0'); }
 
     // Stores the first Width - 1 characters of `text` (all of a shorter one); a null text
-    // stores an empty string. The rest of the field is zero.
+    // stores an empty string. The rest of the field is zero. `text` may be the field itself.
     void assign(const char* text) {
-        clear();
+        std::array<char, Width> copy{};
         for (std::size_t i = 0; text != nullptr && i + 1 < Width && text[i] != '\0'; ++i)
-            bytes_[i] = text[i];
+            copy[i] = text[i];
+        bytes_ = copy;
     }
 
     // Takes a field of Width bytes as it stands in a file: the string up to its first NUL, at

@@ -54,6 +54,7 @@ void FidoMessage::readPacked(const char* path) {
     }
     const std::int64_t start = packetOffset_ > 0 ? packetOffset_ : kFirstMessageOffset;
     unsigned char words[2 * kWordCount];
+    // A seek that fails would leave the reading at the start of the file, in no message.
     if (!file.seek(start) || file.read(words, 2) < 2) {
         error = 102;
         return;

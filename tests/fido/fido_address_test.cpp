@@ -88,6 +88,13 @@ TEST(FidoAddress, NumericSettersReformatTheText) {
     EXPECT_STREQ(address.getText(), "1/2.0");
 }
 
+TEST(FidoAddress, ReadsItsOwnTextAgain) {
+    FidoAddress address("2:345/67");
+    address.setText(address.getText());
+    EXPECT_STREQ(address.getText(), "2:345/67");
+    expectNumbers(address, 2, 345, 67, 0);
+}
+
 TEST(FidoAddress, AssignFormatsRatherThanCopiesTheText) {
     FidoAddress refused("3:4/5");
     refused.setText("this text is much too long for an address");

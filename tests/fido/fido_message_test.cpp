@@ -99,6 +99,19 @@ TEST(FidoMessage, CutsTextsToTheirFields) {
     }
 }
 
+TEST(FidoMessage, TakesItsOwnTextsBack) {
+    FidoMessage message;
+    message.setSubject("files");
+    message.setText("body");
+    message.setFileName("1.msg");
+    message.setSubject(message.getSubject());
+    message.setText(message.getText());
+    message.setFileName(message.getFileName());
+    EXPECT_STREQ(message.getSubject(), "files");
+    EXPECT_STREQ(message.getText(), "body");
+    EXPECT_STREQ(message.getFileName(), "1.msg");
+}
+
 TEST(FidoMessage, TakesDateAndAddressesFromTheirObjects) {
     FidoMessage message;
     message.setDate(FidoDate(1993, 3, 5, 14, 7, 9));
