@@ -17,6 +17,15 @@ constexpr std::int64_t kFirstMessageOffset = 58;
 constexpr std::uint16_t kMessageType = 2;
 constexpr std::size_t kWordCount = 7;
 
+// Reads up to `count` words; returns how many were read whole.
+std::size_t readWords(host::File& file, std::uint16_t* words, std::size_t count) {
+    unsigned char bytes[2 * kWordCount];
+    const std::size_t got = file.read(bytes, 2 * count) / 2;
+    for (std::size_t i = 0; i < got; ++i)
+        words[i] = fido::loadWord(bytes + 2 * i);
+    return got;
+}
+
 // Reads a string of the packet into a field: at most Width - 1 characters are kept; the rest
 // of an over-long string is skipped up to its NUL, so the next field starts in step. The end
 // of the file ends the string.
@@ -53,32 +62,26 @@ void FidoMessage::readPacked(const char* path) {
         return;
     }
     const std::int64_t start = packetOffset_ > 0 ? packetOffset_ : kFirstMessageOffset;
-    unsigned char words[2 * kWordCount];
+    std::uint16_t type = 0;
     // A seek that fails would leave the reading at the start of the file, in no message.
-    if (!file.seek(start) || file.read(words, 2) < 2) {
+    if (!file.seek(start) || readWords(file, &type, 1) < 1) {
         error = 102;
         return;
     }
-    if (fido::loadWord(words) != kMessageType) {
+    if (type != kMessageType) {
         error = 104;
         return;
     }
-    const std::size_t available = 2 + file.read(words + 2, sizeof words - 2);
-    const auto take = [&](std::size_t index, std::int16_t& field) {
-        if (2 * index + 2 <= available)
-            field = fido::signedOf(fido::loadWord(words + 2 * index));
-    };
-    const auto takeWord = [&](std::size_t index, std::uint16_t& field) {
-        if (2 * index + 2 <= available)
-            field = fido::loadWord(words + 2 * index);
-    };
-    take(1, origNode_);
-    take(2, destNode_);
-    take(3, origNet_);
-    take(4, destNet_);
-    takeWord(5, attribute_);
-    takeWord(6, cost_);
-    if (available < sizeof words) {
+    std::uint16_t words[kWordCount - 1];
+    const std::size_t got = readWords(file, words, kWordCount - 1);
+    std::int16_t* const numbers[] = {&origNode_, &destNode_, &origNet_, &destNet_};
+    for (std::size_t i = 0; i < 4 && i < got; ++i)
+        *numbers[i] = fido::signedOf(words[i]);
+    if (got > 4)
+        attribute_ = words[4];
+    if (got > 5)
+        cost_ = words[5];
+    if (got < kWordCount - 1) {
         error = 102;
         return;
     }
