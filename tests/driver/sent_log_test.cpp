@@ -1,0 +1,208 @@
+// The sent-file log: how lines are matched and written, and that its in-memory index answers
+// every lookup as a fresh read of the whole log would.
+#include "driver/sent_log.h"
+#include "sandbox.h"
+
+#include <cstdio>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+using talven::SentLog;
+
+const std::string kCannotRead = "Unable to open log file for matching against earlier files";
+const std::string kCannotWrite = "Unable to open log file for writing";
+
+// Looks the file up in a log of `bytes` with a SentLog of its own; nothing may be printed.
+bool foundIn(const std::string& bytes, const std::string& name, std::int64_t size) {
+    TempDir dir;
+    dir.write("SENT.LOG", bytes);
+    SentLog log(dir / "SENT.LOG");
+    testing::internal::CaptureStdout();
+    const bool found = log.contains(name, size);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    return found;
+}
+
+TEST(SentLog, MatchesWholeNamesWithoutRegardToCaseAndExactSizes) {
+    const std::string padding(124, ' ');
+    struct Case {
+        std::string log;
+        const char* name;
+        std::int64_t size;
+        bool found;
+        const char* why;
+    } const cases[] = {
+        {"", "A.ZIP", 1, false, "an empty log"},
+        {"  REPORT.ZIP      12345\r\n", "REPORT.ZIP", 12345, true, "a line the system wrote"},
+        {"report.zip 12345\r\n", "REPORT.ZIP", 12345, true, "a line written by hand"},
+        {"REPORT.ZIP\t12345\n", "REPORT.ZIP", 12345, true, "a tab and an LF alone"},
+        {"REPORT.ZIP 12345\r\n", "REPORT.ZI", 12345, false, "no prefix match"},
+        {"REPORT.ZIP 12345\r\n", "REPORT.ZIP", 12346, false, "another size"},
+        {"\r\n\r\ngarbage\r\nA.ZIP size\r\n  \t \r\nA.ZIP 7\r\nB.ZIP\r\n", "A.ZIP", 7, true,
+         "blank and garbage lines around a match"},
+        {"A.ZIP size\r\nB.ZIP\r\n", "A.ZIP", 0, false, "a line without a number"},
+        {std::string(127, 'X') + "A.ZIP 100\r\n", "A.ZIP", 100, true,
+         "the second 127-character piece of a long line"},
+        {padding + "B.ZIP 100\r\n", "B.ZIP", 100, false, "a name cut by the piece boundary"},
+        {"A.ZIP 1\r\n\x1A"
+         "B.ZIP 2\r\n",
+         "B.ZIP", 2, false, "a Ctrl-Z ends the log"},
+        {"A.ZIP 1\r\nB.ZIP 2", "B.ZIP", 2, true, "a last line without a line end"},
+        {"BIG.ZIP 3221225472\r\n", "BIG.ZIP", 3221225472LL, true, "a size past 32 bits"},
+        {"BIG.ZIP 3221225472\r\n", "BIG.ZIP", 3221225472LL - (1LL << 32), false,
+         "sizes are not cut to 32 bits"},
+        {"ABCDEFGHIJKLM 5\r\n", "ABCDEFGHIJKLM", 5, false, "names over 12 characters"},
+        {std::string("A.ZIP\0 9\r\n", 10), "A.ZIP", 9, false, "a line ends at a NUL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(foundIn(c.log, c.name, c.size), c.found);
+    }
+}
+
+TEST(SentLog, TheFirstAppendCreatesTheLogAndLaterLookupsSeeIt) {
+    TempDir dir;
+    SentLog log(dir / "SENT.LOG");
+    testing::internal::CaptureStdout();
+
+    EXPECT_FALSE(log.contains("REPORT.ZIP", 12345));
+    log.append("REPORT.ZIP", 12345);
+    EXPECT_TRUE(log.contains("REPORT.ZIP", 12345));
+    log.append("BIG.ZIP", 3221225472LL);
+    EXPECT_TRUE(log.contains("BIG.ZIP", 3221225472LL));
+
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(dir.read("SENT.LOG"), "  REPORT.ZIP      12345\r\n     BIG.ZIP 3221225472\r\n");
+}
+
+// Lines appended after a Ctrl-Z, or onto a last line without a line end, are not read back
+// as lines of their own; the index must not pretend otherwise.
+TEST(SentLog, AppendedLinesCountOnlyWhereAFreshReadWouldSeeThem) {
+    struct Case {
+        const char* log;
+        bool appendedFound;
+        const char* why;
+    } const cases[] = {
+        {"A.ZIP 1\r\n", true, "after a whole line"},
+        {"A.ZIP 1\r\n\x1A", false, "after a Ctrl-Z"},
+        {"A.ZIP 1", false, "run on from a last line without a line end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        dir.write("SENT.LOG", c.log);
+        SentLog log(dir / "SENT.LOG");
+
+        EXPECT_TRUE(log.contains("A.ZIP", 1));
+        log.append("B.ZIP", 2);
+        EXPECT_EQ(log.contains("B.ZIP", 2), c.appendedFound);
+        EXPECT_TRUE(log.contains("A.ZIP", 1));
+    }
+}
+
+TEST(SentLog, ALogThatCannotBeReadIsTriedAndReportedOnEveryLookup) {
+    TempDir dir;
+    dir.makeDir("SENT.LOG");
+    SentLog log(dir / "SENT.LOG");
+    testing::internal::CaptureStdout();
+
+    EXPECT_FALSE(log.contains("A.ZIP", 1));
+    log.append("A.ZIP", 1);
+    EXPECT_FALSE(log.contains("A.ZIP", 1));
+
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              kCannotRead + "\n" + kCannotWrite + "\n" + kCannotRead + "\n");
+}
+
+// The reading rules once more, written the plain way: DOS text mode, a 128-byte line buffer
+// and "%s %ld", the whole log read again for every lookup.
+bool freshReadContains(std::string bytes, const std::string& name, std::int64_t size) {
+    std::string text;
+    for (const char c : bytes) {
+        if (c == '\x1A')
+            break;
+        if (c != '\r')
+            text += c;
+    }
+    text += '\0'; // fmemopen needs a buffer; the NUL is past the size given
+    std::FILE* file = fmemopen(text.data(), text.size() - 1, "r");
+    if (file == nullptr)
+        return false;
+    char line[128];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, file) != nullptr) {
+        char word[128];
+        long value = 0;
+        found = std::sscanf(line, "%127s %ld", word, &value) == 2 && std::strlen(word) <= 12 &&
+                strcasecmp(word, name.c_str()) == 0 && value == size;
+    }
+    std::fclose(file);
+    return found;
+}
+
+std::string randomLogLine(std::mt19937& random) {
+    static const char* const names[] = {"A.ZIP", "b.zip", "LONGNAME.TXT", "C"};
+    static const std::int64_t sizes[] = {0, 7, 12345, 3221225472LL};
+    const std::string name = names[random() % 4];
+    const std::string size = std::to_string(sizes[random() % 4]);
+    switch (random() % 8) {
+    case 0:
+        return std::string(random() % 140, ' ') + name + " " + size + "\r\n"; // maybe cut
+    case 1:
+        return name + "\t" + size + "\n";
+    case 2:
+        return "\r\n";
+    case 3:
+        return "garbage " + name + "\r\n";
+    case 4:
+        return random() % 4 == 0 ? "\x1A" : name + " " + size; // no line end
+    default:
+        return logLine(name, std::stoll(size));
+    }
+}
+
+TEST(SentLog, AnswersEveryLookupAsAFreshReadOfTheLogWould) {
+    std::mt19937 random(20261222);
+    static const char* const names[] = {"A.ZIP", "B.ZIP", "LONGNAME.TXT", "C"};
+    static const std::int64_t sizes[] = {0, 7, 12345, 3221225472LL};
+    for (int round = 0; round < 200; ++round) {
+        TempDir dir;
+        std::string bytes;
+        for (unsigned lines = random() % 8; lines > 0; --lines)
+            bytes += randomLogLine(random);
+        dir.write("SENT.LOG", bytes);
+        SentLog log(dir / "SENT.LOG");
+        for (int step = 0; step < 12; ++step) {
+            const std::string name = names[random() % 4];
+            const std::int64_t size = sizes[random() % 4];
+            if (random() % 3 == 0) {
+                log.append(name, size);
+                continue;
+            }
+            const std::string now = dir.read("SENT.LOG");
+            ASSERT_EQ(bool(log.contains(name, size)), freshReadContains(now, name, size))
+                << "round " << round << ", " << name << " " << size << ", log:\n"
+                << now;
+        }
+    }
+}
+
+// A whole run with LOG_FILE naming a directory: every file is sent, with both warnings.
+TEST(SentLogRun, ALogThatIsADirectoryWarnsForEveryFileAndTheRunSucceeds) {
+    Sandbox sandbox;
+    sandbox.drive.makeDir("WORK/TALVEN.LOG");
+    sandbox.makeFile("OUT/B.ZIP", 1);
+    sandbox.makeFile("OUT/C.ZIP", 2);
+
+    const TalvenRun run = sandbox.run();
+
+    EXPECT_EQ(linesAfterBanner(run.output),
+              (std::vector<std::string>{kCannotRead, kCannotWrite, kCannotRead, kCannotWrite}));
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(sandbox.message("1.msg").subject, "C:\\OUT\\B.ZIP C:\\OUT\\C.ZIP ");
+}
+
+} // namespace
