@@ -4,11 +4,11 @@
 #include <cstdint>
 
 class Boolean {
-public:
+  public:
     constexpr Boolean(int value = 0) : value_(value != 0 ? 1 : 0) {}
     constexpr operator bool() const { return value_ != 0; }
     constexpr std::int16_t value() const { return value_; }
 
-private:
+  private:
     std::int16_t value_;
 };
