@@ -29,7 +29,7 @@ int driveNumber(char letter) {
     return 0;
 }
 
-// `relative` (`.`, `.\IN`, `IN`, `..\IN`) below `directory`. Exactly one separator stands
+// `relative` (empty, `.`, `.\IN`, `IN`, `..\IN`) below `directory`. Exactly one separator stands
 // between them, also at a root (`C:\` and `.\IN` give `C:\IN`).
 std::string joinRelative(const std::string& directory, const std::string& relative) {
     std::string rest = relative;
@@ -61,21 +61,16 @@ Status driveCurrentDirectory(const std::string& value, std::string& directory) {
     return Status::ok();
 }
 
-Status unresolvedDirectory(const std::string& value, std::string& directory) {
-    if (value.empty()) {
-        if (!host::currentDirectory(directory))
-            return Status::fatal(kNoCurrentDirectory);
-        return Status::ok();
-    }
+// The directory that the value names, before a separator is added to its end.
+Status namedDirectory(const std::string& value, std::string& directory) {
     if (isDriveRelative(value)) {
         std::string driveDirectory;
-        const Status status = driveCurrentDirectory(value, driveDirectory);
-        if (status.isFatal())
+        if (Status status = driveCurrentDirectory(value, driveDirectory); status.isFatal())
             return status;
         directory = joinRelative(driveDirectory, value.substr(2));
         return Status::ok();
     }
-    if (isTakenAsIs(value)) {
+    if (!value.empty() && isTakenAsIs(value)) {
         directory = value;
         return Status::ok();
     }
@@ -90,8 +85,7 @@ Status unresolvedDirectory(const std::string& value, std::string& directory) {
 
 Status resolveScanDirectory(const std::string& value, std::string& scanDirectory) {
     std::string directory;
-    const Status status = unresolvedDirectory(value, directory);
-    if (status.isFatal())
+    if (Status status = namedDirectory(value, directory); status.isFatal())
         return status;
     scanDirectory = withTrailingSeparator(directory);
     if (!fitsPathBuffer(scanDirectory))

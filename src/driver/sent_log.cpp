@@ -125,8 +125,22 @@ bool SentLog::readIndex() {
         host::consoleLine(kCannotRead);
         return false;
     }
-    // The log is a DOS text file: CR bytes are dropped and a Ctrl-Z ends it.
     entries_.clear();
+    const IndexState state = indexText(file);
+    if (file.failed()) {
+        // A log that cannot be read to its end counts as one that cannot be opened.
+        entries_.clear();
+        host::consoleLine(kCannotRead);
+        return false;
+    }
+    state_ = state;
+    return true;
+}
+
+// The log is a DOS text file read through a line buffer: CR bytes are dropped, a Ctrl-Z ends
+// the text, and every line or 127-character piece is indexed, a last one without a line end
+// too.
+SentLog::IndexState SentLog::indexText(host::File& file) {
     std::vector<char> block(64 * 1024);
     std::string piece;
     bool atControlZ = false;
@@ -146,19 +160,10 @@ bool SentLog::readIndex() {
             }
         }
     }
-    if (file.failed()) {
-        // A log that cannot be read to its end counts as one that cannot be opened.
-        entries_.clear();
-        host::consoleLine(kCannotRead);
-        return false;
-    }
-    // A last line without a line end is compared like any other.
     indexLine(piece);
     if (atControlZ)
-        state_ = IndexState::EndsAtCtrlZ;
-    else
-        state_ = piece.empty() ? IndexState::Complete : IndexState::Unterminated;
-    return true;
+        return IndexState::EndsAtCtrlZ;
+    return piece.empty() ? IndexState::Complete : IndexState::Unterminated;
 }
 
 void SentLog::indexLine(const std::string& line) {

@@ -9,6 +9,10 @@
 #include <string>
 #include <unordered_set>
 
+namespace host {
+class File;
+}
+
 namespace talven {
 
 class SentLog {
@@ -38,6 +42,7 @@ class SentLog {
 
     // Makes the index hold the log; false, after printing why, when it cannot be read.
     bool readIndex();
+    IndexState indexText(host::File& file);
     void indexLine(const std::string& line);
 
     std::string path_;
