@@ -24,6 +24,13 @@ std::vector<std::string> childEnvironment(const TalvenInvocation& invocation) {
     return entries;
 }
 
+// A pipe whose ends the child does not keep past exec, but for the copies it makes.
+void makePipe(int ends[2]) {
+    if (pipe(ends) != 0 || fcntl(ends[0], F_SETFD, FD_CLOEXEC) != 0 ||
+        fcntl(ends[1], F_SETFD, FD_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+}
+
 std::vector<char*> pointers(std::vector<std::string>& texts) {
     std::vector<char*> result;
     for (std::string& text : texts)
@@ -35,7 +42,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 // Only async-signal-safe calls between fork and exec.
 [[noreturn]] void becomeTalven(const TalvenInvocation& invocation, char** argv, char** envp,
                                int outputPipe, int errorPipe) {
-    const int nullInput = open("/dev/null", O_RDONLY);
+    const int nullInput = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (nullInput < 0 || dup2(nullInput, STDIN_FILENO) < 0 || dup2(outputPipe, STDOUT_FILENO) < 0 ||
         dup2(errorPipe, STDERR_FILENO) < 0 || chdir(invocation.workingDirectory.c_str()) != 0)
         _exit(127);
@@ -87,8 +94,8 @@ TalvenRun runTalven(const TalvenInvocation& invocation) {
 
     int outputPipe[2];
     int errorPipe[2];
-    if (pipe2(outputPipe, O_CLOEXEC) != 0 || pipe2(errorPipe, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe failed");
+    makePipe(outputPipe);
+    makePipe(errorPipe);
     const pid_t child = fork();
     if (child < 0)
         throw std::runtime_error("fork failed");

@@ -91,7 +91,7 @@ TEST(TypicalRun, AFileWhoseSizeChangedIsSentAgain) {
     EXPECT_EQ(sandbox.log(), logLine("B.ZIP", 150) + logLine("B.ZIP", 200));
 }
 
-TEST(TypicalRun, FilesBeyondFourGibibytesKeepTheirTrueSize) {
+TEST(TypicalRun, FilesOfSeveralGibibytesKeepTheirTrueSize) {
     Sandbox sandbox;
     const long long threeGibibytes = 3LL << 30;
     const long long fiveGibibytes = 5LL << 30;
