@@ -17,10 +17,14 @@ inline bool endsWithSeparator(const std::string& path) {
     return !path.empty() && isPathSeparator(path.back());
 }
 
-// `directory` ending in a separator: a backslash is added unless it ends in one already
-// (a host path such as `/srv/out/` keeps its own).
+// `directory` ending in a separator, unless it ends in one already: a backslash for a DOS
+// path, a slash for a host path (`/srv/out` gives `/srv/out/`), so that the subjects a mailer
+// reads never mix the two.
 inline std::string withTrailingSeparator(const std::string& directory) {
-    return endsWithSeparator(directory) ? directory : directory + '\\';
+    if (endsWithSeparator(directory))
+        return directory;
+    const bool hostPath = !directory.empty() && directory.front() == '/';
+    return directory + (hostPath ? '/' : '\\');
 }
 
 inline bool fitsPathBuffer(const std::string& path) {

@@ -54,7 +54,8 @@ TEST(ScanDir, EachFormNamesTheDirectoryItShould) {
     }
 }
 
-// Outside every mapped drive the current directory is a host path; the join still works.
+// Outside every mapped drive the current directory is a host path; the join still works, with
+// the host's separator.
 TEST(ScanDir, ARelativeValueJoinsAHostCurrentDirectory) {
     Sandbox sandbox;
     TempDir outside;
@@ -66,7 +67,7 @@ TEST(ScanDir, ARelativeValueJoinsAHostCurrentDirectory) {
     const TalvenRun run = runTalven(invocation);
 
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    EXPECT_EQ(sandbox.message("1.msg").subject, outside.path() + "\\IN\\A.ZIP ");
+    EXPECT_EQ(sandbox.message("1.msg").subject, outside.path() + "/IN/A.ZIP ");
 }
 
 TEST(ScanDir, AHostPathIsTakenAsItIs) {
@@ -77,7 +78,7 @@ TEST(ScanDir, AHostPathIsTakenAsItIs) {
 
     ASSERT_EQ(sandbox.run().exitStatus, 0);
 
-    EXPECT_EQ(sandbox.message("1.msg").subject, elsewhere.path() + "\\A.ZIP ");
+    EXPECT_EQ(sandbox.message("1.msg").subject, elsewhere.path() + "/A.ZIP ");
 }
 
 TEST(ScanDir, ADriveThatCannotBeUsedEndsTheRun) {
