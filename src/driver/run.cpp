@@ -6,6 +6,7 @@
 #include "driver/rescan_flag.h"
 #include "driver/settings.h"
 #include "platform/console.h"
+#include "platform/directory_lock.h"
 #include "platform/program_path.h"
 
 namespace talven {
@@ -16,6 +17,11 @@ Status runSteps(Symbvar& reader, const std::string& programPath, RunSettings& se
                 MessageObjects& objects) {
     if (Status status = readSettings(reader, programPath, settings, objects); status.isFatal())
         return status;
+    // From the highest-number search to the rescan flag the run has the message directory to
+    // itself: a second run started meanwhile waits, then sees this one's log lines and
+    // messages, so that no file is taken by both and no number chosen twice. Where the
+    // directory cannot be locked the run goes on as it would without the lock.
+    const host::DirectoryLock messageDirectoryLock(settings.messageDirectory);
     if (Status status = sendNewFiles(reader, settings, *objects.message); status.isFatal())
         return status;
     createRescanFlag(settings);
