@@ -1,5 +1,7 @@
 #include "sandbox.h"
 
+#include "fido/fido_message.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -95,6 +97,14 @@ StoredMessage Sandbox::message(const std::string& name) const {
     EXPECT_TRUE(drive.exists("NETMAIL/" + name)) << name;
     EXPECT_TRUE(parseStoredMessage(drive.read("NETMAIL/" + name), message)) << name;
     return message;
+}
+
+bool Sandbox::isCompleteMessage(const std::string& name) const {
+    FidoMessage reader((drive / ("NETMAIL/" + name)).c_str());
+    reader.readStored();
+    StoredMessage parts;
+    return reader.getError() == 0 && parseStoredMessage(drive.read("NETMAIL/" + name), parts) &&
+           parts.fieldsZeroFilled && parts.endsInOneNul;
 }
 
 std::string banner() {

@@ -51,6 +51,9 @@ class Sandbox {
     std::vector<std::string> netmailFiles() const;
     // The message file NETMAIL/<name>, taken apart; fails the test when there is none.
     StoredMessage message(const std::string& name) const;
+    // True when NETMAIL/<name> is a whole message: FidoMessage::readStored takes it without
+    // an error, its text fields are zero-filled and it ends in its one NUL.
+    bool isCompleteMessage(const std::string& name) const;
     std::string log() const { return drive.read("WORK/TALVEN.LOG"); }
 };
 

@@ -9,6 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifdef __linux__
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#endif
+
 extern char** environ;
 
 namespace {
@@ -39,6 +45,39 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     return result;
 }
 
+#ifdef __linux__
+// Root reads and writes whatever the file modes say because of two capabilities. Taken out of
+// the bounding set they stay out across exec; taken out of the other sets they are gone now.
+bool giveUpFileModeOverride() {
+    const int powers[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
+    for (const int power : powers) {
+        if (prctl(PR_CAPBSET_DROP, power, 0, 0, 0) != 0)
+            return false;
+    }
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct sets[2] = {};
+    if (syscall(SYS_capget, &header, sets) != 0)
+        return false;
+    for (const int power : powers) {
+        const unsigned bit = 1u << (power % 32);
+        __user_cap_data_struct& set = sets[power / 32];
+        set.effective &= ~bit;
+        set.permitted &= ~bit;
+        set.inheritable &= ~bit;
+    }
+    return syscall(SYS_capset, &header, sets) == 0;
+}
+#else
+bool giveUpFileModeOverride() {
+    return false;
+}
+#endif
+
+// A user other than root meets the file modes anyway.
+bool bindFileModes() {
+    return geteuid() != 0 || giveUpFileModeOverride();
+}
+
 // Only async-signal-safe calls between fork and exec.
 [[noreturn]] void becomeTalven(const TalvenInvocation& invocation, char** argv, char** envp,
                                int outputPipe, int errorPipe) {
@@ -52,6 +91,8 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             _exit(127);
     }
+    if (invocation.fileModesBind && !bindFileModes())
+        _exit(127);
     execve(TALVEN_BINARY, argv, envp);
     _exit(127);
 }
@@ -85,7 +126,7 @@ void collect(int outputPipe, int errorPipe, TalvenRun& run) {
 
 } // namespace
 
-TalvenRun runTalven(const TalvenInvocation& invocation) {
+StartedTalven startTalven(const TalvenInvocation& invocation) {
     std::vector<std::string> argvTexts{invocation.argv0};
     argvTexts.insert(argvTexts.end(), invocation.arguments.begin(), invocation.arguments.end());
     std::vector<std::string> envTexts = childEnvironment(invocation);
@@ -103,12 +144,31 @@ TalvenRun runTalven(const TalvenInvocation& invocation) {
         becomeTalven(invocation, argv.data(), envp.data(), outputPipe[1], errorPipe[1]);
     close(outputPipe[1]);
     close(errorPipe[1]);
+    return StartedTalven{child, outputPipe[0], errorPipe[0]};
+}
 
+TalvenRun finishTalven(const StartedTalven& started) {
     TalvenRun run;
-    collect(outputPipe[0], errorPipe[0], run);
+    collect(started.outputPipe, started.errorPipe, run);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(started.pid, &status, 0) < 0 && errno == EINTR) {
     }
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+TalvenRun runTalven(const TalvenInvocation& invocation) {
+    return finishTalven(startTalven(invocation));
+}
+
+bool fileModesBindRuns() {
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    if (child == 0)
+        _exit(bindFileModes() ? 0 : 1);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

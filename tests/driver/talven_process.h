@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct TalvenInvocation {
     std::vector<std::pair<std::string, std::string>> environment;
     // RLIMIT_FSIZE for the child, in bytes; none when negative.
     long long fileSizeLimit = -1;
+    // Runs the child without the powers by which root passes over file modes, so that a
+    // directory of mode 0555 refuses it new files as it refuses anyone (see
+    // fileModesBindRuns).
+    bool fileModesBind = false;
 };
 
 struct TalvenRun {
@@ -26,4 +31,21 @@ struct TalvenRun {
     int exitStatus = -1;
 };
 
+// A child that has been started and not yet waited for.
+struct StartedTalven {
+    pid_t pid = -1;
+    int outputPipe = -1;
+    int errorPipe = -1;
+};
+
+// Starts the child and returns at once, so that several can run side by side.
+StartedTalven startTalven(const TalvenInvocation& invocation);
+// Collects what the child prints until it closes its output, then waits for its end.
+TalvenRun finishTalven(const StartedTalven& started);
+// Starts the child and waits for it.
 TalvenRun runTalven(const TalvenInvocation& invocation);
+
+// True when a run with `fileModesBind` is refused what the file modes forbid: always for a
+// user other than root; for root, where this process may give up the powers that override
+// them (Linux capabilities). Tests of permission faults skip themselves otherwise.
+bool fileModesBindRuns();
