@@ -25,7 +25,7 @@ struct Fault {
     void (*cause)(const Sandbox& sandbox);
     std::vector<std::string> lines; // after the banner
     int exitStatus;
-    const char* subject; // of the one message the run writes, 1.msg; null for none
+    const char* subject; // of the one message the run writes, 2.msg; null for none
     std::string log;
 };
 
@@ -45,14 +45,11 @@ const Fault kFaults[] = {
      1,
      nullptr,
      kAlreadySent + kNewFile},
-    // A directory that cannot be listed hides its messages from the numbering, so the first
-    // number is taken already; it cannot be locked either, and the run goes on unlocked.
+    // A directory that cannot be listed hides 1.msg from the numbering, so the first number
+    // is taken already; it cannot be locked either, and the run goes on unlocked.
     {"NextNumberTakenByAMessageTheNumberingMissed",
      true,
-     [](const Sandbox& s) {
-         s.drive.write("NETMAIL/1.msg", "a message of another program");
-         setMode(s, "NETMAIL", fs::perms(0333));
-     },
+     [](const Sandbox& s) { setMode(s, "NETMAIL", fs::perms(0333)); },
      {kWriteError},
      1,
      nullptr,
@@ -112,13 +109,16 @@ class FaultTest : public testing::TestWithParam<Fault> {};
 TEST_P(FaultTest, PrintsItsLineAndLosesNothing) {
     const Fault& fault = GetParam();
     if (fault.byFileMode && !fileModesBindRuns())
-        GTEST_SKIP() << "running as root, and root cannot give up passing over file modes here";
+        GTEST_SKIP()
+            << "root here cannot drop CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH for the run, "
+               "so file modes would not refuse it";
     Sandbox sandbox;
     sandbox.makeFile("OUT/A.ZIP", 100);
     sandbox.makeFile("OUT/B.ZIP", 200);
     sandbox.drive.write("WORK/TALVEN.LOG", kAlreadySent);
-    fault.cause(sandbox);
+    sandbox.drive.write("NETMAIL/1.msg", "an earlier message");
     const std::map<std::string, std::string> before = netmailContents(sandbox);
+    fault.cause(sandbox);
     TalvenInvocation invocation = sandbox.invocation();
     invocation.fileModesBind = fault.byFileMode;
 
@@ -129,10 +129,10 @@ TEST_P(FaultTest, PrintsItsLineAndLosesNothing) {
     EXPECT_EQ(run.exitStatus, fault.exitStatus);
     std::map<std::string, std::string> after = netmailContents(sandbox);
     if (fault.subject) {
-        ASSERT_EQ(after.count("1.msg"), 1u);
-        EXPECT_TRUE(sandbox.isCompleteMessage("1.msg"));
-        EXPECT_EQ(sandbox.message("1.msg").subject, fault.subject);
-        after.erase("1.msg");
+        ASSERT_EQ(after.count("2.msg"), 1u);
+        EXPECT_TRUE(sandbox.isCompleteMessage("2.msg"));
+        EXPECT_EQ(sandbox.message("2.msg").subject, fault.subject);
+        after.erase("2.msg");
     }
     EXPECT_EQ(after, before);
     EXPECT_EQ(sandbox.log(), fault.log);
