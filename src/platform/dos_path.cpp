@@ -3,6 +3,7 @@
 #include "platform/ascii.h"
 #include "platform/drive.h"
 #include "platform/drive_map.h"
+#include "platform/entry_lookup.h"
 #include "platform/host_fs.h"
 
 #include <sys/stat.h>
@@ -14,10 +15,6 @@ namespace {
 
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
-}
-
-bool isAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 bool hasDriveLetter(const std::string& path) {
@@ -77,31 +74,6 @@ std::string joinComponents(const std::string& root, const std::vector<std::strin
     for (const std::string& component : components)
         path = joinHostPath(path, component);
     return path;
-}
-
-bool entryExists(const std::string& hostPath) {
-    struct stat info;
-    return lstat(hostPath.c_str(), &info) == 0;
-}
-
-// The name under which `component` is found in host directory `dir`: itself when such an
-// entry exists, else the first entry in byte order equal to it without regard to ASCII case.
-// False when there is neither.
-bool findEntry(const std::string& dir, const std::string& component, std::string& found) {
-    if (entryExists(joinHostPath(dir, component))) {
-        found = component;
-        return true;
-    }
-    std::vector<std::string> names;
-    if (!listDirectory(dir, names))
-        return false;
-    for (const std::string& name : names) {
-        if (equalsIgnoringAsciiCase(name, component)) {
-            found = name;
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace

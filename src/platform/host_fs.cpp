@@ -21,11 +21,15 @@ struct MallocFree {
     void operator()(char* p) const { std::free(p); }
 };
 
+DirHandle openDirectory(const std::string& dir) {
+    return DirHandle(opendir(dir.empty() ? "." : dir.c_str()));
+}
+
 } // namespace
 
 bool listDirectory(const std::string& dir, std::vector<std::string>& names) {
     names.clear();
-    const DirHandle handle(opendir(dir.empty() ? "." : dir.c_str()));
+    const DirHandle handle = openDirectory(dir);
     if (!handle)
         return false;
     for (;;) {
@@ -42,6 +46,10 @@ bool listDirectory(const std::string& dir, std::vector<std::string>& names) {
         return false;
     std::sort(names.begin(), names.end());
     return true;
+}
+
+bool canListDirectory(const std::string& dir) {
+    return openDirectory(dir) != nullptr;
 }
 
 bool workingDirectory(std::string& dir) {

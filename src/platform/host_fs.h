@@ -10,6 +10,9 @@ namespace host {
 // False when the directory cannot be read.
 bool listDirectory(const std::string& dir, std::vector<std::string>& names);
 
+// True when listDirectory could open host directory `dir`, found out without reading it.
+bool canListDirectory(const std::string& dir);
+
 // The host's current working directory, an absolute path.
 bool workingDirectory(std::string& dir);
 

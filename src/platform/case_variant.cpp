@@ -1,0 +1,28 @@
+#include "platform/case_variant.h"
+
+#include "platform/ascii.h"
+
+#include <algorithm>
+
+namespace host {
+
+std::size_t asciiLetterCount(const std::string& name) {
+    return static_cast<std::size_t>(std::count_if(name.begin(), name.end(), isAsciiLetter));
+}
+
+std::string caseVariant(const std::string& name, std::size_t index) {
+    // The first letter takes the highest bit of `index`: two spellings first differ at some
+    // letter, upper case there sorts first ('Z' < 'a'), and that letter's bit decides which
+    // number is smaller, so numbers and byte order agree.
+    std::size_t bit = asciiLetterCount(name);
+    std::string variant = name;
+    for (char& c : variant) {
+        if (!isAsciiLetter(c))
+            continue;
+        --bit;
+        c = ((index >> bit) & 1) != 0 ? lowerAscii(c) : upperAscii(c);
+    }
+    return variant;
+}
+
+} // namespace host

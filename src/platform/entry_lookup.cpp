@@ -1,0 +1,90 @@
+#include "platform/entry_lookup.h"
+
+#include "platform/ascii.h"
+#include "platform/case_variant.h"
+#include "platform/host_fs.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+// Names with at most this many letters are settled by asking for each of their 2^n spellings
+// (64 at most; a message name such as 18.MSG has 8), so that a name that is not there yet costs
+// the same in a directory of ten entries and of ten thousand. Longer names read the directory.
+constexpr std::size_t kMaxProbedLetters = 6;
+
+enum class Presence { present, absent, unknown };
+
+// Whether the host has an entry at `hostPath`; unknown when it cannot tell (no search right,
+// a path too long, a file where a directory should be), which only a directory read settles.
+Presence presence(const std::string& hostPath) {
+    struct stat info;
+    if (lstat(hostPath.c_str(), &info) == 0)
+        return Presence::present;
+    return errno == ENOENT ? Presence::absent : Presence::unknown;
+}
+
+bool firstListedMatch(const std::string& dir, const std::string& component, std::string& found) {
+    std::vector<std::string> names;
+    if (!listDirectory(dir, names))
+        return false;
+    for (const std::string& name : names) {
+        if (equalsIgnoringAsciiCase(name, component)) {
+            found = name;
+            return true;
+        }
+    }
+    return false;
+}
+
+// True when trying each spelling of `component` is the way to settle it. A name holding a NUL
+// is left to the directory read, which never matches it: the host would cut it short.
+bool fewSpellings(const std::string& component) {
+    return asciiLetterCount(component) <= kMaxProbedLetters &&
+           component.find('\0') == std::string::npos;
+}
+
+// The same answer as firstListedMatch for a `component` known to be absent as spelled: the
+// entries that fold equal to it are exactly its spellings, so the first spelling present in
+// byte order is the first such entry the directory read would meet.
+bool firstSpelledMatch(const std::string& dir, const std::string& component, std::string& found) {
+    const std::size_t spellings = std::size_t{1} << asciiLetterCount(component);
+    for (std::size_t index = 0; index < spellings; ++index) {
+        std::string variant = caseVariant(component, index);
+        if (variant == component)
+            continue;
+        switch (presence(joinHostPath(dir, variant))) {
+        case Presence::absent:
+            continue;
+        case Presence::unknown:
+            return firstListedMatch(dir, component, found);
+        case Presence::present:
+            // A directory that may be searched but not read hides its other spellings.
+            if (!canListDirectory(dir))
+                return false;
+            found = std::move(variant);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool findEntry(const std::string& dir, const std::string& component, std::string& found) {
+    const Presence exact = presence(joinHostPath(dir, component));
+    if (exact == Presence::present) {
+        found = component;
+        return true;
+    }
+    if (exact == Presence::unknown || !fewSpellings(component))
+        return firstListedMatch(dir, component, found);
+    return firstSpelledMatch(dir, component, found);
+}
+
+} // namespace host
