@@ -1,11 +1,11 @@
 #include "config/datafile.h"
 
-#include "config/text_copy.h"
+#include "platform/text_copy.h"
 
 #include <string>
 
 Datafile::Datafile(const char* name, Boolean keep) : keepOpen(keep) {
-    fileName = config::copyText(name);
+    fileName = host::copyText(name);
     if (name != nullptr && !fileName) {
         error = kNoMemory;
         return;
@@ -21,7 +21,7 @@ Datafile::~Datafile() {
 }
 
 void Datafile::setLabel(const char* text) {
-    label = config::copyText(text);
+    label = host::copyText(text);
     if (text != nullptr && !label)
         error = kNoMemory;
 }

@@ -1,5 +1,7 @@
 #include "config/keyed_line.h"
 
+#include "platform/ascii.h"
+
 #include <cstring>
 
 namespace config {
@@ -15,17 +17,13 @@ bool isCommentMark(char c) {
     return c != '\0' && std::strchr(";:*+?", c) != nullptr;
 }
 
-char foldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 } // namespace
 
 bool equalIgnoringCase(const char* a, std::size_t aLength, const char* b, std::size_t bLength) {
     if (aLength != bLength)
         return false;
     for (std::size_t i = 0; i < aLength; ++i) {
-        if (foldCase(a[i]) != foldCase(b[i]))
+        if (host::upperAscii(a[i]) != host::upperAscii(b[i]))
             return false;
     }
     return true;

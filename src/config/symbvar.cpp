@@ -1,7 +1,7 @@
 #include "config/symbvar.h"
 
 #include "config/keyed_line.h"
-#include "config/text_copy.h"
+#include "platform/text_copy.h"
 
 #include <cstring>
 
@@ -55,7 +55,7 @@ char* Symbvar::getCopy(const char* copyKey, std::int16_t occurrence) {
     const char* value = get(copyKey, occurrence);
     if (value == nullptr)
         return nullptr;
-    char* copy = config::copyText(value).release();
+    char* copy = host::copyText(value).release();
     if (copy == nullptr)
         error = kNoMemory;
     return copy;
@@ -82,7 +82,7 @@ bool Symbvar::takeKey(const char* newKey) {
                                                           std::strlen(newKey));
     if (!sameKey)
         matchCount = 0;
-    key = config::copyText(newKey);
+    key = host::copyText(newKey);
     if (!key)
         error = kNoMemory;
     return static_cast<bool>(key);

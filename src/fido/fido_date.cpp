@@ -1,6 +1,7 @@
 #include "fido/fido_date.h"
 
 #include "fido/text_scanner.h"
+#include "platform/ascii.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,13 +12,9 @@ namespace {
 const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-char foldAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool equalIgnoringCase(const char* a, const char* b) {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (foldAscii(*a) != foldAscii(*b))
+        if (host::upperAscii(*a) != host::upperAscii(*b))
             return false;
     }
     return *a == *b;

@@ -1,10 +1,10 @@
 #include "fido/fido_message.h"
 
-#include "fido/owned_text.h"
+#include "platform/text_copy.h"
 
 FidoMessage::FidoMessage() = default;
 
-FidoMessage::FidoMessage(const char* fileName) : fileName_(fido::copyText(fileName)) {
+FidoMessage::FidoMessage(const char* fileName) : fileName_(host::copyText(fileName)) {
     if (fileName != nullptr && !fileName_)
         error = 1;
 }
@@ -12,7 +12,7 @@ FidoMessage::FidoMessage(const char* fileName) : fileName_(fido::copyText(fileNa
 FidoMessage::FidoMessage(const FidoMessage& other)
     : intlLine_(other.intlLine_), toptLine_(other.toptLine_), fmptLine_(other.fmptLine_),
       pidLine_(other.pidLine_), packetOffset_(other.packetOffset_),
-      fileName_(fido::copyText(other.fileName_.get())) {
+      fileName_(host::copyText(other.fileName_.get())) {
     *this = other;
     if (other.fileName_ && !fileName_)
         error = 1;
@@ -60,13 +60,13 @@ void FidoMessage::setDestination(const FidoAddress& destination) {
 
 void FidoMessage::setText(const char* text) {
     // Copied before the old text goes, which may be the argument itself.
-    text_ = fido::copyText(text);
+    text_ = host::copyText(text);
     if (text != nullptr && !text_)
         error = 105;
 }
 
 void FidoMessage::setFileName(const char* fileName) {
-    fileName_ = fido::copyText(fileName);
+    fileName_ = host::copyText(fileName);
 }
 
 std::int16_t FidoMessage::getError() {

@@ -1,12 +1,13 @@
-// Heap copies of texts for objects that keep their own, made without throwing: a failed
-// allocation is something the reader reports through its error code.
+// A small text helper the whole program shares: heap copies of NUL-terminated texts, made
+// without throwing, for objects that keep texts of their own. Running out of memory gives a
+// null pointer, which the caller reports through its own error code.
 #pragma once
 
 #include <cstring>
 #include <memory>
 #include <new>
 
-namespace config {
+namespace host {
 
 // A copy of `text`, or null when `text` is null or there is no memory for the copy.
 inline std::unique_ptr<char[]> copyText(const char* text) {
@@ -19,4 +20,4 @@ inline std::unique_ptr<char[]> copyText(const char* text) {
     return copy;
 }
 
-} // namespace config
+} // namespace host
