@@ -37,7 +37,7 @@ bool Datafile::openFile() {
             opened = false;
         }
     }
-    heldByte = -1;
+    heldCount = 0;
     isOpen = opened;
     if (!opened)
         error = kCannotOpen;
@@ -48,26 +48,46 @@ void Datafile::closeFile() {
     if (isOpen)
         stream.close();
     isOpen = false;
-    heldByte = -1;
+    heldCount = 0;
 }
 
 bool Datafile::rewindFile() {
-    heldByte = -1;
+    heldCount = 0;
     return isOpen && stream.seek(0);
 }
 
+int Datafile::rawByte() {
+    return heldCount > 0 ? held[--heldCount] : stream.readByte();
+}
+
+void Datafile::unread(int byte) {
+    if (byte >= 0)
+        held[heldCount++] = byte;
+}
+
 int Datafile::readChar() {
-    int byte = heldByte;
-    heldByte = -1;
-    if (byte < 0)
-        byte = stream.readByte();
+    const int byte = rawByte();
     if (byte != '\r')
         return byte;
-    const int next = stream.readByte();
+    const int next = rawByte();
     if (next == '\n')
         return '\n';
-    heldByte = next;
+    unread(next);
     return '\r';
+}
+
+// Looks ahead without consuming: a line end (LF or CR LF) or the end of the file next means the
+// line is complete.
+bool Datafile::lineContinues() {
+    const int byte = rawByte();
+    bool continues = byte >= 0 && byte != '\n';
+    if (byte == '\r') {
+        const int next = rawByte();
+        continues = next != '\n';
+        unread(next);
+    }
+    unread(byte);
+    return continues;
 }
 
 std::size_t Datafile::readLine(char* line, std::size_t capacity) {
@@ -84,5 +104,6 @@ std::size_t Datafile::readLine(char* line, std::size_t capacity) {
     }
     if (capacity > 0)
         line[length] = '\0';
+    lineCut = length > 0 && length + 1 == capacity && line[length - 1] != '\n' && lineContinues();
     return length;
 }

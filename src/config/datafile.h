@@ -44,6 +44,8 @@ class Datafile {
     // any other byte, a lone CR and Ctrl-Z included, is data. Returns the number of
     // characters read, 0 at the end of the file.
     std::size_t readLine(char* line, std::size_t capacity);
+    // True when the last readLine stopped at `capacity` with more of the same line to come.
+    bool lineWasCut() const { return lineCut; }
 
     std::unique_ptr<char[]> fileName;
     std::unique_ptr<char[]> label;
@@ -52,8 +54,14 @@ class Datafile {
     host::File stream;
 
   private:
+    int rawByte();
+    void unread(int byte);
     int readChar();
+    bool lineContinues();
 
-    // A byte read to see whether a CR starts a line end, held for the next read.
-    int heldByte = -1;
+    // Bytes read ahead, to see whether a CR starts a line end or a line goes on; the last one
+    // pushed back is read first.
+    int held[2] = {};
+    int heldCount = 0;
+    bool lineCut = false;
 };

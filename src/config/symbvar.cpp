@@ -25,6 +25,7 @@ Symbvar::Symbvar(const char* fileName, Boolean keepOpen) : Datafile(fileName, ke
 
 const char* Symbvar::get(const char* newKey, std::int16_t occurrence) {
     error = 0;
+    valueCut = false;
     if (!takeKey(newKey))
         return nullptr;
     if (!isOpen) {
@@ -102,8 +103,10 @@ char* Symbvar::scanFor(std::int16_t occurrence) {
         if (!line.hasKey(key.get()))
             continue;
         ++matchCount;
-        if (occurrence > 0 && matchCount == occurrence)
+        if (occurrence > 0 && matchCount == occurrence) {
+            valueCut = lineWasCut();
             return line.cutValue();
+        }
     }
 }
 

@@ -28,6 +28,10 @@ class Symbvar : public Datafile {
     char* getFirstCopy(const char* key);
     char* getNextCopy();
 
+    // True when the value of the last lookup came from a line longer than the 255 characters
+    // a lookup reads at once: the value is only the start of what the line says.
+    bool valueIsCut() const { return valueCut; }
+
     static constexpr const char* kNotFoundText = "<Symbvar not found>";
 
   protected:
@@ -38,6 +42,7 @@ class Symbvar : public Datafile {
     std::int16_t position = 0;
     Boolean rewound;
     Boolean foundOnce;
+    bool valueCut = false;
 
   private:
     bool takeKey(const char* newKey);

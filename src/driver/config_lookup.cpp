@@ -21,6 +21,7 @@ Lookup lookUp(Symbvar& reader, const char* key, std::int16_t occurrence) {
     if (value != nullptr)
         lookup.text = value;
     lookup.found = reader.error == 0 && value != nullptr;
+    lookup.cut = lookup.found && reader.valueIsCut();
     reader.error = 0;
     return lookup;
 }

@@ -17,6 +17,9 @@ struct Lookup {
     std::optional<std::string> text;
     // The reader reported no error: the key is present at that occurrence.
     bool found = false;
+    // The value's line is longer than the reader takes at once, so the text is only its start.
+    // A path cut like that would name another file: the run refuses it as too long.
+    bool cut = false;
 
     // Present with at least one character: what the path and name keys accept.
     bool hasValue() const { return found && !text->empty(); }

@@ -18,7 +18,7 @@ constexpr const char* kDefaultLetterFile = "talven.msg";
 Status readLetter(Symbvar& reader, std::string& letter) {
     const Lookup lookup = lookUp(reader, "LETTER_FILE");
     const std::string fileName = lookup.hasValue() ? *lookup.text : kDefaultLetterFile;
-    if (!fitsPathBuffer(fileName))
+    if (lookup.cut || !fitsPathBuffer(fileName))
         return valueTooLong("LETTER_FILE");
     host::File file(fileName, host::FileMode::ReadBinary);
     std::vector<char> bytes(kLetterCapacity);

@@ -21,20 +21,22 @@ constexpr std::size_t kLongestMessageFileName = sizeof("32767.msg") - 1;
 Status readLogFile(Symbvar& reader, const std::string& programPath, std::string& logFile) {
     const Lookup lookup = lookUp(reader, "LOG_FILE");
     logFile = lookup.hasValue() ? *lookup.text : host::replaceExtension(programPath, ".LOG");
-    if (!fitsPathBuffer(logFile))
+    if (lookup.cut || !fitsPathBuffer(logFile))
         return valueTooLong("LOG_FILE");
     return Status::ok();
 }
 
 Status readScanPattern(Symbvar& reader, RunSettings& settings) {
     const Lookup directory = lookUp(reader, "SCAN_DIR");
+    if (directory.cut)
+        return valueTooLong("SCAN_DIR");
     const Status status =
         resolveScanDirectory(directory.hasValue() ? *directory.text : "", settings.scanDirectory);
     if (status.isFatal())
         return status;
     const Lookup pattern = lookUp(reader, "SCAN_PATTERN");
     settings.scanPattern = settings.scanDirectory + (pattern.hasValue() ? *pattern.text : "*.*");
-    if (!fitsPathBuffer(settings.scanPattern))
+    if (pattern.cut || !fitsPathBuffer(settings.scanPattern))
         return valueTooLong("SCAN_PATTERN");
     return Status::ok();
 }
@@ -63,7 +65,7 @@ Status readRescanRequest(Symbvar& reader, RunSettings& settings) {
     if (!lookup.hasValue())
         return configurationError("DBRIDGE_DIR mandatory with INIT_SCAN = Yes");
     settings.rescanFlagPath = withTrailingSeparator(*lookup.text) + "DBRIDGE.RSN";
-    if (!fitsPathBuffer(settings.rescanFlagPath))
+    if (lookup.cut || !fitsPathBuffer(settings.rescanFlagPath))
         return valueTooLong("DBRIDGE_DIR");
     return Status::ok();
 }
@@ -102,7 +104,7 @@ Status readMessageDirectory(Symbvar& reader, RunSettings& settings) {
         return configurationError("MESSAGE_DIR mandatory");
     settings.messageDirectory = withTrailingSeparator(*lookup.text);
     settings.messageSearchPattern = settings.messageDirectory + "*.msg";
-    if (settings.messageDirectory.size() + kLongestMessageFileName > kMaxPathLength)
+    if (lookup.cut || settings.messageDirectory.size() + kLongestMessageFileName > kMaxPathLength)
         return valueTooLong("MESSAGE_DIR");
     return Status::ok();
 }

@@ -151,3 +151,24 @@ TEST(Datafile, LabelIsACopyAndNullUntilSet) {
 }
 
 } // namespace
+
+// A value is cut only when its line really goes on past the 255 characters read at once; a
+// line end or the end of the file right behind them leaves it whole.
+TEST(Symbvar, TellsWhetherAValueWasCutAtTheLineLimit) {
+    const std::string full = "PATH=" + std::string(250, 'x'); // 255 characters
+    const struct {
+        std::string file;
+        bool cut;
+    } cases[] = {
+        {full + "y\n", true},   {full + "\r\r\n", true}, {full + "\n", false},
+        {full + "\r\n", false}, {full, false},           {"PATH=short\nA=1\n", false},
+    };
+    for (const auto& c : cases) {
+        ConfigFile config(c.file);
+        Symbvar reader(config.path().c_str(), Boolean(0));
+        ASSERT_NE(reader.get("PATH", 1), nullptr);
+        EXPECT_EQ(reader.valueIsCut(), c.cut) << c.file.size();
+        reader.get("NONE", 1);
+        EXPECT_FALSE(reader.valueIsCut());
+    }
+}

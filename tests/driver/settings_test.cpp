@@ -17,6 +17,8 @@ struct RefusedCase {
 
 TEST(Settings, ABadConfigurationEndsTheRunBeforeAnythingIsWritten) {
     const std::string tooLongAddress = "2:250/100.1234567890123"; // 23 characters
+    // Shorter than a path may be, longer than a configuration line holds with its key.
+    const std::string longPath = "C:\\" + std::string(250, 'L');
     const RefusedCase cases[] = {
         {"FROM_ADDRESS missing",
          [](Config& c) { c.remove("FROM_ADDRESS"); },
@@ -57,6 +59,22 @@ TEST(Settings, ABadConfigurationEndsTheRunBeforeAnythingIsWritten) {
                  .set("SCAN_PATTERN", std::string(20, '?'));
          },
          {"Error reading configuration file (SCAN_PATTERN too long)"}},
+        // Values past what one configuration line holds would be cut, naming another file.
+        {"LOG_FILE longer than a line holds",
+         [&](Config& c) { c.set("LOG_FILE", longPath); },
+         {"Error reading configuration file (LOG_FILE too long)"}},
+        {"SCAN_DIR longer than a line holds",
+         [&](Config& c) { c.set("SCAN_DIR", longPath); },
+         {"Error reading configuration file (SCAN_DIR too long)"}},
+        {"DBRIDGE_DIR longer than a line holds",
+         [&](Config& c) { c.set("INIT_SCAN", "Yes").set("DBRIDGE_DIR", longPath); },
+         {"Error reading configuration file (DBRIDGE_DIR too long)"}},
+        {"LETTER_FILE longer than a line holds",
+         [&](Config& c) { c.set("LETTER_FILE", longPath); },
+         {"Error reading configuration file (LETTER_FILE too long)"}},
+        {"MESSAGE_DIR longer than a line holds",
+         [&](Config& c) { c.set("MESSAGE_DIR", longPath); },
+         {"Error reading configuration file (MESSAGE_DIR too long)"}},
         {"FROM_ADDRESS is checked before TO_ADDRESS",
          [](Config& c) { c.remove("TO_ADDRESS").remove("FROM_ADDRESS"); },
          {"Error reading configuration file (FROM_ADDRESS mandatory)"}},
