@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct Lookup {
     std::string expected;
     std::int16_t error;
 };
+
+// Shown by the test's name already; this keeps the raw bytes of the case out of test lists.
+void PrintTo(const Lookup& lookup, std::ostream* out) {
+    *out << lookup.name;
+}
 
 Lookup found(std::string name, std::string file, std::string key, std::int16_t occurrence,
              std::string expected) {
