@@ -1,7 +1,6 @@
 #include "msgview/file_facts.h"
 
 #include <cctype>
-#include <sys/stat.h>
 
 #include "platform/dos_path.h"
 #include "platform/file.h"
@@ -12,14 +11,11 @@ FileFacts factsOf(const std::string& path) {
     FileFacts facts;
     if (path.size() >= 2 && path[1] == ':')
         facts.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
-    std::string hostPath;
-    facts.driveMapped = host::resolvePath(path, hostPath);
-    struct stat status;
-    if (!facts.driveMapped || ::stat(hostPath.c_str(), &status) != 0)
-        return facts;
-    facts.exists = true;
-    facts.directory = S_ISDIR(status.st_mode);
-    facts.size = status.st_size;
+    host::PathFacts found;
+    facts.driveMapped = host::pathFacts(path, found);
+    facts.exists = found.exists;
+    facts.directory = found.directory;
+    facts.size = found.size;
     return facts;
 }
 

@@ -115,6 +115,20 @@ bool pathExists(const std::string& dosPath) {
     return resolvePath(dosPath, hostPath) && stat(hostPath.c_str(), &info) == 0;
 }
 
+bool pathFacts(const std::string& dosPath, PathFacts& facts) {
+    facts = PathFacts();
+    std::string hostPath;
+    if (!resolvePath(dosPath, hostPath))
+        return false;
+    struct stat info;
+    if (stat(hostPath.c_str(), &info) == 0) {
+        facts.exists = true;
+        facts.directory = S_ISDIR(info.st_mode);
+        facts.size = info.st_size;
+    }
+    return true;
+}
+
 std::string replaceExtension(const std::string& path, const std::string& extension) {
     const std::size_t lastSeparator = path.find_last_of("\\/");
     const std::size_t nameStart = lastSeparator == std::string::npos ? 0 : lastSeparator + 1;

@@ -2,6 +2,7 @@
 // separators, and each component looked up without regard to ASCII case.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace host {
@@ -17,6 +18,16 @@ bool resolvePath(const std::string& dosPath, std::string& hostPath);
 
 // True when a file or a directory exists at the DOS path.
 bool pathExists(const std::string& dosPath);
+
+// What stands at a DOS path, for callers that must say why it could not be read.
+struct PathFacts {
+    bool exists = false;
+    bool directory = false;
+    std::int64_t size = 0; // bytes, for a file
+};
+
+// Fills `facts` for the DOS path; false when its drive is not mapped.
+bool pathFacts(const std::string& dosPath, PathFacts& facts);
 
 // Replaces the extension of the last path component (cut at its last '.', or appended when it
 // has none) by `extension`, which includes its dot: `/home/j.doe/bin/talven` and ".CNF" give

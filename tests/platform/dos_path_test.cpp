@@ -62,6 +62,24 @@ TEST(DosPath, UnmappedDriveIsNotThere) {
     EXPECT_EQ(resolved("C:\\tmp"), "/tmp");
 }
 
+TEST(DosPath, FactsOfFilesDirectoriesAndNothing) {
+    CleanDriveMapping drives;
+    TempDir drive;
+    drive.write("in/packet.pkt", std::string(300, 'x'));
+    ScopedEnv mapping("TALVEN_DRIVE_D", drive.path());
+    host::PathFacts facts;
+
+    ASSERT_TRUE(host::pathFacts("D:\\IN\\PACKET.PKT", facts));
+    EXPECT_TRUE(facts.exists);
+    EXPECT_FALSE(facts.directory);
+    EXPECT_EQ(facts.size, 300);
+    ASSERT_TRUE(host::pathFacts("D:\\IN", facts));
+    EXPECT_TRUE(facts.exists && facts.directory);
+    ASSERT_TRUE(host::pathFacts("D:\\IN\\NONE.PKT", facts));
+    EXPECT_FALSE(facts.exists);
+    EXPECT_FALSE(host::pathFacts("Q:\\IN", facts));
+}
+
 TEST(DosPath, DotsStayOnTheDrive) {
     CleanDriveMapping drives;
     TempDir dir;
