@@ -40,6 +40,19 @@ int yearsSince1900(std::int16_t twoDigitYear) {
     return twoDigitYear >= 0 && twoDigitYear < 80 ? twoDigitYear + 100 : twoDigitYear;
 }
 
+// A calendar record of local time, with daylight saving left for the conversion to decide.
+std::tm localCalendar(int yearsSince1900, int month, int day, int hour, int minute, int second) {
+    std::tm calendar{};
+    calendar.tm_year = yearsSince1900;
+    calendar.tm_mon = month;
+    calendar.tm_mday = day;
+    calendar.tm_hour = hour;
+    calendar.tm_min = minute;
+    calendar.tm_sec = second;
+    calendar.tm_isdst = -1;
+    return calendar;
+}
+
 } // namespace
 
 FidoDate::FidoDate() {
@@ -82,14 +95,8 @@ void FidoDate::setTm(std::tm* calendar) {
 
 void FidoDate::setDateTime(std::int16_t year, std::int16_t month, std::int16_t day,
                            std::int16_t hour, std::int16_t minute, std::int16_t second) {
-    std::tm calendar{};
-    calendar.tm_year = year <= 99 ? year : year - 1900;
-    calendar.tm_mon = month - 1;
-    calendar.tm_mday = day;
-    calendar.tm_hour = hour;
-    calendar.tm_min = minute;
-    calendar.tm_sec = second;
-    calendar.tm_isdst = -1;
+    std::tm calendar =
+        localCalendar(year <= 99 ? year : year - 1900, month - 1, day, hour, minute, second);
     setFromCalendar(calendar);
 }
 
@@ -107,14 +114,7 @@ void FidoDate::setText(const char* text) {
         month = 0;
         error = -1;
     }
-    std::tm calendar{};
-    calendar.tm_year = yearsSince1900(year);
-    calendar.tm_mon = month;
-    calendar.tm_mday = day;
-    calendar.tm_hour = hour;
-    calendar.tm_min = minute;
-    calendar.tm_sec = second;
-    calendar.tm_isdst = -1;
+    std::tm calendar = localCalendar(yearsSince1900(year), month, day, hour, minute, second);
     setFromCalendar(calendar);
 }
 

@@ -75,6 +75,13 @@ std::int16_t FidoMessage::getError() {
     return code;
 }
 
+bool FidoMessage::openFile(host::File& file, host::FileMode mode) {
+    if (file.open(fileName_.get(), mode))
+        return true;
+    error = 101;
+    return false;
+}
+
 bool FidoMessage::takeFileName(const char* path) {
     if (path != nullptr)
         setFileName(path);

@@ -12,6 +12,7 @@
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"
 #include "fido/fixed_text.h"
+#include "platform/file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -140,6 +141,8 @@ class FidoMessage {
     static constexpr std::size_t kKludgeWidth = 72;
 
     bool takeFileName(const char* path);
+    // Opens the message's file; 101 when it cannot be opened.
+    bool openFile(host::File& file, host::FileMode mode);
     void clearHeader();
     void encodeStoredHeader(unsigned char* header) const;
     void decodeStoredHeader(const unsigned char* header, std::size_t available);

@@ -57,10 +57,8 @@ void FidoMessage::readPacked(const char* path) {
     if (!takeFileName(path))
         return;
     host::File file;
-    if (!file.open(fileName_.get(), host::FileMode::ReadBinary)) {
-        error = 101;
+    if (!openFile(file, host::FileMode::ReadBinary))
         return;
-    }
     const std::int64_t start = packetOffset_ > 0 ? packetOffset_ : kFirstMessageOffset;
     std::uint16_t type = 0;
     // A seek that fails would leave the reading at the start of the file, in no message.
@@ -101,10 +99,8 @@ void FidoMessage::appendPacked(const char* path) {
     if (!takeFileName(path))
         return;
     host::File file;
-    if (!file.open(fileName_.get(), host::FileMode::AppendBinary)) {
-        error = 101;
+    if (!openFile(file, host::FileMode::AppendBinary))
         return;
-    }
     const std::uint16_t values[kWordCount] = {kMessageType,
                                               fido::wordOf(origNode_),
                                               fido::wordOf(destNode_),

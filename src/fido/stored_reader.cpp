@@ -12,10 +12,8 @@ void FidoMessage::readStored(const char* path) {
     if (!takeFileName(path))
         return;
     host::File file;
-    if (!file.open(fileName_.get(), host::FileMode::ReadBinary)) {
-        error = 101;
+    if (!openFile(file, host::FileMode::ReadBinary))
         return;
-    }
     unsigned char header[fido::stored::kHeaderSize];
     const std::size_t available = file.read(header, sizeof header);
     decodeStoredHeader(header, available);
