@@ -41,9 +41,10 @@ TEST(ConcurrentRuns, EveryNewFileGoesOutOnceAndNoMessageIsOverwritten) {
             sent.push_back(name);
             expectedLog += logLine(name, size);
         }
-        const StartedTalven first = startTalven(sandbox.invocation());
-        const StartedTalven second = startTalven(sandbox.invocation());
-        for (const TalvenRun& run : {finishTalven(first), finishTalven(second)}) {
+        StartedTalven first = startTalven(sandbox.invocation());
+        StartedTalven second = startTalven(sandbox.invocation());
+        for (const TalvenRun& run :
+             {finishTalven(std::move(first)), finishTalven(std::move(second))}) {
             EXPECT_EQ(run.output, banner()) << "round " << round;
             EXPECT_EQ(run.exitStatus, 0) << "round " << round;
         }

@@ -1,8 +1,9 @@
 // Runs the built talven as a child process and collects what it printed and how it ended.
 #pragma once
 
+#include "support/child_process.h"
+
 #include <string>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -24,24 +25,17 @@ struct TalvenInvocation {
     bool fileModesBind = false;
 };
 
-struct TalvenRun {
-    std::string output; // standard output
-    std::string errors; // standard error
-    // The exit status, or -1 when the child did not exit by itself (a signal killed it).
-    int exitStatus = -1;
-};
+// output is standard output, errors standard error; exitStatus is -1 when the child did not
+// exit by itself (a signal killed it).
+using TalvenRun = ChildResult;
 
 // A child that has been started and not yet waited for.
-struct StartedTalven {
-    pid_t pid = -1;
-    int outputPipe = -1;
-    int errorPipe = -1;
-};
+using StartedTalven = StartedChild;
 
 // Starts the child and returns at once, so that several can run side by side.
 StartedTalven startTalven(const TalvenInvocation& invocation);
 // Collects what the child prints until it closes its output, then waits for its end.
-TalvenRun finishTalven(const StartedTalven& started);
+TalvenRun finishTalven(StartedTalven&& started);
 // Starts the child and waits for it.
 TalvenRun runTalven(const TalvenInvocation& invocation);
 

@@ -25,7 +25,7 @@ TEST(PacketView, ShowsEveryMessageNumbered) {
     std::vector<FidoMessage> messages = twoMessages();
     const std::vector<std::int64_t> offsets = writePacket(messages, dir / "in.pkt");
 
-    const ProgramRun run = runTalvenMsg({"--packet", dir / "in.pkt"}, dir.path());
+    const ProgramRun run = runTalvenMsg({"--packet", dir / "in.pkt"});
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
@@ -64,7 +64,7 @@ TEST(PacketView, CutPacketShowsWhatCouldBeReadAndWhy) {
     const std::size_t cut = whole.find("Second message") + 11;
     std::filesystem::resize_file(dir / "cut.pkt", cut);
 
-    const ProgramRun run = runTalvenMsg({"--packet", "--json", dir / "cut.pkt"}, dir.path());
+    const ProgramRun run = runTalvenMsg({"--packet", "--json", dir / "cut.pkt"});
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "talven-msg: " + dir / "cut.pkt" +

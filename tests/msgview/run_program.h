@@ -1,4 +1,4 @@
-// Runs a program as a child process and keeps what it wrote and how it ended.
+// Runs the talven-msg under test as a child process and keeps what it wrote and how it ended.
 #pragma once
 
 #include <string>
@@ -10,10 +10,5 @@ struct ProgramRun {
     std::string err;
 };
 
-// Runs `program` with `arguments`, its standard output and error going to files in
-// `scratchDir` (no pipes, so a long output cannot block it), and waits for it.
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& scratchDir);
-
-// Runs the talven-msg under test in the same way.
-ProgramRun runTalvenMsg(const std::vector<std::string>& arguments, const std::string& scratchDir);
+// Runs talven-msg with `arguments` in this process's current directory and waits for it.
+ProgramRun runTalvenMsg(const std::vector<std::string>& arguments);

@@ -28,7 +28,7 @@ TEST(StoredView, ShowsEveryFieldForAPerson) {
     FidoMessage message = fileAttach();
     writeStoredMessage(message, dir / "18.msg");
 
-    const ProgramRun run = runTalvenMsg({dir / "18.msg"}, dir.path());
+    const ProgramRun run = runTalvenMsg({dir / "18.msg"});
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
@@ -65,7 +65,7 @@ TEST(StoredView, JsonEscapesNamesAndText) {
     message.setAttribute(0x0101);
     writeStoredMessage(message, dir / "18.msg");
 
-    const ProgramRun run = runTalvenMsg({"--json", dir / "18.msg"}, dir.path());
+    const ProgramRun run = runTalvenMsg({"--json", dir / "18.msg"});
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
@@ -99,7 +99,7 @@ TEST(StoredView, ShowsCrLineEndsAsLinesAndKludgesVisibly) {
     message.makeIntl();
     writeStoredMessage(message, dir / "1.msg");
 
-    const ProgramRun run = runTalvenMsg({dir / "1.msg"}, dir.path());
+    const ProgramRun run = runTalvenMsg({dir / "1.msg"});
 
     EXPECT_EQ(run.status, 0);
     const std::string text = run.out.substr(run.out.find("Text:\n"));
@@ -121,7 +121,7 @@ TEST(StoredView, MissingFileIsReportedAndTheOthersAreStillShown) {
     writeStoredMessage(second, dir / "3.msg");
     const ScopedCwd inDir(dir.path());
 
-    const ProgramRun run = runTalvenMsg({"1.msg", "2.msg", "3.msg"}, dir.path());
+    const ProgramRun run = runTalvenMsg({"1.msg", "2.msg", "3.msg"});
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "talven-msg: 2.msg: no such file\n");

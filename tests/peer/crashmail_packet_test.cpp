@@ -80,7 +80,7 @@ Written crashwrite(const WrittenCase& c, const TempDir& scratch, const std::stri
         argv.push_back("NOMSGID");
     if (c.fileAttach)
         argv.push_back("FILEATTACH");
-    const peer::RunResult run = peer::runProgram(argv, scratch / "crashwrite.out");
+    const peer::RunResult run = peer::runProgram(argv);
     EXPECT_EQ(run.exitCode, 0) << run.output;
 
     Written written;

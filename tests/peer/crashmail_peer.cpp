@@ -2,20 +2,14 @@
 #include "peer/crashmail_peer.h"
 
 #include "fido/fido_message.h"
+#include "support/child_process.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -95,39 +89,17 @@ std::string readFile(const std::string& path) {
 }
 
 bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path != nullptr ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        const std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
-        if (access(candidate.c_str(), X_OK) == 0 && fs::is_regular_file(candidate))
-            return true;
-    }
-    return false;
+    return !findOnPath(program).empty();
 }
 
-RunResult runProgram(const std::vector<std::string>& argv, const std::string& captureFile) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, captureFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-
-    RunResult result;
-    int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        result.exitCode = WEXITSTATUS(status);
-    result.output = readFile(captureFile);
-    return result;
+RunResult runProgram(const std::vector<std::string>& argv) {
+    ChildSpec spec;
+    spec.program = argv.at(0);
+    spec.searchPath = true;
+    spec.arguments.assign(argv.begin() + 1, argv.end());
+    spec.mergeStderr = true;
+    ChildResult result = runChild(spec);
+    return RunResult{result.startError != 0 ? -1 : result.exitStatus, std::move(result.output)};
 }
 
 PacketContents readPacket(const std::string& path) {
@@ -180,8 +152,7 @@ std::string CrashmailSite::netmailFile(int number) const {
 }
 
 RunResult CrashmailSite::run(const std::string& command) const {
-    return runProgram({"crashmail", "SETTINGS", dir_ / "crashmail.prefs", command},
-                      dir_ / "crashmail.out");
+    return runProgram({"crashmail", "SETTINGS", dir_ / "crashmail.prefs", command});
 }
 
 std::vector<std::vector<std::string>>

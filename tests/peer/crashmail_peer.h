@@ -23,8 +23,8 @@ struct RunResult {
 };
 
 // Runs argv[0] (looked up in PATH) with stdin from /dev/null and stdout and stderr captured
-// in `captureFile`, waits for it and returns its exit code and output.
-RunResult runProgram(const std::vector<std::string>& argv, const std::string& captureFile);
+// together, waits for it and returns its exit code and output.
+RunResult runProgram(const std::vector<std::string>& argv);
 
 // One packed message as readPacked delivered it.
 struct PackedMessage {
