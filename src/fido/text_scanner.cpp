@@ -11,6 +11,12 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// What ends a word: only these three, so a carriage return, vertical tab or form feed inside
+// a word belongs to it.
+bool endsWord(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -49,7 +55,7 @@ bool TextScanner::readNumber(std::int16_t& value, std::size_t width) {
 bool TextScanner::readWord(char* word, std::size_t maxLength) {
     skipSpace();
     std::size_t length = 0;
-    while (length < maxLength && *at_ != '\0' && !isSpace(*at_))
+    while (length < maxLength && *at_ != '\0' && !endsWord(*at_))
         word[length++] = *at_++;
     word[length] = '\0';
     return length > 0;

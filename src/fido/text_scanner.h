@@ -19,8 +19,8 @@ class TextScanner {
     // digit is there. The value is the number modulo 2^16 as a signed 16-bit integer.
     bool readNumber(std::int16_t& value, std::size_t width = kNoLimit);
 
-    // Skips white space, then reads at most `maxLength` characters up to the next white space
-    // into `word` (which must hold maxLength + 1). False when the text has ended.
+    // Skips white space, then reads at most `maxLength` characters up to the next blank, tab
+    // or line feed into `word` (which must hold maxLength + 1). False when the text has ended.
     bool readWord(char* word, std::size_t maxLength);
 
     // Consumes the next character when it is `c`.

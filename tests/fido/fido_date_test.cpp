@@ -103,6 +103,25 @@ TEST(FidoDate, ReadsLooselySpacedAndShortTexts) {
     EXPECT_EQ(empty.error, -1);
 }
 
+// The month name is the next three characters that are not a blank, a tab or a line feed; a
+// carriage return, vertical tab or form feed is one of them, not an end of the word.
+TEST(FidoDate, EndsTheMonthNameOnlyAtBlankTabOrLineFeed) {
+    const struct {
+        const char* text;
+        const char* read;
+    } cases[] = {
+        {"05 M\r93  14:07:09", "05 Jan 03  14:07:09"},
+        {"05 M\v93  14:07:09", "05 Jan 03  14:07:09"},
+        {"05 Ma\f93  14:07:09", "05 Jan 93  14:07:09"},
+        {"05 Mar\t93\n14:07:09", "05 Mar 93  14:07:09"},
+        {"05 \r\vMar 93  14:07:09", "05 Mar 93  14:07:09"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_STREQ(FidoDate(c.text).getText(), c.read);
+    }
+}
+
 TEST(FidoDate, TextHasNineteenCharactersAcrossTheSupportedSpan) {
     const std::time_t start = FidoDate(1980, 1, 1, 0, 0, 0).getTime();
     const std::time_t end = FidoDate(2069, 12, 31, 23, 59, 59).getTime();
