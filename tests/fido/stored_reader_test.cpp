@@ -19,13 +19,16 @@ TEST(StoredReader, ReadsBackWhatTheWriterWrote) {
     ASSERT_EQ(written.error, 0);
 
     FidoMessage read((dir / "18.msg").c_str());
+    read.makePid("mine");
+    read.setPacketOffset(77);
     read.readStored();
     EXPECT_EQ(read.error, 0);
     fido_test::expectSameHeader(read, written);
     EXPECT_EQ(read.getText(), fido_test::kSampleKludges + written.getText());
     // The lines are text now; the kludge buffers and the packet offset are not touched.
     EXPECT_STREQ(read.getIntlLine(), "");
-    EXPECT_EQ(read.getPacketOffset(), -1);
+    EXPECT_STREQ(read.getPidLine(), "\1PID mine\r\n");
+    EXPECT_EQ(read.getPacketOffset(), 77);
 }
 
 TEST(StoredReader, ClearsTheMessageEvenWhenTheFileIsMissing) {
