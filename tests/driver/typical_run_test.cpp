@@ -181,6 +181,46 @@ TEST(Batching, ASeventyCharacterPathFormsABatchOfItsOwn) {
     EXPECT_EQ(sandbox.message("3.msg").subject, scanDir + "B.ZIP ");
 }
 
+// A batch is full once the next entry would make its subject 71 characters or more; a file
+// whose entry alone takes 71 starts a batch of its own and never sends an empty one before it.
+TEST(Batching, ABatchIsFullWhenTheNextEntryWouldMakeSeventyOneCharacters) {
+    struct Case {
+        std::size_t directoryLength;                   // below C:\, before the backslash
+        std::vector<std::vector<std::string>> batches; // the names of 1.msg, 2.msg, ...
+        const char* why;
+    } const cases[] = {
+        {23, {{"AAAAAAAA.ZIP", "BB"}}, "entries of 40 and 30 make 70: one batch"},
+        {23, {{"AAAAAAAA.ZIP"}, {"B.Z"}}, "entries of 40 and 31 would make 71"},
+        {54, {{"AAAAAAAA.ZIP"}, {"B.ZIP"}}, "the first new file takes 71 alone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Sandbox sandbox;
+        const std::string dir(c.directoryLength, 'D');
+        for (const auto& batch : c.batches) {
+            for (const std::string& name : batch)
+                sandbox.makeFile(dir + "/" + name, 1);
+        }
+        sandbox.writeConfig(
+            Config::typical().set("SCAN_DIR", "C:\\" + dir).set("SCAN_PATTERN", "*.*"));
+
+        const TalvenRun run = sandbox.run();
+
+        EXPECT_EQ(run.output, banner());
+        EXPECT_EQ(run.exitStatus, 0);
+        std::vector<std::string> files;
+        for (std::size_t i = 1; i <= c.batches.size(); ++i)
+            files.push_back(std::to_string(i) + ".msg");
+        ASSERT_EQ(sandbox.netmailFiles(), files);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            std::string subject;
+            for (const std::string& name : c.batches[i])
+                subject += "C:\\" + dir + "\\" + name + " ";
+            EXPECT_EQ(sandbox.message(files[i]).subject, subject);
+        }
+    }
+}
+
 TEST(Batching, ASeventyOneCharacterPathEndsTheRunWhenItIsNew) {
     Sandbox sandbox;
     const std::string dir(55, 'L');
@@ -252,6 +292,39 @@ TEST(FileList, TextPastTheLimitEndsTheRun) {
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_TRUE(sandbox.netmailFiles().empty());
         EXPECT_FALSE(sandbox.drive.exists("WORK/TALVEN.LOG"));
+    }
+}
+
+// The limit is 8192 characters inclusive, and the header counts only once a file is found.
+TEST(FileList, TextUpToTheLimitIsSent) {
+    struct Case {
+        std::size_t letterLength;
+        bool withFile;
+        const char* why;
+    } const cases[] = {
+        {8069, true, "letter, header and one row make 8192 exactly"},
+        {8100, false, "no file matches: the header is never added"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Sandbox sandbox;
+        const std::string letter(c.letterLength, 'x');
+        sandbox.drive.write("WORK/LETTER.TXT", letter);
+        if (c.withFile)
+            sandbox.makeFile("OUT/B.ZIP", 1);
+        sandbox.writeConfig(Config::typical().set("ADD_FILELIST", "Yes"));
+
+        const TalvenRun run = sandbox.run();
+
+        EXPECT_EQ(run.output, banner());
+        EXPECT_EQ(run.exitStatus, 0);
+        if (!c.withFile) {
+            EXPECT_TRUE(sandbox.netmailFiles().empty());
+            continue;
+        }
+        EXPECT_EQ(
+            sandbox.message("1.msg").textArea,
+            expectedTextArea("2:250/1 2:250/100", letter + kFileListHeader + row("B.ZIP", 1)));
     }
 }
 
