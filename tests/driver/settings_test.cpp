@@ -78,6 +78,15 @@ TEST(Settings, ABadConfigurationEndsTheRunBeforeAnythingIsWritten) {
         {"FROM_ADDRESS is checked before TO_ADDRESS",
          [](Config& c) { c.remove("TO_ADDRESS").remove("FROM_ADDRESS"); },
          {"Error reading configuration file (FROM_ADDRESS mandatory)"}},
+        {"DBRIDGE_DIR is checked before PRIORITY",
+         [](Config& c) { c.set("INIT_SCAN", "Yes").remove("DBRIDGE_DIR").remove("PRIORITY"); },
+         {"Error reading configuration file (DBRIDGE_DIR mandatory with INIT_SCAN = Yes)"}},
+        {"PRIORITY is checked before LETTER_FILE",
+         [](Config& c) { c.remove("PRIORITY").set("LETTER_FILE", "C:\\WORK\\NONE.TXT"); },
+         {kPriorityWarning, "Error reading configuration file"}},
+        {"LETTER_FILE is checked before MESSAGE_DIR",
+         [](Config& c) { c.set("LETTER_FILE", "C:\\WORK\\NONE.TXT").remove("MESSAGE_DIR"); },
+         {"Error opening LETTER_FILE: C:\\WORK\\NONE.TXT"}},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.why);
