@@ -48,6 +48,8 @@ TEST(SentLog, MatchesWholeNamesWithoutRegardToCaseAndExactSizes) {
         {std::string(127, 'X') + "A.ZIP 100\r\n", "A.ZIP", 100, true,
          "the second 127-character piece of a long line"},
         {padding + "B.ZIP 100\r\n", "B.ZIP", 100, false, "a name cut by the piece boundary"},
+        {std::string(122, ' ') + "\r\r\r\r\rA.ZIP 5\r\n", "A.ZIP", 5, false,
+         "CR bytes are dropped before a piece is counted: the size falls into the next"},
         {"A.ZIP 1\r\n\x1A"
          "B.ZIP 2\r\n",
          "B.ZIP", 2, false, "a Ctrl-Z ends the log"},
