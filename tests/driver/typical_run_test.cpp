@@ -328,6 +328,26 @@ TEST(FileList, TextUpToTheLimitIsSent) {
     }
 }
 
+// The kludge lines follow each message's destination, and a point origin's FMPT line stands in
+// every one of them.
+TEST(Kludges, APointOriginSignsEveryMessageWithItsPoint) {
+    Sandbox sandbox;
+    sandbox.makeFile("OUT/B.ZIP", 1);
+    sandbox.writeConfig(Config::typical()
+                            .set("FROM_ADDRESS", "2:250/100.5")
+                            .add("TO_ADDRESS", "2:250/1.7")
+                            .add("TO_USER_NAME", "Point Seven"));
+
+    ASSERT_EQ(sandbox.run().exitStatus, 0);
+
+    const std::string intl = "\x01INTL 2:250/1 2:250/100\r\n\x01"
+                             "FMPT 5\r\n";
+    const std::string pid = "\x01PID TALVEN 1.10\r\n";
+    EXPECT_EQ(sandbox.message("1.msg").origPoint, 5);
+    EXPECT_EQ(sandbox.message("1.msg").textArea, intl + pid + Sandbox::kLetter);
+    EXPECT_EQ(sandbox.message("2.msg").textArea, intl + "\x01TOPT 7\r\n" + pid + Sandbox::kLetter);
+}
+
 TEST(Numbering, AnEmptyMessageDirectoryStartsAtOne) {
     Sandbox sandbox;
     sandbox.drive.write("NETMAIL/README.MSG", "");
