@@ -53,6 +53,12 @@ TEST(Settings, ABadConfigurationEndsTheRunBeforeAnythingIsWritten) {
         {"MESSAGE_DIR missing",
          [](Config& c) { c.remove("MESSAGE_DIR"); },
          {"Error reading configuration file (MESSAGE_DIR mandatory)"}},
+        {"MESSAGE_DIR empty",
+         [](Config& c) { c.set("MESSAGE_DIR", ""); },
+         {"Error reading configuration file (MESSAGE_DIR mandatory)"}},
+        {"DBRIDGE_DIR empty with INIT_SCAN on",
+         [](Config& c) { c.set("INIT_SCAN", "Yes").set("DBRIDGE_DIR", ""); },
+         {"Error reading configuration file (DBRIDGE_DIR mandatory with INIT_SCAN = Yes)"}},
         {"scan directory and pattern past 259 characters",
          [](Config& c) {
              c.set("SCAN_DIR", "C:\\" + std::string(236, 'S'))
@@ -192,6 +198,28 @@ TEST(Settings, DestinationsPairTheNthAddressWithTheNthUserName) {
     EXPECT_EQ(sandbox.message("2.msg").toUserName, "<Symbvar not found>");
     EXPECT_EQ(sandbox.message("2.msg").destNode, 2);
     EXPECT_EQ(sandbox.message("3.msg").destNode, 3);
+}
+
+// Empty path values are taken as missing: the log is named after the program, the letter is
+// talven.msg and the scan directory the current one.
+TEST(Settings, EmptyPathValuesTakeTheDefaultsOfMissingKeys) {
+    Sandbox sandbox;
+    sandbox.makeFile("WORK/B.ZIP", 1);
+    sandbox.drive.write("WORK/talven.msg", "the default letter");
+    sandbox.drive.makeDir("BIN.D");
+    sandbox.writeConfig(
+        Config::typical().set("LOG_FILE", "").set("SCAN_DIR", "").set("LETTER_FILE", ""));
+    TalvenInvocation invocation = sandbox.invocation();
+    invocation.argv0 = sandbox.drive / "BIN.D/TALVEN";
+
+    const TalvenRun run = runTalven(invocation);
+
+    EXPECT_EQ(run.output, banner());
+    EXPECT_EQ(run.exitStatus, 0);
+    const StoredMessage message = sandbox.message("1.msg");
+    EXPECT_EQ(message.subject, "C:\\WORK\\B.ZIP ");
+    EXPECT_EQ(message.textArea, expectedTextArea("2:250/1 2:250/100", "the default letter"));
+    EXPECT_EQ(sandbox.drive.read("BIN.D/TALVEN.LOG"), logLine("B.ZIP", 1));
 }
 
 TEST(Settings, OptionalKeysTakeTheirDefaults) {
