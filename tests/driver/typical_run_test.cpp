@@ -111,6 +111,27 @@ TEST(TypicalRun, FilesOfSeveralGibibytesKeepTheirTrueSize) {
     EXPECT_EQ(sandbox.netmailFiles(), std::vector<std::string>{"1.msg"});
 }
 
+// The run's own files get no special treatment when they lie in the watched directory and
+// match the pattern: the log (first by name, so its size is the one it had before the run) and
+// the letter are sent like any other file.
+TEST(TypicalRun, TheLogAndTheLetterInTheScanDirectoryAreSentLikeAnyFile) {
+    Sandbox sandbox;
+    sandbox.drive.write("OUT/A.LOG", logLine("B.ZIP", 1));
+    sandbox.makeFile("OUT/B.ZIP", 1);
+    sandbox.drive.write("OUT/LETTER.TXT", Sandbox::kLetter);
+    sandbox.writeConfig(Config::typical()
+                            .set("LOG_FILE", "C:\\OUT\\A.LOG")
+                            .set("LETTER_FILE", "C:\\OUT\\LETTER.TXT")
+                            .set("SCAN_PATTERN", "*.*"));
+
+    ASSERT_EQ(sandbox.run().exitStatus, 0);
+
+    EXPECT_EQ(sandbox.message("1.msg").subject, "C:\\OUT\\A.LOG C:\\OUT\\LETTER.TXT ");
+    EXPECT_EQ(sandbox.drive.read("OUT/A.LOG"),
+              logLine("B.ZIP", 1) + logLine("A.LOG", 25) +
+                  logLine("LETTER.TXT", std::string(Sandbox::kLetter).size()));
+}
+
 // Names of 12 characters under C:\OUT\ take 20 characters of the subject each: three make
 // 60, a fourth would make 80.
 TEST(Batching, ThreeTwelveCharacterNamesPerBatchOneMessagePerDestinationInOrder) {
