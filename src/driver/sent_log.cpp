@@ -18,7 +18,6 @@ namespace {
 constexpr const char* kCannotRead = "Unable to open log file for matching against earlier files";
 constexpr const char* kCannotWrite = "Unable to open log file for writing";
 
-constexpr char kControlZ = 0x1A;
 // The log has always been read through a line buffer of 128 bytes: a longer line arrives as
 // pieces of 127 characters, and each piece counts as a line of its own.
 constexpr std::size_t kPieceLength = 127;
@@ -120,7 +119,7 @@ bool SentLog::readIndex() {
         state_ = IndexState::NoLog;
         return true;
     }
-    host::File file(path_, host::FileMode::ReadBinary);
+    host::File file(path_, host::FileMode::ReadText);
     if (!file.isOpen()) {
         host::consoleLine(kCannotRead);
         return false;
@@ -137,31 +136,22 @@ bool SentLog::readIndex() {
     return true;
 }
 
-// The log is a DOS text file read through a line buffer: CR bytes are dropped, a Ctrl-Z ends
-// the text, and every line or 127-character piece is indexed, a last one without a line end
-// too.
+// The log is read in text mode through a line buffer: every line or 127-character piece is
+// indexed, a last one without a line end too.
 SentLog::IndexState SentLog::indexText(host::File& file) {
     std::vector<char> block(64 * 1024);
     std::string piece;
-    bool atControlZ = false;
-    while (!atControlZ) {
-        const std::size_t got = file.read(block.data(), block.size());
-        if (got == 0)
-            break;
-        for (std::size_t i = 0; i < got && !atControlZ; ++i) {
-            const char c = block[i];
-            atControlZ = c == kControlZ;
-            if (atControlZ || c == '\r')
-                continue;
-            piece += c;
-            if (c == '\n' || piece.size() == kPieceLength) {
+    for (std::size_t got; (got = file.read(block.data(), block.size())) != 0;) {
+        for (std::size_t i = 0; i < got; ++i) {
+            piece += block[i];
+            if (block[i] == '\n' || piece.size() == kPieceLength) {
                 indexLine(piece);
                 piece.clear();
             }
         }
     }
     indexLine(piece);
-    if (atControlZ)
+    if (file.endedAtControlZ())
         return IndexState::EndsAtCtrlZ;
     return piece.empty() ? IndexState::Complete : IndexState::Unterminated;
 }

@@ -44,6 +44,8 @@ class File {
 
     // True once a read or write has failed, until the next open.
     bool failed() const;
+    // Text mode: true once reading has stopped at a Ctrl-Z, which hides whatever follows it.
+    bool endedAtControlZ() const { return textEnded_; }
     // Flushes and closes; false when buffered data could not be written or an earlier write
     // failed, so that a caller who checks only here still learns of a lost write. Closing a
     // file that is not open succeeds unless the file's last write failed.

@@ -33,10 +33,12 @@ TEST_F(FileTest, TextReadDropsCarriageReturnsAndStopsAtControlZ) {
     EXPECT_EQ(readAll(text), "one\ntwo\nthree");
     EXPECT_EQ(text.readByte(), -1);
     EXPECT_FALSE(text.failed());
+    EXPECT_TRUE(text.endedAtControlZ());
 
     host::File bytes("C:\\LOG.TXT", host::FileMode::ReadBinary);
     EXPECT_EQ(readAll(bytes), "one\r\ntwo\r\r\nthree\x1A"
                               "after\r\n");
+    EXPECT_FALSE(bytes.endedAtControlZ());
 }
 
 TEST_F(FileTest, TextAppendWritesCarriageReturnLineFeed) {
