@@ -1,25 +1,20 @@
 #include "driver/message_numbering.h"
 
+#include "driver/decimal_number.h"
 #include "platform/directory_scan.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace talven {
 
 std::optional<int> leadingNumber(const std::string& name) {
-    std::size_t at = 0;
-    const bool negative = at < name.size() && name[at] == '-';
-    if (at < name.size() && (name[at] == '-' || name[at] == '+'))
-        ++at;
-    const std::size_t firstDigit = at;
-    int value = 0;
-    for (; at < name.size() && name[at] >= '0' && name[at] <= '9'; ++at) {
-        if (value <= kLastMessageNumber)
-            value = value * 10 + (name[at] - '0');
-    }
-    if (at == firstDigit)
+    const std::optional<std::int64_t> number = leadingDecimal(name);
+    if (!number)
         return std::nullopt;
-    if (value > kLastMessageNumber)
-        value = kLastMessageNumber + 1;
-    return negative ? -value : value;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(*number, std::numeric_limits<int>::min(), kLastMessageNumber + 1));
 }
 
 Status highestMessageNumber(const std::string& searchPattern, int& highest) {

@@ -1,12 +1,12 @@
 #include "driver/sent_log.h"
 
+#include "driver/decimal_number.h"
 #include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
 
 #include <cstdio>
-#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,29 +32,6 @@ std::string entryKey(const std::string& name, std::int64_t size) {
     return host::upperAscii(name) + ' ' + std::to_string(size);
 }
 
-// A decimal number with an optional sign, as "%ld" reads it from `text` at `at`; nothing
-// when there are no digits or the number does not fit in 64 bits.
-std::optional<std::int64_t> readNumber(const std::string& text, std::size_t at) {
-    const bool negative = at < text.size() && text[at] == '-';
-    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
-        ++at;
-    const std::size_t firstDigit = at;
-    std::uint64_t magnitude = 0;
-    const std::uint64_t limit =
-        static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        const unsigned digit = static_cast<unsigned>(text[at] - '0');
-        if (magnitude > (limit - digit) / 10)
-            return std::nullopt;
-        magnitude = magnitude * 10 + digit;
-    }
-    if (at == firstDigit)
-        return std::nullopt;
-    if (negative)
-        return static_cast<std::int64_t>(0 - magnitude);
-    return static_cast<std::int64_t>(magnitude);
-}
-
 // The entry of one line as "%s %ld" reads it: the first word is the name and the number after
 // it the size. Nothing for a line that does not give both, or whose name no scanned file has.
 std::optional<std::string> lineEntry(const std::string& line) {
@@ -70,7 +47,7 @@ std::optional<std::string> lineEntry(const std::string& line) {
         return std::nullopt;
     while (at < text.size() && isBlank(text[at]))
         ++at;
-    const std::optional<std::int64_t> size = readNumber(text, at);
+    const std::optional<std::int64_t> size = leadingDecimal(text, at);
     if (!size)
         return std::nullopt;
     return entryKey(name, *size);

@@ -1,5 +1,6 @@
 // Small rules of the run driver, checked directly: message numbers read from file names and
 // the PRIORITY words.
+#include "driver/decimal_number.h"
 #include "driver/message_numbering.h"
 #include "driver/priority.h"
 
@@ -19,6 +20,28 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStartOfAName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(talven::leadingNumber(c.name), c.number);
+    }
+}
+
+// Log sizes and message numbers are read alike; a number past 64 bits must not wrap into a
+// size that some file has.
+TEST(LeadingDecimal, ReadsSignAndDigitsAndSaturatesPast64Bits) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> number;
+    } const cases[] = {
+        {"12345 rest", 12345},
+        {"+7", 7},
+        {"-3x", -3},
+        {"x1", {}},
+        {"-", {}},
+        {"3221225472", 3221225472},
+        {"99999999999999999999", INT64_MAX},
+        {"-99999999999999999999", INT64_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(talven::leadingDecimal(c.text), c.number);
     }
 }
 

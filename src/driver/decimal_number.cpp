@@ -1,0 +1,26 @@
+#include "driver/decimal_number.h"
+
+#include <limits>
+
+namespace talven {
+
+std::optional<std::int64_t> leadingDecimal(const std::string& text, std::size_t at) {
+    const bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        ++at;
+    const std::size_t firstDigit = at;
+    const std::uint64_t limit =
+        static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
+    std::uint64_t magnitude = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        const unsigned digit = static_cast<unsigned>(text[at] - '0');
+        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+    }
+    if (at == firstDigit)
+        return std::nullopt;
+    if (negative)
+        return static_cast<std::int64_t>(0 - magnitude);
+    return static_cast<std::int64_t>(magnitude);
+}
+
+} // namespace talven
