@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 TEST(LeadingNumber, ReadsTheNumberAtTheStartOfAName) {
