@@ -1,6 +1,11 @@
 #include "msgview/addresses.h"
 
+#include "fido/fido_address.h"
+
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace msgview {
@@ -19,26 +24,44 @@ struct IntlLine {
     ZoneNetNode origin;
 };
 
+// One side of an INTL line, "2:250/1", read as the toolkit reads any address text.
+std::optional<ZoneNetNode> intlSide(const std::string& text) {
+    if (text.find(':') == std::string::npos || text.find('/') == std::string::npos)
+        return std::nullopt;
+    const FidoAddress address(text.c_str());
+    if (address.error != 0)
+        return std::nullopt;
+    return ZoneNetNode{address.getZone(), address.getNet(), address.getNode()};
+}
+
 // "\1INTL 2:250/1 2:250/100": destination first, then origin.
 std::optional<IntlLine> intlLineOf(const std::vector<Kludge>& kludges) {
     const std::string* value = findKludge(kludges, "INTL");
     if (value == nullptr)
         return std::nullopt;
-    IntlLine intl;
-    if (std::sscanf(value->c_str(), "%d:%d/%d %d:%d/%d", &intl.destination.zone,
-                    &intl.destination.net, &intl.destination.node, &intl.origin.zone,
-                    &intl.origin.net, &intl.origin.node) != 6)
+    const std::size_t blank = value->find(' ');
+    if (blank == std::string::npos)
         return std::nullopt;
-    return intl;
+    const std::size_t second = value->find_first_not_of(' ', blank);
+    const std::optional<ZoneNetNode> destination = intlSide(value->substr(0, blank));
+    const std::optional<ZoneNetNode> origin =
+        intlSide(second == std::string::npos ? "" : value->substr(second));
+    if (!destination || !origin)
+        return std::nullopt;
+    return IntlLine{*destination, *origin};
 }
 
-// The point of an FMPT or TOPT line ("\1FMPT 3"), when there is a readable one.
+// The point of an FMPT or TOPT line ("\1FMPT 3"), when there is a readable one. strtol, unlike
+// sscanf, has a defined result for a number too large for its type.
 std::optional<int> pointKludge(const std::vector<Kludge>& kludges, const char* key) {
     const std::string* value = findKludge(kludges, key);
-    int point = 0;
-    if (value == nullptr || std::sscanf(value->c_str(), "%d", &point) != 1)
+    if (value == nullptr)
         return std::nullopt;
-    return point;
+    char* end = nullptr;
+    const long point = std::strtol(value->c_str(), &end, 10);
+    if (end == value->c_str())
+        return std::nullopt;
+    return static_cast<int>(std::clamp<long>(point, INT_MIN, INT_MAX));
 }
 
 bool sameAddress(const Address& a, const Address& b) {
