@@ -57,7 +57,7 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern) {
         struct stat info;
         if (stat(joinHostPath(hostDir, hostName).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
-        entries_.push_back({dosName, static_cast<std::int64_t>(info.st_size)});
+        entries_.push_back({hostName, static_cast<std::int64_t>(info.st_size)});
     }
 }
 

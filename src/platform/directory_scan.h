@@ -1,5 +1,7 @@
 // Find-first/find-next over a DOS path pattern: the normal files of one directory whose
-// 8.3 names match, read once when the scan starts, in ascending order of their names.
+// 8.3 names match, read once when the scan starts, in ascending order of their upper-case
+// names. Each name is given as the host spells it, so that a program on the host (a mailer
+// reading a subject) finds the file by it; callers compare names blind to ASCII case.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +11,7 @@
 namespace host {
 
 struct DirectoryEntry {
-    std::string name;  // the 8.3 name in upper case, at most 12 characters
+    std::string name;  // an 8.3 name as the host spells it, at most 12 characters
     std::int64_t size; // bytes
 };
 

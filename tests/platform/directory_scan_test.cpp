@@ -42,11 +42,11 @@ TEST(DirectoryScan, NormalFilesWithDosNamesInOrder) {
     drives.map('C', dir.path());
 
     const Listing expected = {
-        {"A.ZIP", 1}, {"B.ZIP", 2}, {"C.ZIP", 3}, {"LINK.ZIP", 2}, {"_.ZIP", 0}};
+        {"A.ZIP", 1}, {"b.zip", 2}, {"c.Zip", 3}, {"link.zip", 2}, {"_.ZIP", 0}};
     EXPECT_EQ(scan("C:\\OUT\\*.ZIP"), expected);
     EXPECT_EQ(scan("c:/out/*.zip"), expected);
     EXPECT_EQ(scan("C:\\OUT\\*.*").size(), expected.size() + 1);
-    EXPECT_EQ(scan("C:\\OUT\\README.TXT"), (Listing{{"README.TXT", 1}}));
+    EXPECT_EQ(scan("C:\\OUT\\README.TXT"), (Listing{{"readme.txt", 1}}));
 }
 
 TEST(DirectoryScan, NamesDifferingOnlyInCaseGiveOneEntry) {
@@ -58,8 +58,9 @@ TEST(DirectoryScan, NamesDifferingOnlyInCaseGiveOneEntry) {
     dir.write("two.txt", "second");
     drives.map('C', dir.path());
 
-    // The entry is the file a lookup of the name finds: the exact spelling, else the first.
-    EXPECT_EQ(scan("C:\\*.TXT"), (Listing{{"DUP.TXT", 6}, {"TWO.TXT", 5}}));
+    // The entry is the file a lookup of the upper-case name finds: that spelling, else the
+    // first in byte order; it comes as the host spells it.
+    EXPECT_EQ(scan("C:\\*.TXT"), (Listing{{"DUP.TXT", 6}, {"Two.txt", 5}}));
 }
 
 TEST(DirectoryScan, SnapshotIsNotDisturbedByChangesDuringTheWalk) {
@@ -78,7 +79,7 @@ TEST(DirectoryScan, SnapshotIsNotDisturbedByChangesDuringTheWalk) {
         dir.write("z" + std::to_string(seen.size()) + ".msg", "x");
         fs::remove(dir / "d.msg");
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"B.MSG", "D.MSG", "F.MSG"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"b.msg", "d.msg", "f.msg"}));
     EXPECT_FALSE(walk.next(entry));
 }
 
@@ -94,7 +95,7 @@ TEST(DirectoryScan, SizeBeyondFourGiB) {
         GTEST_SKIP() << "the file system cannot hold a sparse 5 GiB file";
     drives.map('C', dir.path());
 
-    EXPECT_EQ(scan("C:\\*.DAT"), (Listing{{"BIG.DAT", size}}));
+    EXPECT_EQ(scan("C:\\*.DAT"), (Listing{{"big.dat", size}}));
 }
 
 TEST(DirectoryScan, NothingFromAMissingDirectoryOrAnUnmappedDrive) {
@@ -108,8 +109,8 @@ TEST(DirectoryScan, NothingFromAMissingDirectoryOrAnUnmappedDrive) {
     EXPECT_TRUE(scan("C:\\X.TXT\\*.*").empty());
 
     const ScopedCwd cwd(dir.path());
-    EXPECT_EQ(scan("*.TXT"), (Listing{{"X.TXT", 1}}));
-    EXPECT_EQ(scan("C:*.TXT"), (Listing{{"X.TXT", 1}}));
+    EXPECT_EQ(scan("*.TXT"), (Listing{{"x.txt", 1}}));
+    EXPECT_EQ(scan("C:*.TXT"), (Listing{{"x.txt", 1}}));
 }
 
 } // namespace
