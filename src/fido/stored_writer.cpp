@@ -49,8 +49,12 @@ void FidoMessage::writeStored(const char* path) {
     }
     const char terminator = '\0';
     const bool written = writeText(file, text_.get()) && file.write(&terminator, 1);
-    // The data reaches the disk only at the close; a full disk shows there.
-    const bool complete = written && !file.failed();
-    if (!file.close() || !complete)
-        error = 103;
+    // The message reaches the directory only at the close, whole; a full disk shows there, and
+    // so does a message of that number that appeared since the open.
+    if (!written || file.failed()) {
+        error = 103; // the handle drops the unfinished message
+        return;
+    }
+    if (!file.close())
+        error = file.nameWasTaken() ? 106 : 103;
 }

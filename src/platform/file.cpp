@@ -1,11 +1,13 @@
 #include "platform/file.h"
 
 #include "platform/dos_path.h"
+#include "platform/new_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <utility>
 
 namespace host {
 
@@ -33,27 +35,67 @@ bool isTextMode(FileMode mode) {
     return mode == FileMode::ReadText || mode == FileMode::AppendText;
 }
 
-// O_EXCL makes the existence test and the creation one step: a file that appears in between
-// is never overwritten.
-std::FILE* createExclusively(const std::string& hostPath) {
-    const int fd = ::open(hostPath.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* stream = fdopen(fd, "wb");
-    if (stream == nullptr)
-        ::close(fd);
-    return stream;
+int openFlags(FileMode mode) {
+    switch (mode) {
+    case FileMode::ReadText:
+    case FileMode::ReadBinary:
+        return O_RDONLY;
+    case FileMode::AppendText:
+    case FileMode::AppendBinary:
+        return O_WRONLY | O_CREAT | O_APPEND;
+    case FileMode::CreateBinary:
+    case FileMode::CreateNewBinary:
+        return O_WRONLY | O_CREAT;
+    }
+    return O_RDONLY;
 }
 
-// The host opens a directory for reading, where DOS finds no file.
-bool isDirectory(std::FILE* stream) {
+bool isNullDevice(const struct stat& info) {
+    struct stat null;
+    return S_ISCHR(info.st_mode) && stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+           info.st_rdev == null.st_rdev;
+}
+
+bool isOpenable(const struct stat& info, FileMode mode) {
+    if (S_ISREG(info.st_mode))
+        return true;
+    const bool reading = mode == FileMode::ReadText || mode == FileMode::ReadBinary;
+    return reading ? isNullDevice(info) : S_ISCHR(info.st_mode);
+}
+
+// The open itself never waits: O_NONBLOCK keeps a FIFO without a writer (or a reader) from
+// blocking it. What is not a file to be read or written is closed again at once; a file to be
+// created is truncated only once it is known to be a regular one.
+int openFile(const std::string& hostPath, FileMode mode) {
+    const int fd = ::open(hostPath.c_str(), openFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
     struct stat info;
-    return fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode);
+    bool usable = fstat(fd, &info) == 0 && isOpenable(info, mode);
+    if (usable && mode == FileMode::CreateBinary && S_ISREG(info.st_mode))
+        usable = ftruncate(fd, 0) == 0;
+    if (usable) {
+        const int flags = fcntl(fd, F_GETFL);
+        usable = flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    }
+    if (!usable) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool somethingAt(const std::string& hostPath) {
+    struct stat info;
+    return lstat(hostPath.c_str(), &info) == 0;
 }
 
 } // namespace
 
+// A new file that was never closed is not known to be whole, so it is dropped.
 File::~File() {
+    if (newFile_.fd >= 0)
+        dropNew();
     close();
 }
 
@@ -63,18 +105,32 @@ bool File::open(const std::string& dosPath, FileMode mode) {
     textEnded_ = false;
     readFailed_ = false;
     writeFailed_ = false;
+    nameTaken_ = false;
     std::string hostPath;
     if (!resolvePath(dosPath, hostPath))
         return false;
     if (mode == FileMode::CreateNewBinary)
-        stream_ = createExclusively(hostPath);
-    else
-        stream_ = std::fopen(hostPath.c_str(), streamMode(mode));
-    if (stream_ != nullptr && isDirectory(stream_)) {
-        std::fclose(stream_);
-        stream_ = nullptr;
-    }
+        return openNew(hostPath);
+    const int fd = openFile(hostPath, mode);
+    if (fd < 0)
+        return false;
+    stream_ = fdopen(fd, streamMode(mode));
+    if (stream_ == nullptr)
+        ::close(fd);
     return stream_ != nullptr;
+}
+
+// The temporary file is made at once, so that a directory that takes no new file shows at
+// the open, as it would for a file created in place.
+bool File::openNew(const std::string& hostPath) {
+    if (somethingAt(hostPath))
+        return false;
+    newFile_.fd = createTemporaryBeside(hostPath, newFile_.temporaryPath);
+    if (newFile_.fd < 0)
+        return false;
+    newFile_.target = hostPath;
+    newFile_.bytes.clear();
+    return true;
 }
 
 int File::readByte() {
@@ -118,13 +174,15 @@ std::size_t File::read(void* buffer, std::size_t count) {
 }
 
 bool File::writeBytes(const char* bytes, std::size_t count) {
-    if (count > 0 && std::fwrite(bytes, 1, count, stream_) != count)
+    if (newFile_.fd >= 0)
+        newFile_.bytes.append(bytes, count);
+    else if (count > 0 && std::fwrite(bytes, 1, count, stream_) != count)
         writeFailed_ = true;
     return !writeFailed_;
 }
 
 bool File::write(const void* buffer, std::size_t count) {
-    if (stream_ == nullptr)
+    if (!isOpen())
         return false;
     const char* bytes = static_cast<const char*>(buffer);
     if (!text_)
@@ -152,6 +210,8 @@ bool File::seek(std::int64_t offset) {
 }
 
 std::int64_t File::position() const {
+    if (newFile_.fd >= 0)
+        return static_cast<std::int64_t>(newFile_.bytes.size());
     if (stream_ == nullptr)
         return -1;
     return static_cast<std::int64_t>(ftello(stream_));
@@ -161,7 +221,15 @@ bool File::failed() const {
     return readFailed_ || writeFailed_;
 }
 
+bool File::sync() {
+    if (stream_ == nullptr || std::fflush(stream_) != 0 || fsync(fileno(stream_)) != 0)
+        writeFailed_ = true;
+    return !writeFailed_;
+}
+
 bool File::close() {
+    if (newFile_.fd >= 0)
+        return closeNew();
     if (stream_ == nullptr)
         return !writeFailed_;
     // fclose reports a failed final flush (a full disk, a size limit) and a failed close(2).
@@ -169,6 +237,27 @@ bool File::close() {
     const bool closed = std::fclose(stream_) == 0;
     stream_ = nullptr;
     if (!flushed || !closed)
+        writeFailed_ = true;
+    return !writeFailed_;
+}
+
+void File::dropNew() {
+    ::close(newFile_.fd);
+    ::unlink(newFile_.temporaryPath.c_str());
+    newFile_ = NewFile();
+}
+
+bool File::closeNew() {
+    if (writeFailed_) {
+        dropNew();
+        return false;
+    }
+    NewFile file = std::move(newFile_);
+    newFile_ = NewFile();
+    const Publication outcome =
+        publishNewFile(file.fd, file.temporaryPath, file.target, file.bytes);
+    nameTaken_ = outcome == Publication::NameTaken;
+    if (outcome != Publication::Published)
         writeFailed_ = true;
     return !writeFailed_;
 }

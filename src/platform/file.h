@@ -1,4 +1,8 @@
 // Buffered files on DOS paths, in DOS text mode or binary mode. The handle closes itself.
+// Only regular files open, and character devices for writing and the null device for reading
+// too (so that /dev/null reads as an empty file): a FIFO, a socket, a directory or a device
+// at a path counts as a file that cannot be opened, so that no open blocks and no read runs
+// on forever.
 #pragma once
 
 #include <cstddef>
@@ -9,12 +13,16 @@
 namespace host {
 
 enum class FileMode {
-    ReadText,       // read; CR bytes dropped, Ctrl-Z ends the file
-    ReadBinary,     // read bytes unchanged
-    AppendText,     // append, creating the file; LF written as CR LF
-    AppendBinary,   // append bytes unchanged, creating the file
-    CreateBinary,   // create or truncate, bytes unchanged
-    CreateNewBinary // create exclusively: fails when anything exists at the path
+    ReadText,     // read; CR bytes dropped, Ctrl-Z ends the file
+    ReadBinary,   // read bytes unchanged
+    AppendText,   // append, creating the file; LF written as CR LF
+    AppendBinary, // append bytes unchanged, creating the file
+    CreateBinary, // create or truncate, bytes unchanged
+    // Create exclusively: fails when anything exists at the path. The bytes are held until
+    // the close, which writes them under a temporary name beside the path and then gives the
+    // file its name without replacing anything, so the file appears whole or not at all.
+    // A file dropped without a close is not published. For small files (a stored message).
+    CreateNewBinary
 };
 
 class File {
@@ -27,7 +35,7 @@ class File {
 
     // Opens the DOS path; closes any file held before. New files get mode 0666 less the umask.
     bool open(const std::string& dosPath, FileMode mode);
-    bool isOpen() const { return stream_ != nullptr; }
+    bool isOpen() const { return stream_ != nullptr || newFile_.fd >= 0; }
 
     // The next byte, or -1 at the end of the file (a Ctrl-Z in text mode) or on a read error.
     int readByte();
@@ -46,15 +54,36 @@ class File {
     bool failed() const;
     // Text mode: true once reading has stopped at a Ctrl-Z, which hides whatever follows it.
     bool endedAtControlZ() const { return textEnded_; }
+    // Text mode: reading goes on after the Ctrl-Z that stopped it.
+    void resumeAfterControlZ() { textEnded_ = false; }
+    // Makes what has been written so far durable on the file's storage (fsync); false when
+    // it cannot be, or an earlier write failed.
+    bool sync();
     // Flushes and closes; false when buffered data could not be written or an earlier write
     // failed, so that a caller who checks only here still learns of a lost write. Closing a
     // file that is not open succeeds unless the file's last write failed.
     bool close();
+    // CreateNewBinary: true when the last close failed because something appeared at the path
+    // after the open; that file is left as it is.
+    bool nameWasTaken() const { return nameTaken_; }
 
   private:
+    // What a CreateNewBinary file holds until its close.
+    struct NewFile {
+        int fd = -1; // the temporary file
+        std::string temporaryPath;
+        std::string target;
+        std::string bytes;
+    };
+
+    bool openNew(const std::string& hostPath);
+    bool closeNew();
+    void dropNew();
     bool writeBytes(const char* bytes, std::size_t count);
 
     std::FILE* stream_ = nullptr;
+    NewFile newFile_;
+    bool nameTaken_ = false;
     bool text_ = false;
     bool textEnded_ = false;
     bool readFailed_ = false;

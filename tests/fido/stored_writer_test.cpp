@@ -3,6 +3,7 @@
 #include "message_samples.h"
 #include "support/temp_dir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -49,14 +50,15 @@ TEST(StoredWriter, LeavesOutEmptyKludgeLines) {
               std::string("\1INTL 2:250/1 0:0/0\r\n\1PID TALVEN 0.99\r\nbody") + '\0');
 }
 
-TEST(StoredWriter, WithoutTextEndsAfterTheKludgeLinesWith103) {
+// A message that cannot be written whole leaves nothing behind: no part of it under its name
+// and no temporary file.
+TEST(StoredWriter, WithoutTextFailsWith103AndLeavesNothing) {
     const TempDir dir;
     FidoMessage message = sampleMessage();
     message.setText(nullptr);
     message.writeStored((dir / "3.msg").c_str());
     EXPECT_EQ(message.error, 103);
-    EXPECT_EQ(dir.read("3.msg"),
-              fido_test::sampleStoredFile().substr(0, 190 + fido_test::kSampleKludges.size()));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(StoredWriter, NeverTouchesAnythingThatExists) {
@@ -112,7 +114,7 @@ TEST(StoredWriter, ReportsAFailedFinalFlushAs103) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(message.error, 103);
-    EXPECT_EQ(dir.read("6.msg").size(), 100u);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 } // namespace

@@ -3,8 +3,13 @@
 #include "drive_env.h"
 #include "support/temp_dir.h"
 
+#include "platform/new_file.h"
+
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -110,11 +115,73 @@ TEST_F(FileTest, CloseReportsAFailedFinalFlush) {
     EXPECT_TRUE(full.failed());
 }
 
-TEST_F(FileTest, DirectoryIsNoFile) {
+// None of these opens may block or read on forever; each counts as a file that is not there.
+TEST_F(FileTest, OnlyRegularFilesAndTheNullDeviceAreRead) {
     dir.makeDir("netmail");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0666), 0);
     host::File file;
-    EXPECT_FALSE(file.open("C:\\NETMAIL", host::FileMode::ReadText));
-    EXPECT_FALSE(file.open("C:\\NETMAIL", host::FileMode::CreateBinary));
+    for (const char* path : {"C:\\NETMAIL", "C:\\FIFO", "/dev/zero"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(file.open(path, host::FileMode::ReadText));
+        EXPECT_FALSE(file.open(path, host::FileMode::ReadBinary));
+    }
+    for (const char* path : {"C:\\NETMAIL", "C:\\FIFO"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(file.open(path, host::FileMode::AppendText));
+        EXPECT_FALSE(file.open(path, host::FileMode::CreateBinary));
+    }
+    ASSERT_TRUE(file.open("/dev/null", host::FileMode::ReadBinary));
+    EXPECT_EQ(file.readByte(), -1);
+    EXPECT_FALSE(file.failed());
+}
+
+TEST_F(FileTest, TextReadResumesAfterControlZ) {
+    dir.write("log.txt", "one\x1Atwo\r\n");
+    host::File text("C:\\LOG.TXT", host::FileMode::ReadText);
+    EXPECT_EQ(readAll(text), "one");
+    text.resumeAfterControlZ();
+    EXPECT_FALSE(text.endedAtControlZ());
+    EXPECT_EQ(readAll(text), "two\n");
+}
+
+// The new file is invisible under its name until the close, and a file that takes the name
+// meanwhile is neither replaced nor changed.
+TEST_F(FileTest, CreateNewAppearsWholeAtTheCloseOrNotAtAll) {
+    host::File file("C:\\20.MSG", host::FileMode::CreateNewBinary);
+    ASSERT_TRUE(file.isOpen());
+    EXPECT_TRUE(file.write("whole message"));
+    EXPECT_FALSE(dir.exists("20.MSG"));
+    EXPECT_TRUE(file.close());
+    EXPECT_EQ(dir.read("20.MSG"), "whole message");
+
+    ASSERT_TRUE(file.open("C:\\21.MSG", host::FileMode::CreateNewBinary));
+    EXPECT_TRUE(file.write("late"));
+    dir.write("21.MSG", "first");
+    EXPECT_FALSE(file.close());
+    EXPECT_TRUE(file.nameWasTaken());
+    EXPECT_EQ(dir.read("21.MSG"), "first");
+
+    {
+        host::File dropped("C:\\22.MSG", host::FileMode::CreateNewBinary);
+        EXPECT_TRUE(dropped.write("never closed"));
+    }
+    EXPECT_FALSE(dir.exists("22.MSG"));
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"20.MSG", "21.MSG"}));
+}
+
+TEST_F(FileTest, LeftoverTemporariesAreRemoved) {
+    dir.write("netmail/.talven.4242.0", "cut message");
+    dir.write("netmail/.hidden", "kept");
+    dir.write("netmail/5.msg", "kept");
+    host::removeLeftoverTemporaries("C:\\NETMAIL");
+    EXPECT_FALSE(dir.exists("netmail/.talven.4242.0"));
+    EXPECT_TRUE(dir.exists("netmail/.hidden"));
+    EXPECT_TRUE(dir.exists("netmail/5.msg"));
 }
 
 TEST_F(FileTest, NothingOnAnUnmappedDrive) {
