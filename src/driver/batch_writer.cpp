@@ -6,6 +6,11 @@
 
 namespace talven {
 
+Status messageWriteFailed() {
+    return Status::fatal(
+        "Error writing message. Check the MESSAGE_DIR entry in the configuration file.");
+}
+
 BatchWriter::BatchWriter(FidoMessage& message, const RunSettings& settings, int lastNumber)
     : message_(message), destinations_(settings.destinations),
       messageDirectory_(settings.messageDirectory), lastNumber_(lastNumber) {}
@@ -35,8 +40,7 @@ Status BatchWriter::writeFor(const Destination& destination) {
     const std::string path = messageDirectory_ + std::to_string(lastNumber_) + ".msg";
     message_.writeStored(path.c_str());
     if (message_.getError() != 0)
-        return Status::fatal(
-            "Error writing message. Check the MESSAGE_DIR entry in the configuration file.");
+        return messageWriteFailed();
     return Status::ok();
 }
 

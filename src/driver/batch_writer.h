@@ -13,6 +13,9 @@ class FidoMessage;
 
 namespace talven {
 
+// The line that ends a run whose messages could not all be written, or made durable.
+Status messageWriteFailed();
+
 class BatchWriter {
   public:
     // `lastNumber` is the highest message number in use; `message` and `settings` outlive

@@ -18,6 +18,7 @@ FileBatch::FileBatch(std::string scanDirectory, std::string letter, bool withFil
 
 Status FileBatch::start() {
     subject_.clear();
+    files_.clear();
     text_ = letter_;
     if (withFileList_)
         return appendText(kFileListHeader);
@@ -35,6 +36,7 @@ bool FileBatch::isFullFor(const std::string& name) const {
 
 Status FileBatch::add(const std::string& name, std::int64_t size) {
     subject_ += scanDirectory_ + name + ' ';
+    files_.push_back({name, size});
     if (withFileList_)
         return appendText(fileListRow(name, size));
     return Status::ok();

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "driver/status.h"
+#include "platform/directory_scan.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace talven {
 
@@ -36,6 +38,8 @@ class FileBatch {
     bool isEmpty() const { return subject_.empty(); }
     const std::string& subject() const { return subject_; }
     const std::string& text() const { return text_; }
+    // The files of the batch, in the order of the subject's entries.
+    const std::vector<host::DirectoryEntry>& files() const { return files_; }
 
   private:
     Status appendText(const std::string& more);
@@ -45,6 +49,7 @@ class FileBatch {
     const bool withFileList_;
     std::string subject_;
     std::string text_;
+    std::vector<host::DirectoryEntry> files_;
 };
 
 } // namespace talven

@@ -8,6 +8,8 @@
 int main(int argc, char** argv) {
     // Past a file-size limit a write is to fail and be reported, not to kill the process.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A console that went away must not kill a run half-way: the run's status is what it did.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         return talven::runTalven(argc, argv);
     } catch (const std::bad_alloc&) {

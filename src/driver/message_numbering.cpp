@@ -17,8 +17,8 @@ std::optional<int> leadingNumber(const std::string& name) {
         std::clamp<std::int64_t>(*number, std::numeric_limits<int>::min(), kLastMessageNumber + 1));
 }
 
-Status highestMessageNumber(const std::string& searchPattern, int& highest) {
-    highest = 0;
+int highestMessageNumber(const std::string& searchPattern) {
+    int highest = 0;
     host::DirectoryScan scan(searchPattern);
     host::DirectoryEntry entry;
     while (scan.next(entry)) {
@@ -26,9 +26,7 @@ Status highestMessageNumber(const std::string& searchPattern, int& highest) {
         if (number && *number > highest)
             highest = *number;
     }
-    if (highest >= kLastMessageNumber)
-        return messageNumberLimitReached();
-    return Status::ok();
+    return highest;
 }
 
 Status messageNumberLimitReached() {

@@ -17,8 +17,9 @@ constexpr int kLastMessageNumber = 32767;
 std::optional<int> leadingNumber(const std::string& name);
 
 // The highest number among the files that match `searchPattern` (C:\NETMAIL\*.msg), 0 when
-// there is none. Fatal when it leaves no number for a new message.
-Status highestMessageNumber(const std::string& searchPattern, int& highest);
+// there is none. It may leave no number for a new message: that ends a run only when it has
+// a message to write.
+int highestMessageNumber(const std::string& searchPattern);
 
 // The line that ends a run that has no number left for its next message.
 Status messageNumberLimitReached();

@@ -4,6 +4,7 @@
 #include "driver/config_lookup.h"
 #include "driver/file_batch.h"
 #include "driver/message_numbering.h"
+#include "driver/pending_log.h"
 #include "driver/sent_log.h"
 #include "platform/directory_scan.h"
 
@@ -11,51 +12,79 @@ namespace talven {
 
 namespace {
 
-// A file that does not fit the batch sends the batch out and starts the next one.
-Status takeFile(const host::DirectoryEntry& entry, FileBatch& batch, BatchWriter& writer,
-                SentLog& sentLog) {
-    if (batch.isNameTooLong(entry.name))
-        return Status::fatal("Too long pattern/file name. Try to shorten SCAN_DIR argument.");
-    if (batch.isFullFor(entry.name)) {
-        if (Status status = writer.write(batch); status.isFatal())
-            return status;
-        if (Status status = batch.start(); status.isFatal())
+// The steps of the walk, on the state that lives through it.
+class Walk {
+  public:
+    Walk(FileBatch& batch, BatchWriter& writer, SentLog& sentLog, PendingLog& pending)
+        : batch_(batch), writer_(writer), sentLog_(sentLog), pending_(pending) {}
+
+    Status run(host::DirectoryScan& scan);
+
+  private:
+    Status takeFile(const host::DirectoryEntry& entry);
+    Status sendBatch();
+
+    FileBatch& batch_;
+    BatchWriter& writer_;
+    SentLog& sentLog_;
+    PendingLog& pending_;
+};
+
+Status Walk::run(host::DirectoryScan& scan) {
+    host::DirectoryEntry entry;
+    bool found = scan.next(entry);
+    if (!found)
+        return Status::ok();
+    if (Status status = batch_.start(); status.isFatal())
+        return status;
+    for (; found; found = scan.next(entry)) {
+        if (sentLog_.contains(entry.name, entry.size))
+            continue;
+        if (Status status = takeFile(entry); status.isFatal())
             return status;
     }
-    if (Status status = batch.add(entry.name, entry.size); status.isFatal())
+    if (batch_.isEmpty())
+        return Status::ok();
+    return sendBatch();
+}
+
+// A file that does not fit the batch sends the batch out and starts the next one.
+Status Walk::takeFile(const host::DirectoryEntry& entry) {
+    if (batch_.isNameTooLong(entry.name))
+        return Status::fatal("Too long pattern/file name. Try to shorten SCAN_DIR argument.");
+    if (batch_.isFullFor(entry.name)) {
+        if (Status status = sendBatch(); status.isFatal())
+            return status;
+        if (Status status = batch_.start(); status.isFatal())
+            return status;
+    }
+    return batch_.add(entry.name, entry.size);
+}
+
+// The batch's files wait for the next commit point; one that fails to go out to every
+// destination is never recorded.
+Status Walk::sendBatch() {
+    if (Status status = writer_.write(batch_); status.isFatal())
         return status;
-    sentLog.append(entry.name, entry.size);
-    return Status::ok();
+    pending_.add(batch_.files());
+    return pending_.isDue() ? pending_.commit() : Status::ok();
 }
 
 } // namespace
 
 Status sendNewFiles(Symbvar& reader, const RunSettings& settings, FidoMessage& message) {
-    int highestNumber = 0;
-    if (Status status = highestMessageNumber(settings.messageSearchPattern, highestNumber);
-        status.isFatal())
-        return status;
+    const int highestNumber = highestMessageNumber(settings.messageSearchPattern);
     host::DirectoryScan scan(settings.scanPattern);
     const bool withFileList = lookUp(reader, "ADD_FILELIST").isYes();
     FileBatch batch(settings.scanDirectory, settings.letter, withFileList);
     BatchWriter writer(message, settings, highestNumber);
     SentLog sentLog(settings.logFile);
+    PendingLog pending(sentLog, settings.messageDirectory);
 
-    host::DirectoryEntry entry;
-    bool found = scan.next(entry);
-    if (!found)
-        return Status::ok();
-    if (Status status = batch.start(); status.isFatal())
-        return status;
-    for (; found; found = scan.next(entry)) {
-        if (sentLog.contains(entry.name, entry.size))
-            continue;
-        if (Status status = takeFile(entry, batch, writer, sentLog); status.isFatal())
-            return status;
-    }
-    if (batch.isEmpty())
-        return Status::ok();
-    return writer.write(batch);
+    const Status walked = Walk(batch, writer, sentLog, pending).run(scan);
+    // A fatal error still records the batches that went out before it.
+    const Status committed = pending.commit();
+    return walked.isFatal() ? walked : committed;
 }
 
 } // namespace talven

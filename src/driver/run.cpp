@@ -2,16 +2,38 @@
 
 #include "config/symbvar.h"
 #include "driver/command_line.h"
+#include "driver/decimal_number.h"
 #include "driver/new_files.h"
 #include "driver/rescan_flag.h"
 #include "driver/settings.h"
 #include "platform/console.h"
 #include "platform/directory_lock.h"
+#include "platform/new_file.h"
 #include "platform/program_path.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
 
 namespace talven {
 
 namespace {
+
+constexpr std::chrono::seconds kDefaultLockWait(60);
+
+// TALVEN_LOCK_WAIT: the seconds a run waits for another to let go of the message directory. A
+// value that is no plain number of seconds counts as unset.
+std::chrono::milliseconds lockWait() {
+    const char* const value = std::getenv("TALVEN_LOCK_WAIT");
+    if (value == nullptr)
+        return kDefaultLockWait;
+    const std::string text = value;
+    const std::optional<std::int64_t> seconds = leadingDecimal(text);
+    const bool plain = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    if (!seconds || !plain || *seconds > 24 * 3600)
+        return kDefaultLockWait;
+    return std::chrono::seconds(*seconds);
+}
 
 Status runSteps(Symbvar& reader, const std::string& programPath, RunSettings& settings,
                 MessageObjects& objects) {
@@ -20,8 +42,16 @@ Status runSteps(Symbvar& reader, const std::string& programPath, RunSettings& se
     // From the highest-number search to the rescan flag the run has the message directory to
     // itself: a second run started meanwhile waits, then sees this one's log lines and
     // messages, so that no file is taken by both and no number chosen twice. Where the
-    // directory cannot be locked the run goes on as it would without the lock.
-    const host::DirectoryLock messageDirectoryLock(settings.messageDirectory);
+    // directory cannot be locked the run goes on as it would without the lock; where another
+    // holds it past the wait, the run ends before it writes anything, so that cron's runs do
+    // not pile up behind a stuck one.
+    const host::DirectoryLock messageDirectoryLock(settings.messageDirectory, lockWait());
+    if (messageDirectoryLock.wasHeldElsewhere())
+        return Status::fatal("Another run holds MESSAGE_DIR. Aborting...");
+    // With the directory to itself, the run knows that a temporary message file there is left
+    // over from a run that was killed.
+    if (messageDirectoryLock.isHeld())
+        host::removeLeftoverTemporaries(settings.messageDirectory);
     if (Status status = sendNewFiles(reader, settings, *objects.message); status.isFatal())
         return status;
     createRescanFlag(settings);

@@ -16,7 +16,8 @@ namespace talven {
 namespace {
 
 constexpr const char* kCannotRead = "Unable to open log file for matching against earlier files";
-constexpr const char* kCannotWrite = "Unable to open log file for writing";
+constexpr const char* kCannotOpenToWrite = "Unable to open log file for writing";
+constexpr const char* kCannotWrite = "Unable to write log file";
 
 // The log has always been read through a line buffer of 128 bytes: a longer line arrives as
 // pieces of 127 characters, and each piece counts as a line of its own.
@@ -73,20 +74,33 @@ Boolean SentLog::contains(const std::string& name, std::int64_t size) {
     return Boolean(entries_.count(entryKey(name, size)) != 0);
 }
 
-void SentLog::append(const std::string& name, std::int64_t size) {
+void SentLog::append(const std::vector<host::DirectoryEntry>& files) {
+    if (files.empty())
+        return;
     host::File file(path_, host::FileMode::AppendText);
     if (!file.isOpen()) {
-        host::consoleLine(kCannotWrite);
+        for (std::size_t i = 0; i < files.size(); ++i)
+            host::consoleLine(kCannotOpenToWrite);
         return;
     }
-    const std::string line = logLine(name, size);
-    const bool written = file.write(line) && file.close();
-    if (state_ == IndexState::EndsAtCtrlZ)
-        return;
-    if (written && state_ == IndexState::Complete)
-        indexLine(line);
-    else
+    std::string lines = state_ == IndexState::Unterminated ? "\n" : "";
+    for (const host::DirectoryEntry& entry : files)
+        lines += logLine(entry.name, entry.size);
+    const bool written = file.write(lines) && file.sync() && file.close();
+    if (!written) {
+        host::consoleLine(kCannotWrite);
         state_ = IndexState::Unread; // what reached the file is read at the next lookup
+        return;
+    }
+    recordAppended(files);
+}
+
+void SentLog::recordAppended(const std::vector<host::DirectoryEntry>& files) {
+    if (state_ == IndexState::Unread)
+        return; // the log could not be read; the next lookup tries the whole of it again
+    for (const host::DirectoryEntry& entry : files)
+        entries_.insert(entryKey(entry.name, entry.size));
+    state_ = IndexState::Complete;
 }
 
 bool SentLog::readIndex() {
@@ -114,11 +128,15 @@ bool SentLog::readIndex() {
 }
 
 // The log is read in text mode through a line buffer: every line or 127-character piece is
-// indexed, a last one without a line end too.
+// indexed, a last one without a line end too. A Ctrl-Z (the end mark a DOS editor leaves) ends
+// the line it stands in but not the reading, since every line a run appends lands after it.
 SentLog::IndexState SentLog::indexText(host::File& file) {
+    constexpr char kControlZ = 0x1A;
     std::vector<char> block(64 * 1024);
     std::string piece;
-    for (std::size_t got; (got = file.read(block.data(), block.size())) != 0;) {
+    char lastByte = '\n';
+    for (;;) {
+        const std::size_t got = file.read(block.data(), block.size());
         for (std::size_t i = 0; i < got; ++i) {
             piece += block[i];
             if (block[i] == '\n' || piece.size() == kPieceLength) {
@@ -126,11 +144,19 @@ SentLog::IndexState SentLog::indexText(host::File& file) {
                 piece.clear();
             }
         }
+        if (got != 0)
+            lastByte = block[got - 1];
+        if (got == 0 && !file.endedAtControlZ())
+            break;
+        if (file.endedAtControlZ()) {
+            indexLine(piece);
+            piece.clear();
+            lastByte = kControlZ;
+            file.resumeAfterControlZ();
+        }
     }
     indexLine(piece);
-    if (file.endedAtControlZ())
-        return IndexState::EndsAtCtrlZ;
-    return piece.empty() ? IndexState::Complete : IndexState::Unterminated;
+    return lastByte == '\n' ? IndexState::Complete : IndexState::Unterminated;
 }
 
 void SentLog::indexLine(const std::string& line) {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "config/boolean.h"
+#include "platform/directory_scan.h"
 
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace host {
 class File;
@@ -27,22 +29,27 @@ class SentLog {
     // "Unable to open log file for matching against earlier files".
     Boolean contains(const std::string& name, std::int64_t size);
 
-    // sentLogAppend: records the file, creating the log when there is none. Prints "Unable to
-    // open log file for writing" when the log cannot be opened; the caller is not told.
-    void append(const std::string& name, std::int64_t size);
+    // sentLogAppend: records the files, one line each, in one write, creating the log when
+    // there is none, and makes the lines durable before the log is closed. A log whose last
+    // byte is no line feed (a cut line, a Ctrl-Z) gets a line end first, so that no line can
+    // run on from it. Prints "Unable to open log file for writing" once per file when the log
+    // cannot be opened, and "Unable to write log file" once when a write, the flush or the
+    // close fails after the open; the caller is not told, and the next run offers the files
+    // that did not reach the log again.
+    void append(const std::vector<host::DirectoryEntry>& files);
 
   private:
     enum class IndexState {
         Unread,       // read the log at the next lookup
         NoLog,        // nothing at the path: every file is new
-        Complete,     // the log ends after a whole line: a line appended joins the index
-        Unterminated, // the last line has no line end: a line appended runs on from it
-        EndsAtCtrlZ,  // reading stops at a Ctrl-Z, so lines appended after it are never seen
+        Complete,     // the log is empty or ends in a line feed
+        Unterminated, // the last byte is no line feed: an appended line needs a line end first
     };
 
     // Makes the index hold the log; false, after printing why, when it cannot be read.
     bool readIndex();
     IndexState indexText(host::File& file);
+    void recordAppended(const std::vector<host::DirectoryEntry>& files);
     void indexLine(const std::string& line);
 
     std::string path_;

@@ -2,34 +2,52 @@
 
 #include "platform/dos_path.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 namespace host {
 
 namespace {
 
-// A signal may cut the wait short; the lock is still wanted.
-bool lockExclusively(int fd) {
-    int result;
-    do {
-        result = flock(fd, LOCK_EX);
-    } while (result != 0 && errno == EINTR);
-    return result == 0;
+enum class Attempt { Locked, Busy, Failed };
+
+Attempt tryLock(int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return Attempt::Locked;
+    return errno == EWOULDBLOCK || errno == EINTR ? Attempt::Busy : Attempt::Failed;
+}
+
+// Asks again every few milliseconds rather than blocking, so the wait has a bound whatever the
+// holder does.
+Attempt lockWithin(int fd, std::chrono::milliseconds longestWait) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::milliseconds kPause(20);
+    const Clock::time_point deadline = Clock::now() + longestWait;
+    for (;;) {
+        const Attempt attempt = tryLock(fd);
+        const Clock::time_point now = Clock::now();
+        if (attempt != Attempt::Busy || now >= deadline)
+            return attempt;
+        std::this_thread::sleep_for(std::min<Clock::duration>(kPause, deadline - now));
+    }
 }
 
 } // namespace
 
-DirectoryLock::DirectoryLock(const std::string& dosPath) {
+DirectoryLock::DirectoryLock(const std::string& dosPath, std::chrono::milliseconds longestWait) {
     std::string hostPath;
     if (!resolvePath(dosPath, hostPath))
         return;
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
-    if (!lockExclusively(fd)) {
+    const Attempt attempt = lockWithin(fd, longestWait);
+    if (attempt != Attempt::Locked) {
+        heldElsewhere_ = attempt == Attempt::Busy;
         ::close(fd);
         return;
     }

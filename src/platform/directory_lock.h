@@ -2,26 +2,30 @@
 // that processes working in the same directory take their turns.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace host {
 
 class DirectoryLock {
   public:
-    // Opens the directory at the DOS path and waits until it holds the lock. A directory that
-    // cannot be opened or locked (missing, unreadable, or on a file system without flock)
-    // gives no lock: the caller goes on unlocked and meets the directory's trouble where it
-    // would have anyway.
-    explicit DirectoryLock(const std::string& dosPath);
+    // Opens the directory at the DOS path and waits for the lock, at most `longestWait`; when
+    // another holds it that long, there is no lock and wasHeldElsewhere() says so. A directory
+    // that cannot be opened or locked (missing, unreadable, or on a file system without
+    // flock) gives no lock either: the caller goes on unlocked and meets the directory's
+    // trouble where it would have anyway.
+    DirectoryLock(const std::string& dosPath, std::chrono::milliseconds longestWait);
     // Releases the lock.
     ~DirectoryLock();
     DirectoryLock(const DirectoryLock&) = delete;
     DirectoryLock& operator=(const DirectoryLock&) = delete;
 
     bool isHeld() const { return fd_ >= 0; }
+    bool wasHeldElsewhere() const { return heldElsewhere_; }
 
   private:
     int fd_ = -1;
+    bool heldElsewhere_ = false;
 };
 
 } // namespace host

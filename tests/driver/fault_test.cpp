@@ -1,6 +1,6 @@
 // Runs that meet a fault on disk, caused for real: each prints its line and ends with its
-// status, and afterwards every file is either in a whole message or in the log as the run
-// left it, and no message that was there before has changed.
+// status, and afterwards every file in the log is in a whole message, a file whose message
+// could not be written is not in the log, and no message that was there before has changed.
 #include "sandbox.h"
 
 #include <filesystem>
@@ -44,7 +44,7 @@ const Fault kFaults[] = {
      {kWriteError},
      1,
      nullptr,
-     kAlreadySent + kNewFile},
+     kAlreadySent},
     // A directory that cannot be listed hides 1.msg from the numbering, so the first number
     // is taken already; it cannot be locked either, and the run goes on unlocked.
     {"NextNumberTakenByAMessageTheNumberingMissed",
@@ -53,7 +53,7 @@ const Fault kFaults[] = {
      {kWriteError},
      1,
      nullptr,
-     kAlreadySent + kNewFile},
+     kAlreadySent},
     // Every file counts as new, and every lookup says so.
     {"LogThatCannotBeRead",
      true,
@@ -144,8 +144,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, testing::ValuesIn(kFaults),
                          });
 
 // A file-size limit cuts the second message of a batch short. The point's message is the
-// longer by its TOPT line, so a limit of the first message's size lets that one through.
-TEST(Faults, AWriteCutShortLeavesItsPartAndEverythingBefore) {
+// longer by its TOPT line, so a limit of the first message's size lets that one through. The
+// cut message never shows under its number, and the batch, which did not reach every
+// destination, is not recorded.
+TEST(Faults, AWriteCutShortLeavesNothingOfItsMessageAndEverythingBefore) {
     Sandbox sandbox;
     sandbox.drive.write("NETMAIL/17.MSG", "an older message");
     sandbox.makeFile("OUT/B.ZIP", 1);
@@ -161,17 +163,13 @@ TEST(Faults, AWriteCutShortLeavesItsPartAndEverythingBefore) {
 
     EXPECT_EQ(linesAfterBanner(run.output), std::vector<std::string>{kWriteError});
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(sandbox.netmailFiles(), (std::vector<std::string>{"17.MSG", "18.msg", "19.msg"}));
+    EXPECT_EQ(sandbox.netmailFiles(), (std::vector<std::string>{"17.MSG", "18.msg"}));
     EXPECT_EQ(sandbox.drive.read("NETMAIL/17.MSG"), "an older message");
     EXPECT_TRUE(sandbox.isCompleteMessage("18.msg"));
     const StoredMessage first = sandbox.message("18.msg");
     EXPECT_EQ(first.subject, "C:\\OUT\\B.ZIP C:\\OUT\\C.ZIP ");
     EXPECT_EQ(first.textArea, firstTextArea);
-    const std::string cut = sandbox.drive.read("NETMAIL/19.msg");
-    EXPECT_LE(cut.size(), firstSize);
-    EXPECT_FALSE(sandbox.isCompleteMessage("19.msg"));
-    EXPECT_EQ(sandbox.message("19.msg").toUserName, "Point Seven");
-    EXPECT_EQ(sandbox.log(), logLine("B.ZIP", 1) + logLine("C.ZIP", 2));
+    EXPECT_EQ(sandbox.log(), "");
 }
 
 } // namespace

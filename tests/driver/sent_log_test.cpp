@@ -52,7 +52,10 @@ TEST(SentLog, MatchesWholeNamesWithoutRegardToCaseAndExactSizes) {
          "CR bytes are dropped before a piece is counted: the size falls into the next"},
         {"A.ZIP 1\r\n\x1A"
          "B.ZIP 2\r\n",
-         "B.ZIP", 2, false, "a Ctrl-Z ends the log"},
+         "B.ZIP", 2, true, "the lines after a Ctrl-Z are read like all others"},
+        {"A.ZIP 1\x1A"
+         "B.ZIP 2\r\n",
+         "A.ZIP", 1, true, "a Ctrl-Z ends the line it stands in"},
         {"A.ZIP 1\r\nB.ZIP 2", "B.ZIP", 2, true, "a last line without a line end"},
         {"BIG.ZIP 3221225472\r\n", "BIG.ZIP", 3221225472LL, true, "a size past 32 bits"},
         {"BIG.ZIP 3221225472\r\n", "BIG.ZIP", 3221225472LL - (1LL << 32), false,
@@ -72,26 +75,31 @@ TEST(SentLog, TheFirstAppendCreatesTheLogAndLaterLookupsSeeIt) {
     testing::internal::CaptureStdout();
 
     EXPECT_FALSE(log.contains("REPORT.ZIP", 12345));
-    log.append("REPORT.ZIP", 12345);
+    log.append({{"REPORT.ZIP", 12345}});
     EXPECT_TRUE(log.contains("REPORT.ZIP", 12345));
-    log.append("BIG.ZIP", 3221225472LL);
+    log.append({{"BIG.ZIP", 3221225472LL}, {"b.zip", 7}});
     EXPECT_TRUE(log.contains("BIG.ZIP", 3221225472LL));
+    EXPECT_TRUE(log.contains("B.ZIP", 7));
 
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(dir.read("SENT.LOG"), "  REPORT.ZIP      12345\r\n     BIG.ZIP 3221225472\r\n");
+    EXPECT_EQ(dir.read("SENT.LOG"), "  REPORT.ZIP      12345\r\n     BIG.ZIP 3221225472\r\n"
+                                    "       b.zip          7\r\n");
 }
 
-// Lines appended after a Ctrl-Z, or onto a last line without a line end, are not read back
-// as lines of their own; the index must not pretend otherwise.
-TEST(SentLog, AppendedLinesCountOnlyWhereAFreshReadWouldSeeThem) {
+// A cut last line or a Ctrl-Z at the end gets a line end before the first appended line, so
+// that no damage of the log can hide a line a run appends.
+TEST(SentLog, AppendedLinesNeverRunOnFromALogsDamagedEnd) {
+    const std::string appended = "       B.ZIP          2\r\n";
     struct Case {
-        const char* log;
-        bool appendedFound;
+        std::string log;
+        std::string after;
         const char* why;
     } const cases[] = {
-        {"A.ZIP 1\r\n", true, "after a whole line"},
-        {"A.ZIP 1\r\n\x1A", false, "after a Ctrl-Z"},
-        {"A.ZIP 1", false, "run on from a last line without a line end"},
+        {"A.ZIP 1\r\n", "A.ZIP 1\r\n" + appended, "after a whole line"},
+        {"A.ZIP 1\r\n\x1A", "A.ZIP 1\r\n\x1A\r\n" + appended, "after a Ctrl-Z"},
+        {"A.ZIP 1", "A.ZIP 1\r\n" + appended, "after a cut last line"},
+        {"A.ZIP 1\r", "A.ZIP 1\r\r\n" + appended, "after a CR alone"},
+        {"", appended, "in an empty log"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -99,10 +107,11 @@ TEST(SentLog, AppendedLinesCountOnlyWhereAFreshReadWouldSeeThem) {
         dir.write("SENT.LOG", c.log);
         SentLog log(dir / "SENT.LOG");
 
-        EXPECT_TRUE(log.contains("A.ZIP", 1));
-        log.append("B.ZIP", 2);
-        EXPECT_EQ(log.contains("B.ZIP", 2), c.appendedFound);
-        EXPECT_TRUE(log.contains("A.ZIP", 1));
+        EXPECT_EQ(log.contains("A.ZIP", 1), !c.log.empty());
+        log.append({{"B.ZIP", 2}});
+        EXPECT_TRUE(log.contains("B.ZIP", 2));
+        EXPECT_EQ(dir.read("SENT.LOG"), c.after);
+        EXPECT_TRUE(SentLog(dir / "SENT.LOG").contains("B.ZIP", 2)) << "read afresh";
     }
 }
 
@@ -113,21 +122,22 @@ TEST(SentLog, ALogThatCannotBeReadIsTriedAndReportedOnEveryLookup) {
     testing::internal::CaptureStdout();
 
     EXPECT_FALSE(log.contains("A.ZIP", 1));
-    log.append("A.ZIP", 1);
+    log.append({{"A.ZIP", 1}, {"B.ZIP", 2}});
     EXPECT_FALSE(log.contains("A.ZIP", 1));
 
+    // The append is refused once for each file it was to record.
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              kCannotRead + "\n" + kCannotWrite + "\n" + kCannotRead + "\n");
+              kCannotRead + "\n" + kCannotWrite + "\n" + kCannotWrite + "\n" + kCannotRead + "\n");
 }
 
-// The reading rules once more, written the plain way: DOS text mode, a 128-byte line buffer
-// and "%s %ld", the whole log read again for every lookup.
+// The reading rules once more, written the plain way: DOS text mode with a Ctrl-Z as a line
+// end, a 128-byte line buffer and "%s %ld", the whole log read again for every lookup.
 bool freshReadContains(std::string bytes, const std::string& name, std::int64_t size) {
     std::string text;
     for (const char c : bytes) {
         if (c == '\x1A')
-            break;
-        if (c != '\r')
+            text += '\n';
+        else if (c != '\r')
             text += c;
     }
     text += '\0'; // fmemopen needs a buffer; the NUL is past the size given
@@ -182,7 +192,7 @@ TEST(SentLog, AnswersEveryLookupAsAFreshReadOfTheLogWould) {
             const std::string name = names[random() % 4];
             const std::int64_t size = sizes[random() % 4];
             if (random() % 3 == 0) {
-                log.append(name, size);
+                log.append({{name, size}});
                 continue;
             }
             const std::string now = dir.read("SENT.LOG");
@@ -193,7 +203,8 @@ TEST(SentLog, AnswersEveryLookupAsAFreshReadOfTheLogWould) {
     }
 }
 
-// A whole run with LOG_FILE naming a directory: every file is sent, with both warnings.
+// A whole run with LOG_FILE naming a directory: every file is sent, with a warning at every
+// lookup and, when the batch is recorded, one for every file the log could not take.
 TEST(SentLogRun, ALogThatIsADirectoryWarnsForEveryFileAndTheRunSucceeds) {
     Sandbox sandbox;
     sandbox.drive.makeDir("WORK/TALVEN.LOG");
@@ -203,7 +214,7 @@ TEST(SentLogRun, ALogThatIsADirectoryWarnsForEveryFileAndTheRunSucceeds) {
     const TalvenRun run = sandbox.run();
 
     EXPECT_EQ(linesAfterBanner(run.output),
-              (std::vector<std::string>{kCannotRead, kCannotWrite, kCannotRead, kCannotWrite}));
+              (std::vector<std::string>{kCannotRead, kCannotRead, kCannotWrite, kCannotWrite}));
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(sandbox.message("1.msg").subject, "C:\\OUT\\B.ZIP C:\\OUT\\C.ZIP ");
 }

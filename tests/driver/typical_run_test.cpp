@@ -258,7 +258,8 @@ TEST(Batching, ASeventyOneCharacterPathEndsTheRunWhenItIsNew) {
         std::vector<std::string>{"Too long pattern/file name. Try to shorten SCAN_DIR argument."});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_TRUE(sandbox.netmailFiles().empty());
-    EXPECT_EQ(sandbox.log(), logLine("AAAAAAAA.ZIP", 1) + logLine("B.ZIP", 1));
+    // B.ZIP's batch never went out, so the next run offers it again.
+    EXPECT_EQ(sandbox.log(), logLine("AAAAAAAA.ZIP", 1));
 }
 
 TEST(FileList, EveryBatchCarriesTheLetterUpToItsFirstNul) {
@@ -400,7 +401,9 @@ TEST(Numbering, AMessageNumberInUseEndsTheRunAndLeavesItAlone) {
     EXPECT_EQ(sandbox.drive.read("NETMAIL/1.MSG"), "message one");
     EXPECT_EQ(sandbox.drive.read("NETMAIL/3.MSG/KEEP"), "kept");
     EXPECT_EQ(sandbox.message("2.msg").toUserName, "Sysop");
-    EXPECT_EQ(sandbox.log(), logLine("B.ZIP", 1));
+    // The second destination got nothing, so the file is not recorded: the next run sends it
+    // to both, and the first gets it twice rather than the second never.
+    EXPECT_EQ(sandbox.log(), "");
 }
 
 TEST(Numbering, NumbersStopAt32767) {
@@ -409,7 +412,7 @@ TEST(Numbering, NumbersStopAt32767) {
         std::vector<std::string> written;
         const char* why;
     } const cases[] = {
-        {"32767.MSG", {}, "no number left: nothing is scanned or written"},
+        {"32767.MSG", {}, "no number left for the first message"},
         {"99999999.MSG", {}, "a number beyond 16 bits does not wrap"},
         {"32766.MSG", {"32767.msg"}, "the second destination would need 32768"},
     };
@@ -429,7 +432,8 @@ TEST(Numbering, NumbersStopAt32767) {
         std::vector<std::string> files = c.written;
         files.insert(files.begin(), c.highestFile);
         EXPECT_EQ(sandbox.netmailFiles(), files);
-        EXPECT_EQ(sandbox.log(), c.written.empty() ? "" : logLine("B.ZIP", 1));
+        // The batch did not reach every destination, so it is not recorded.
+        EXPECT_EQ(sandbox.log(), "");
     }
 }
 
@@ -446,7 +450,8 @@ TEST(WriteFailure, AMessageThatCannotBeWrittenIsReported) {
               std::vector<std::string>{
                   "Error writing message. Check the MESSAGE_DIR entry in the configuration file."});
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(sandbox.log(), logLine("B.ZIP", 1));
+    EXPECT_EQ(sandbox.log(), "");
+    EXPECT_TRUE(sandbox.netmailFiles().empty());
 }
 
 } // namespace

@@ -30,7 +30,7 @@ TEST(DirectoryLock, KeepsOthersOutUntilItGoes) {
     drives.map('C', dir.path());
     dir.makeDir("NETMAIL");
     {
-        const host::DirectoryLock lock("C:\\netmail\\");
+        const host::DirectoryLock lock("C:\\netmail\\", std::chrono::milliseconds(0));
         EXPECT_TRUE(lock.isHeld());
         EXPECT_EQ(tryLockFromElsewhere(dir / "NETMAIL"), EWOULDBLOCK);
     }
@@ -44,8 +44,29 @@ TEST(DirectoryLock, IsNotHeldWhereNoDirectoryOpens) {
     dir.write("FILE.MSG", "");
     for (const char* path : {"C:\\MISSING\\", "C:\\FILE.MSG", "Q:\\NETMAIL\\"}) {
         SCOPED_TRACE(path);
-        EXPECT_FALSE(host::DirectoryLock(path).isHeld());
+        const host::DirectoryLock lock(path, std::chrono::milliseconds(0));
+        EXPECT_FALSE(lock.isHeld());
+        EXPECT_FALSE(lock.wasHeldElsewhere());
     }
+}
+
+// A lock that another holds is waited for as long as allowed, and not a moment for ever.
+TEST(DirectoryLock, GivesUpWhenAnotherHoldsItPastTheWait) {
+    CleanDriveMapping drives;
+    TempDir dir;
+    drives.map('C', dir.path());
+    dir.makeDir("NETMAIL");
+    const int holder = open((dir / "NETMAIL").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    {
+        const host::DirectoryLock lock("C:\\NETMAIL", std::chrono::milliseconds(50));
+        EXPECT_FALSE(lock.isHeld());
+        EXPECT_TRUE(lock.wasHeldElsewhere());
+    }
+    close(holder);
+    const host::DirectoryLock lock("C:\\NETMAIL", std::chrono::milliseconds(50));
+    EXPECT_TRUE(lock.isHeld());
 }
 
 } // namespace

@@ -1,0 +1,41 @@
+// The commit order of a run: a file enters the sent-file log only once every message that
+// attaches it is complete on stable storage. The files of written batches wait here; at each
+// commit point the messages are flushed first and the files recorded after, so that neither a
+// crash nor a full disk can leave a file recorded as sent whose message is gone.
+#pragma once
+
+#include "driver/sent_log.h"
+#include "driver/status.h"
+#include "platform/directory_scan.h"
+#include "platform/storage_flush.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace talven {
+
+// A run commits at least this often, so that a run stopped late loses little work.
+constexpr std::size_t kCommitEvery = 1000;
+
+class PendingLog {
+  public:
+    // Made before the first message is written into `messageDirectory`; `log` outlives it.
+    PendingLog(SentLog& log, const std::string& messageDirectory);
+
+    // The files of a batch whose messages have all been written.
+    void add(const std::vector<host::DirectoryEntry>& files);
+    bool isDue() const { return files_.size() >= kCommitEvery; }
+
+    // Flushes the messages written so far to stable storage, then records the waiting files in
+    // the log. Fatal when the messages cannot be flushed: their files are then not recorded,
+    // and the next run offers them again.
+    Status commit();
+
+  private:
+    SentLog& log_;
+    host::StorageFlush messages_;
+    std::vector<host::DirectoryEntry> files_;
+};
+
+} // namespace talven
