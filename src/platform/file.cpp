@@ -3,6 +3,7 @@
 #include "platform/dos_path.h"
 #include "platform/new_file.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -221,8 +222,11 @@ bool File::failed() const {
     return readFailed_ || writeFailed_;
 }
 
+// A device such as /dev/null has nothing to make durable, and says so with EINVAL.
 bool File::sync() {
-    if (stream_ == nullptr || std::fflush(stream_) != 0 || fsync(fileno(stream_)) != 0)
+    if (stream_ == nullptr || std::fflush(stream_) != 0)
+        writeFailed_ = true;
+    else if (fsync(fileno(stream_)) != 0 && errno != EINVAL)
         writeFailed_ = true;
     return !writeFailed_;
 }

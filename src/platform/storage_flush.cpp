@@ -7,9 +7,13 @@
 
 namespace host {
 
-StorageFlush::StorageFlush(const std::string& dosDirectory) {
+StorageFlush::StorageFlush(const std::string& dosDirectory) : dosDirectory_(dosDirectory) {
+    open();
+}
+
+void StorageFlush::open() {
     std::string hostPath;
-    if (resolvePath(dosDirectory, hostPath))
+    if (resolvePath(dosDirectory_, hostPath))
         fd_ = ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
@@ -19,6 +23,9 @@ StorageFlush::~StorageFlush() {
 }
 
 bool StorageFlush::flush() {
+    // A directory that appeared since held nothing before it did.
+    if (fd_ < 0)
+        open();
     if (fd_ < 0)
         return false;
 #ifdef __linux__

@@ -21,6 +21,9 @@ class StorageFlush {
     bool flush();
 
   private:
+    void open();
+
+    const std::string dosDirectory_;
     int fd_ = -1;
 };
 

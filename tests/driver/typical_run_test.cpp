@@ -111,6 +111,53 @@ TEST(TypicalRun, FilesOfSeveralGibibytesKeepTheirTrueSize) {
     EXPECT_EQ(sandbox.netmailFiles(), std::vector<std::string>{"1.msg"});
 }
 
+// A mailer on the host must find every file by the name the subject gives, so names come as
+// the host spells them, in subjects, file-list rows and log lines alike; the log still matches
+// them blind to case, so lines an older run wrote in upper case keep their files sent.
+TEST(TypicalRun, NamesGoOutAsTheHostSpellsThem) {
+    Sandbox sandbox;
+    sandbox.makeFile("OUT/a.zip", 100);
+    sandbox.makeFile("OUT/b.zip", 200);
+    sandbox.makeFile("OUT/C.Zip", 300);
+    sandbox.drive.write("WORK/TALVEN.LOG", logLine("A.ZIP", 100));
+    const std::string hostOut = sandbox.drive / "OUT";
+    for (const std::string& scanDir : {std::string("C:\\OUT"), hostOut}) {
+        SCOPED_TRACE(scanDir);
+        sandbox.writeConfig(Config::typical().set("SCAN_DIR", scanDir).set("ADD_FILELIST", "Yes"));
+        const std::string separator = scanDir == hostOut ? "/" : "\\";
+
+        const TalvenRun run = sandbox.run();
+
+        EXPECT_EQ(run.output, banner());
+        const std::string name = scanDir == hostOut ? "2.msg" : "1.msg";
+        const StoredMessage message = sandbox.message(name);
+        EXPECT_EQ(message.subject, scanDir + separator + "b.zip " + scanDir + separator + "C.Zip ");
+        EXPECT_EQ(message.textArea,
+                  expectedTextArea("2:250/1 2:250/100", Sandbox::kLetter + kFileListHeader +
+                                                            row("b.zip", 200) + row("C.Zip", 300)));
+        // The second pass sends them again: its log lines are taken out below.
+        EXPECT_EQ(sandbox.log(),
+                  logLine("A.ZIP", 100) + logLine("b.zip", 200) + logLine("C.Zip", 300));
+        sandbox.drive.write("WORK/TALVEN.LOG", logLine("A.ZIP", 100));
+    }
+    sandbox.drive.write("WORK/TALVEN.LOG", logLine("B.ZIP", 200) + logLine("c.zip", 300));
+    EXPECT_EQ(sandbox.run().exitStatus, 0);
+    EXPECT_EQ(sandbox.message("3.msg").subject, hostOut + "/a.zip ");
+}
+
+// /dev/null is the one device a run reads: as the letter it gives an empty one.
+TEST(TypicalRun, TheNullDeviceAsTheLetterGivesAnEmptyText) {
+    Sandbox sandbox;
+    sandbox.makeFile("OUT/B.ZIP", 1);
+    sandbox.writeConfig(Config::typical().set("LETTER_FILE", "/dev/null"));
+
+    const TalvenRun run = sandbox.run();
+
+    EXPECT_EQ(run.output, banner());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(sandbox.message("1.msg").textArea, expectedTextArea("2:250/1 2:250/100", ""));
+}
+
 // The run's own files get no special treatment when they lie in the watched directory and
 // match the pattern: the log (first by name, so its size is the one it had before the run) and
 // the letter are sent like any other file.
