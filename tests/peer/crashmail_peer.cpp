@@ -36,7 +36,7 @@ std::vector<std::string> splitFields(const std::string& record) {
     }
 }
 
-std::string configuration(const TempDir& dir) {
+std::string configuration(const TempDir& dir, const std::string& aka) {
     const auto path = [&dir](const char* name) { return "\"" + (dir / name) + "\""; };
     std::ostringstream prefs;
     prefs << "SYSOP \"Peer Test\"\n"
@@ -50,11 +50,11 @@ std::string configuration(const TempDir& dir) {
           << "TEMPDIR " << path("temp") << "\n"
           << "CREATEPKTDIR " << path("create") << "\n"
           << "PACKETDIR " << path("outbound") << "\n"
-          << "AKA " << CrashmailSite::kAka << "\n"
+          << "AKA " << aka << "\n"
           << "DOMAIN \"FidoNet\"\n"
           << "FILEATTACH \"*:*/*.*\"\n"
-          << "ROUTE \"*:*/*.*\" \"*:*/*.*\" " << CrashmailSite::kAka << "\n"
-          << "NETMAIL \"NETMAIL\" " << CrashmailSite::kAka << " MSG " << path("netmail") << "\n";
+          << "ROUTE \"*:*/*.*\" \"*:*/*.*\" " << aka << "\n"
+          << "NETMAIL \"NETMAIL\" " << aka << " MSG " << path("netmail") << "\n";
     for (const char* source : kSources)
         prefs << "FILTER TYPE=NETMAIL and SOURCE=" << source << "\n"
               << "WRITELOG \"" << source << "|%f|%t|%s|%x|%o|%d\"\n";
@@ -141,10 +141,10 @@ void expectForwardedText(const std::string& sent, const std::string& original) {
     EXPECT_EQ(sent.substr(original.size(), via.size()), via);
 }
 
-CrashmailSite::CrashmailSite() {
+CrashmailSite::CrashmailSite(const std::string& aka) {
     for (const char* sub : {"netmail", "inbound", "outbound", "temp", "create"})
         dir_.makeDir(sub);
-    dir_.write("crashmail.prefs", configuration(dir_));
+    dir_.write("crashmail.prefs", configuration(dir_, aka));
 }
 
 std::string CrashmailSite::netmailFile(int number) const {

@@ -61,16 +61,19 @@ PackedMessage findBySubject(const std::vector<PackedMessage>& messages, const st
 // unchanged, then a CR when that text does not end in one, then crashmail's Via line.
 void expectForwardedText(const std::string& sent, const std::string& original);
 
-// A crashmail system with its own address (kAka), a MSG netmail area, inbound and outbound
-// directories, routing of all netmail straight to its destination, file attaches allowed for
-// everyone, and filters that log every exported and every tossed netmail as one record.
+// A crashmail system with its own address (kAka unless given), a MSG netmail area, inbound
+// and outbound directories, routing of all netmail straight to its destination, file
+// attaches allowed for everyone, and filters that log every exported and every tossed
+// netmail as one record.
 class CrashmailSite {
   public:
     static constexpr const char* kAka = "2:250/100";
 
-    CrashmailSite();
+    explicit CrashmailSite(const std::string& aka = kAka);
 
     const TempDir& dir() const { return dir_; }
+    // Host path of the netmail area, without a trailing slash.
+    std::string netmail() const { return dir_ / "netmail"; }
     // Host path of N.msg in the netmail area.
     std::string netmailFile(int number) const;
     std::string inbound() const { return dir_ / "inbound"; }
