@@ -2,7 +2,9 @@
 // and a close-on-exec pipe through which the child reports a failure before its program ran.
 #include "child_process.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -318,6 +320,68 @@ ChildResult finishChild(StartedChild&& started) {
 
 ChildResult runChild(const ChildSpec& spec) {
     return finishChild(startChild(spec));
+}
+
+namespace {
+
+// True once the child has ended; it is left to be reaped by finishChild.
+bool hasEnded(pid_t pid) {
+    siginfo_t info{};
+    int result = 0;
+    do {
+        result = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    } while (result < 0 && errno == EINTR);
+    return result == 0 && info.si_pid == pid;
+}
+
+// Drains the pipes while waiting, so that a child that prints much is not taken for one that
+// blocks. False when the child was still running at the deadline.
+bool awaitEnd(pid_t pid, std::chrono::milliseconds limit, UniqueFd& output, UniqueFd& errors,
+              ChildResult& early) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::milliseconds kGlance(10);
+    const Clock::time_point deadline = Clock::now() + limit;
+    UniqueFd* const sources[2] = {&output, &errors};
+    std::string* const targets[2] = {&early.output, &early.errors};
+    while (!hasEnded(pid)) {
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline)
+            return false;
+        const auto wait = std::min<Clock::duration>(kGlance, deadline - now);
+        pollfd fds[2] = {{output.get(), POLLIN, 0}, {errors.get(), POLLIN, 0}};
+        const int timeout =
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count());
+        if (poll(fds, 2, std::max(timeout, 1)) < 0 && errno != EINTR)
+            throw std::runtime_error("poll failed");
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char buffer[4096];
+            const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0)
+                targets[i]->append(buffer, static_cast<std::size_t>(got));
+            else if (got == 0 || errno != EINTR)
+                sources[i]->reset();
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+ChildResult finishChildWithin(StartedChild&& started, std::chrono::milliseconds limit,
+                              bool& killed) {
+    killed = false;
+    ChildResult early;
+    if (started.pid_ >= 0 &&
+        !awaitEnd(started.pid_, limit, started.output_, started.errors_, early)) {
+        kill(started.pid_, SIGKILL);
+        killed = true;
+    }
+    ChildResult result = finishChild(std::move(started));
+    result.output = early.output + result.output;
+    result.errors = early.errors + result.errors;
+    return result;
 }
 
 std::string findOnPath(const std::string& program) {

@@ -2,6 +2,7 @@
 // runner behind the helpers that start talven, talven-msg and the crashmail tools in tests.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -76,9 +77,14 @@ class StartedChild {
     StartedChild& operator=(const StartedChild&) = delete;
     ~StartedChild();
 
+    // The child's process id, for a test that signals it; -1 when none was started.
+    pid_t pid() const { return pid_; }
+
   private:
     friend StartedChild startChild(const ChildSpec& spec);
     friend ChildResult finishChild(StartedChild&& started);
+    friend ChildResult finishChildWithin(StartedChild&& started, std::chrono::milliseconds limit,
+                                         bool& killed);
 
     void abandon();
 
@@ -95,6 +101,10 @@ StartedChild startChild(const ChildSpec& spec);
 ChildResult finishChild(StartedChild&& started);
 // Starts the child and waits for it.
 ChildResult runChild(const ChildSpec& spec);
+// Like finishChild, but a child that has not ended within `limit` is killed (SIGKILL) and
+// `killed` is set, so that a test of a program that might block for ever ends all the same.
+ChildResult finishChildWithin(StartedChild&& started, std::chrono::milliseconds limit,
+                              bool& killed);
 
 // The first executable regular file of that name in the PATH directories (an empty entry
 // standing for the current directory); empty when there is none.
