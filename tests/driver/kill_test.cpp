@@ -1,0 +1,190 @@
+// SIGKILL at thirty moments of a bulk run (1500 new files, two destinations), each kill followed
+// by a complete run: nothing a killed run leaves is a part of a message, every file its log
+// records has its messages, and after the complete run every file is in the log and in a
+// message for each destination. The moments follow the run's own progress, watched by inotify:
+// the growth of the netmail directory, and the writes to the log at its commit points.
+#include "bulk_run.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFileCount = 1500; // 375 batches, 750 messages; commit points at 1000 and 1500
+constexpr int kMoments = 30;
+
+enum class Step { NetmailEntry, LogWrite, RunEnded };
+
+// What a run does, step by step: each name that appears in the netmail directory (a temporary
+// message file or a published one), each write to the log, and its end.
+class Progress {
+  public:
+    // Watches the sandbox from before the run starts, so that no step goes unseen.
+    explicit Progress(const Sandbox& sandbox) : events_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (!events_.valid())
+            throw std::runtime_error(std::string("inotify_init1: ") + std::strerror(errno));
+        netmail_ = inotify_add_watch(events_.get(), (sandbox.drive / "NETMAIL").c_str(),
+                                     IN_CREATE | IN_MOVED_TO);
+        work_ = inotify_add_watch(events_.get(), (sandbox.drive / "WORK").c_str(), IN_MODIFY);
+        if (netmail_ < 0 || work_ < 0)
+            throw std::runtime_error("inotify_add_watch failed");
+    }
+
+    // The run whose end next() reports. It is not reaped before finishTalven, so its pid
+    // still names it even when it has ended already.
+    void follow(pid_t run) {
+        ended_.reset(static_cast<int>(syscall(SYS_pidfd_open, run, 0)));
+        if (!ended_.valid())
+            throw std::runtime_error(std::string("pidfd_open: ") + std::strerror(errno));
+    }
+
+    // Waits for the next step. The run's end comes only after every step it made.
+    Step next() {
+        for (;;) {
+            if (at_ < filled_)
+                return take();
+            pollfd fds[2] = {{events_.get(), POLLIN, 0}, {ended_.get(), POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0 && errno != EINTR)
+                throw std::runtime_error("poll failed");
+            filled_ = 0;
+            at_ = 0;
+            const ssize_t got = read(events_.get(), buffer_, sizeof buffer_);
+            if (got > 0)
+                filled_ = static_cast<std::size_t>(got);
+            else if (fds[1].revents != 0)
+                return Step::RunEnded;
+        }
+    }
+
+  private:
+    Step take() {
+        inotify_event event;
+        std::memcpy(&event, buffer_ + at_, sizeof event);
+        const std::string name(buffer_ + at_ + sizeof event);
+        at_ += sizeof event + event.len;
+        if (event.mask & IN_Q_OVERFLOW)
+            throw std::runtime_error("inotify queue overflow");
+        if (event.wd == netmail_)
+            return Step::NetmailEntry;
+        if (event.wd == work_ && name == "TALVEN.LOG")
+            return Step::LogWrite;
+        return next();
+    }
+
+    UniqueFd events_;
+    UniqueFd ended_;
+    int netmail_ = -1;
+    int work_ = -1;
+    alignas(inotify_event) char buffer_[64 * 1024];
+    std::size_t filled_ = 0;
+    std::size_t at_ = 0;
+};
+
+// A kill after the run made `netmailEntries` names in the netmail directory; with `atLogWrite`
+// at the first write to the log after that.
+struct Moment {
+    int netmailEntries;
+    bool atLogWrite;
+};
+
+// The moments spread over the growth of the netmail directory; the last message before the
+// regular commit point at 1000 files (so that the kill meets its flush); and the first write
+// to the log of each of the two commit points, that one and the end's.
+std::vector<Moment> moments(int netmailEntries) {
+    std::vector<Moment> spread;
+    const int byGrowth = kMoments - 3;
+    for (int i = 1; i <= byGrowth; ++i)
+        spread.push_back({i * netmailEntries / (byGrowth + 1), false});
+    spread.push_back({netmailEntries * 1000 / kFileCount, false});
+    spread.push_back({0, true});
+    spread.push_back({netmailEntries, true});
+    return spread;
+}
+
+struct BulkSetup {
+    Sandbox sandbox;
+    std::vector<NewFile> files;
+    BulkSetup() {
+        sandbox.writeConfig(twoDestinations());
+        files = makeNewFiles(sandbox, kFileCount);
+    }
+};
+
+// The names a complete run makes in the netmail directory, counted on a setup of its own.
+int netmailEntriesOfACompleteRun() {
+    const BulkSetup setup;
+    Progress progress(setup.sandbox);
+    StartedTalven run = startTalven(setup.sandbox.invocation());
+    progress.follow(run.pid());
+    int entries = 0;
+    for (Step step; (step = progress.next()) != Step::RunEnded;)
+        entries += step == Step::NetmailEntry;
+    const TalvenRun result = finishTalven(std::move(run));
+    EXPECT_EQ(result.output, banner());
+    EXPECT_EQ(result.exitStatus, 0);
+    return entries;
+}
+
+// Runs until the moment and kills the run there; false when it ended before.
+bool killAt(const Moment& moment, Progress& progress, pid_t run) {
+    int entries = 0;
+    for (;;) {
+        const Step step = progress.next();
+        if (step == Step::RunEnded)
+            return false;
+        entries += step == Step::NetmailEntry;
+        if (entries >= moment.netmailEntries && (!moment.atLogWrite || step == Step::LogWrite)) {
+            kill(run, SIGKILL);
+            return true;
+        }
+    }
+}
+
+TEST(Killed, AtThirtyMomentsOfABulkRunNoFileIsLostAndNoMessageIsPartial) {
+    const int entries = netmailEntriesOfACompleteRun();
+    ASSERT_GE(entries, 750) << "a complete run makes a name for each of its 750 messages";
+    int totalDuplicates = 0;
+    std::cout << "moment (netmail entries, at log write): files logged by the killed run, "
+                 "temporaries left, duplicates after the complete run\n";
+    for (const Moment& moment : moments(entries)) {
+        SCOPED_TRACE("kill after " + std::to_string(moment.netmailEntries) + " netmail entries" +
+                     (moment.atLogWrite ? ", at a log write" : ""));
+        const BulkSetup setup;
+        const Sandbox& sandbox = setup.sandbox;
+        Progress progress(sandbox);
+        StartedTalven run = startTalven(sandbox.invocation());
+        const pid_t pid = run.pid();
+        progress.follow(pid);
+        const bool killed = killAt(moment, progress, pid);
+        const TalvenRun killedRun = finishTalven(std::move(run));
+        EXPECT_TRUE(killed) << "the run ended before the moment";
+        // At the end's log write the run may have ended by itself before the kill came.
+        EXPECT_TRUE(killedRun.exitStatus == -1 || killedRun.exitStatus == 0)
+            << killedRun.exitStatus;
+
+        const Delivery afterKill = checkDelivery(sandbox, setup.files, sandbox.log());
+        const TalvenRun complete = sandbox.run();
+        EXPECT_EQ(complete.output, banner());
+        EXPECT_EQ(complete.exitStatus, 0);
+        const Delivery afterComplete = checkDelivery(sandbox, setup.files, sandbox.log());
+        EXPECT_EQ(afterComplete.temporaries, 0) << "the complete run left .talven.* files";
+        EXPECT_TRUE(afterComplete.notInLog.empty())
+            << afterComplete.notInLog.size() << " files are still not in the log";
+
+        totalDuplicates += afterComplete.duplicates;
+        std::cout << "  (" << moment.netmailEntries << ", " << (moment.atLogWrite ? "yes" : "no")
+                  << "): " << afterKill.inLog.size() << ", " << afterKill.temporaries << ", "
+                  << afterComplete.duplicates << "\n";
+    }
+    std::cout << "duplicates over all " << kMoments << " kills: " << totalDuplicates << "\n";
+    testing::Test::RecordProperty("duplicates", totalDuplicates);
+}
+
+} // namespace
