@@ -20,12 +20,8 @@ void FidoMessage::writeStored(const char* path) {
     if (!takeFileName(path))
         return;
     const std::string name = fileName_.get();
-    // Another message of that number must never be overwritten: the test here spares the
-    // existing file an open at all, and the exclusive create catches one appearing meanwhile.
-    if (host::pathExists(name)) {
-        error = 106;
-        return;
-    }
+    // Another message of that number is never overwritten, nor even opened: the new file gets
+    // its name only where nothing stands, and says so at the close.
     host::File file;
     if (!file.open(name, host::FileMode::CreateNewBinary)) {
         error = host::pathExists(name) ? 106 : 101;

@@ -57,11 +57,8 @@ bool isNullDevice(const struct stat& info) {
            info.st_rdev == null.st_rdev;
 }
 
-bool isOpenable(const struct stat& info, FileMode mode) {
-    if (S_ISREG(info.st_mode))
-        return true;
-    const bool reading = mode == FileMode::ReadText || mode == FileMode::ReadBinary;
-    return reading ? isNullDevice(info) : S_ISCHR(info.st_mode);
+bool isOpenable(const struct stat& info) {
+    return S_ISREG(info.st_mode) || isNullDevice(info);
 }
 
 // The open itself never waits: O_NONBLOCK keeps a FIFO without a writer (or a reader) from
@@ -72,7 +69,7 @@ int openFile(const std::string& hostPath, FileMode mode) {
     if (fd < 0)
         return -1;
     struct stat info;
-    bool usable = fstat(fd, &info) == 0 && isOpenable(info, mode);
+    bool usable = fstat(fd, &info) == 0 && isOpenable(info);
     if (usable && mode == FileMode::CreateBinary && S_ISREG(info.st_mode))
         usable = ftruncate(fd, 0) == 0;
     if (usable) {
@@ -86,17 +83,11 @@ int openFile(const std::string& hostPath, FileMode mode) {
     return fd;
 }
 
-bool somethingAt(const std::string& hostPath) {
-    struct stat info;
-    return lstat(hostPath.c_str(), &info) == 0;
-}
-
 } // namespace
 
 // A new file that was never closed is not known to be whole, so it is dropped.
 File::~File() {
-    if (newFile_.fd >= 0)
-        dropNew();
+    dropNewFile(newFile_.draft);
     close();
 }
 
@@ -121,17 +112,13 @@ bool File::open(const std::string& dosPath, FileMode mode) {
     return stream_ != nullptr;
 }
 
-// The temporary file is made at once, so that a directory that takes no new file shows at
-// the open, as it would for a file created in place.
+// The draft is started at once, so that a directory that takes no new file shows at the open,
+// as it would for a file created in place. Something that stands at the path already shows at
+// the close, which never replaces it.
 bool File::openNew(const std::string& hostPath) {
-    if (somethingAt(hostPath))
-        return false;
-    newFile_.fd = createTemporaryBeside(hostPath, newFile_.temporaryPath);
-    if (newFile_.fd < 0)
-        return false;
-    newFile_.target = hostPath;
     newFile_.bytes.clear();
-    return true;
+    newFile_.target = hostPath;
+    return startNewFile(hostPath, newFile_.draft);
 }
 
 int File::readByte() {
@@ -175,7 +162,7 @@ std::size_t File::read(void* buffer, std::size_t count) {
 }
 
 bool File::writeBytes(const char* bytes, std::size_t count) {
-    if (newFile_.fd >= 0)
+    if (newFile_.draft.fd >= 0)
         newFile_.bytes.append(bytes, count);
     else if (count > 0 && std::fwrite(bytes, 1, count, stream_) != count)
         writeFailed_ = true;
@@ -211,7 +198,7 @@ bool File::seek(std::int64_t offset) {
 }
 
 std::int64_t File::position() const {
-    if (newFile_.fd >= 0)
+    if (newFile_.draft.fd >= 0)
         return static_cast<std::int64_t>(newFile_.bytes.size());
     if (stream_ == nullptr)
         return -1;
@@ -232,7 +219,7 @@ bool File::sync() {
 }
 
 bool File::close() {
-    if (newFile_.fd >= 0)
+    if (newFile_.draft.fd >= 0)
         return closeNew();
     if (stream_ == nullptr)
         return !writeFailed_;
@@ -245,24 +232,16 @@ bool File::close() {
     return !writeFailed_;
 }
 
-void File::dropNew() {
-    ::close(newFile_.fd);
-    ::unlink(newFile_.temporaryPath.c_str());
-    newFile_ = NewFile();
-}
-
 bool File::closeNew() {
     if (writeFailed_) {
-        dropNew();
+        dropNewFile(newFile_.draft);
         return false;
     }
-    NewFile file = std::move(newFile_);
-    newFile_ = NewFile();
-    const Publication outcome =
-        publishNewFile(file.fd, file.temporaryPath, file.target, file.bytes);
+    const Publication outcome = publishNewFile(newFile_.draft, newFile_.target, newFile_.bytes);
     nameTaken_ = outcome == Publication::NameTaken;
     if (outcome != Publication::Published)
         writeFailed_ = true;
+    newFile_ = NewFile();
     return !writeFailed_;
 }
 

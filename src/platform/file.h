@@ -1,14 +1,15 @@
 // Buffered files on DOS paths, in DOS text mode or binary mode. The handle closes itself.
-// Only regular files open, and character devices for writing and the null device for reading
-// too (so that /dev/null reads as an empty file): a FIFO, a socket, a directory or a device
-// at a path counts as a file that cannot be opened, so that no open blocks and no read runs
-// on forever.
+// Only regular files open, and the null device (so that /dev/null reads as an empty file and
+// takes what is written): a FIFO, a socket, a directory or another device at a path counts as
+// a file that cannot be opened, so that no open blocks and no read runs on forever.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include "platform/new_file.h"
 
 namespace host {
 
@@ -18,10 +19,11 @@ enum class FileMode {
     AppendText,   // append, creating the file; LF written as CR LF
     AppendBinary, // append bytes unchanged, creating the file
     CreateBinary, // create or truncate, bytes unchanged
-    // Create exclusively: fails when anything exists at the path. The bytes are held until
-    // the close, which writes them under a temporary name beside the path and then gives the
-    // file its name without replacing anything, so the file appears whole or not at all.
-    // A file dropped without a close is not published. For small files (a stored message).
+    // Create exclusively: fails when anything exists at the path, at the latest at the
+    // close. The bytes are held until the close, which writes them to a file beside the path
+    // that no directory lists yet (or that stands under a temporary name) and then gives it
+    // its name without replacing anything, so the file appears whole or not at all. A file
+    // dropped without a close is not published. For small files (a stored message).
     CreateNewBinary
 };
 
@@ -35,7 +37,7 @@ class File {
 
     // Opens the DOS path; closes any file held before. New files get mode 0666 less the umask.
     bool open(const std::string& dosPath, FileMode mode);
-    bool isOpen() const { return stream_ != nullptr || newFile_.fd >= 0; }
+    bool isOpen() const { return stream_ != nullptr || newFile_.draft.fd >= 0; }
 
     // The next byte, or -1 at the end of the file (a Ctrl-Z in text mode) or on a read error.
     int readByte();
@@ -70,15 +72,13 @@ class File {
   private:
     // What a CreateNewBinary file holds until its close.
     struct NewFile {
-        int fd = -1; // the temporary file
-        std::string temporaryPath;
+        NewFileDraft draft;
         std::string target;
         std::string bytes;
     };
 
     bool openNew(const std::string& hostPath);
     bool closeNew();
-    void dropNew();
     bool writeBytes(const char* bytes, std::size_t count);
 
     std::FILE* stream_ = nullptr;

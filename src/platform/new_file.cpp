@@ -81,30 +81,86 @@ Publication giveName(const std::string& temporaryPath, const std::string& target
     return Publication::Failed;
 }
 
-} // namespace
-
-int createTemporaryBeside(const std::string& target, std::string& temporaryPath) {
-    const std::string stem =
-        joinHostPath(directoryOf(target), kTemporaryPrefix + std::to_string(getpid()) + ".");
-    // A name of this process's may be left over from an earlier process of the same number.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath = stem + std::to_string(attempt);
-        const int fd = ::open(temporaryPath.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
+// O_TMPFILE makes a file that no directory lists until it is linked. The link goes through
+// /proc, which needs no privilege, or the descriptor itself, which may.
+Publication linkUnnamed(int fd, const std::string& target, const std::string& bytes) {
+#if defined(__linux__) && defined(O_TMPFILE)
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return Publication::Published;
+    if (errno == EEXIST)
+        return Publication::NameTaken;
+    if (linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0)
+        return Publication::Published;
+    if (errno == EEXIST)
+        return Publication::NameTaken;
+#else
+    (void)fd;
+#endif
+    return createExclusively(target, bytes);
 }
 
-Publication publishNewFile(int fd, const std::string& temporaryPath, const std::string& target,
+bool startUnnamed(const std::string& target, NewFileDraft& draft) {
+#if defined(__linux__) && defined(O_TMPFILE)
+    const std::string directory = directoryOf(target);
+    draft.fd =
+        ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    draft.unnamed = draft.fd >= 0;
+#else
+    (void)target;
+    (void)draft;
+#endif
+    return draft.unnamed;
+}
+
+// A name of this process's may be left over from an earlier process of the same number.
+bool startNamed(const std::string& target, NewFileDraft& draft) {
+    static const std::string stem = kTemporaryPrefix + std::to_string(getpid()) + ".";
+    const std::string directory = directoryOf(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        draft.temporaryPath = joinHostPath(directory, stem + std::to_string(attempt));
+        draft.fd =
+            ::open(draft.temporaryPath.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (draft.fd >= 0 || errno != EEXIST)
+            return draft.fd >= 0;
+    }
+    return false;
+}
+
+} // namespace
+
+bool startNewFile(const std::string& target, NewFileDraft& draft) {
+    draft = NewFileDraft();
+    return startUnnamed(target, draft) || startNamed(target, draft);
+}
+
+Publication publishNewFile(NewFileDraft& draft, const std::string& target,
                            const std::string& bytes) {
     Publication outcome = Publication::Failed;
     bool renamed = false;
-    if (writeAndClose(fd, bytes))
-        outcome = giveName(temporaryPath, target, bytes, renamed);
-    if (!renamed)
-        ::unlink(temporaryPath.c_str());
+    if (writeAll(draft.fd, bytes)) {
+        outcome = draft.unnamed ? linkUnnamed(draft.fd, target, bytes)
+                                : giveName(draft.temporaryPath, target, bytes, renamed);
+    }
+    const bool closed = ::close(draft.fd) == 0;
+    draft.fd = -1;
+    if (!draft.unnamed && !renamed)
+        ::unlink(draft.temporaryPath.c_str());
+    // A close that fails may have lost what was written, so the name must not stand.
+    if (outcome == Publication::Published && !closed) {
+        ::unlink(target.c_str());
+        outcome = Publication::Failed;
+    }
     return outcome;
+}
+
+void dropNewFile(NewFileDraft& draft) {
+    if (draft.fd < 0)
+        return;
+    ::close(draft.fd);
+    if (!draft.unnamed)
+        ::unlink(draft.temporaryPath.c_str());
+    draft = NewFileDraft();
 }
 
 void removeLeftoverTemporaries(const std::string& dosDirectory) {

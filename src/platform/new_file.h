@@ -1,6 +1,7 @@
-// Files that appear whole or not at all. A stored message is written under a temporary name
-// in its own directory and then given its name without replacing anything, so that a mailer
-// or a tosser scanning the directory never finds a part of one, whatever stops the writer.
+// Files that appear whole or not at all. A stored message is written first as a file without a
+// name (where the file system has them) or under a temporary name in its own directory, and
+// then given its name without replacing anything, so that a mailer or a tosser scanning the
+// directory never finds a part of one, whatever stops the writer.
 #pragma once
 
 #include <string>
@@ -11,23 +12,33 @@ namespace host {
 // mailer's outbound name, so no FidoNet program takes such a file for one of its own.
 constexpr const char* kTemporaryPrefix = ".talven.";
 
-// Creates an empty temporary file, exclusively, in the directory of host path `target`, with
-// mode 0666 less the umask. Returns its descriptor and its host path, or -1.
-int createTemporaryBeside(const std::string& target, std::string& temporaryPath);
+// A new file on its way to its name.
+struct NewFileDraft {
+    int fd = -1;
+    bool unnamed = false;      // made with O_TMPFILE: nothing of it shows in the directory
+    std::string temporaryPath; // otherwise the temporary name it stands under
+};
+
+// Starts a new file in the directory of host path `target`, with mode 0666 less the umask.
+// False when the directory takes no new file.
+bool startNewFile(const std::string& target, NewFileDraft& draft);
 
 enum class Publication {
     Published, // the file stands at its name, whole
-    NameTaken, // something appeared at the name meanwhile; it is left untouched
+    NameTaken, // something stands at the name; it is left untouched
     Failed,    // nothing was published
 };
 
-// Writes `bytes` to the temporary file `fd`, closes it and gives it the name `target` without
-// replacing anything that stands there. Where the file system can do neither a no-replace
-// rename nor a hard link, the file is created at `target` exclusively and written there, and
-// removed again when the write fails. The temporary file is gone afterwards, whatever the
-// outcome, unless the process is killed on the way.
-Publication publishNewFile(int fd, const std::string& temporaryPath, const std::string& target,
+// Writes `bytes` to the draft and gives it the name `target` without replacing anything that
+// stands there: a link of the unnamed file, or a no-replace rename (or a hard link) of the
+// temporary one. Where the file system can do none of these, the file is created at `target`
+// exclusively and written there, and removed again when the write fails. Nothing of the
+// draft is left afterwards, whatever the outcome, unless the process is killed on the way.
+Publication publishNewFile(NewFileDraft& draft, const std::string& target,
                            const std::string& bytes);
+
+// Gives up the draft: nothing is published.
+void dropNewFile(NewFileDraft& draft);
 
 // Removes the temporary files that a killed writer left in the directory at the DOS path.
 // Only for a caller that knows no other writer is at work there.

@@ -3,7 +3,9 @@
 #include "message_samples.h"
 #include "support/temp_dir.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <unistd.h>
@@ -165,11 +167,19 @@ TEST(PackedMessage, ReportsWordsThatCannotBeRead) {
 }
 
 // /dev/full takes every write into the stream's buffer and refuses it at the flush.
+// A file-size limit refuses the buffered bytes when they are flushed at the end.
 TEST(PackedMessage, ReportsAFailedFlushAs103) {
-    if (access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "no /dev/full";
+    const TempDir dir;
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     FidoMessage message = sampleMessage();
-    message.appendPacked("/dev/full");
+    message.appendPacked((dir / "out.pkt").c_str());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(message.error, 103);
 }
 

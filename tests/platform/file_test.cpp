@@ -6,8 +6,10 @@
 #include "platform/new_file.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -74,11 +76,17 @@ TEST_F(FileTest, BinarySeekAndPosition) {
 TEST_F(FileTest, CreateNewNeverTouchesAnExistingFile) {
     dir.write("18.msg", "stored message");
 
-    host::File file;
     // The lookup finds 18.msg for 18.MSG, so exclusive creation sees it.
-    EXPECT_FALSE(file.open("C:\\18.MSG", host::FileMode::CreateNewBinary));
-    EXPECT_FALSE(file.open("C:\\18.msg", host::FileMode::CreateNewBinary));
+    for (const char* path : {"C:\\18.MSG", "C:\\18.msg"}) {
+        SCOPED_TRACE(path);
+        host::File file(path, host::FileMode::CreateNewBinary);
+        EXPECT_TRUE(file.write("other"));
+        EXPECT_FALSE(file.close());
+        EXPECT_TRUE(file.nameWasTaken());
+    }
     EXPECT_EQ(dir.read("18.msg"), "stored message");
+
+    host::File file;
 
     ASSERT_TRUE(file.open("C:\\19.MSG", host::FileMode::CreateNewBinary));
     EXPECT_TRUE(file.write("new"));
@@ -106,17 +114,26 @@ TEST_F(FileTest, CreateEmptyFileTruncates) {
     EXPECT_EQ(dir.read("dbridge.rsn"), "");
 }
 
+// A file-size limit refuses the bytes only when the buffer is flushed.
 TEST_F(FileTest, CloseReportsAFailedFinalFlush) {
-    host::File full("/dev/full", host::FileMode::CreateBinary);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 3;
+    host::File full("C:\\FULL.MSG", host::FileMode::CreateBinary);
     ASSERT_TRUE(full.isOpen());
-    // The bytes wait in the buffer; the device refuses them only when they are flushed.
     EXPECT_TRUE(full.write("message"));
-    EXPECT_FALSE(full.close());
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool closed = full.close();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(closed);
     EXPECT_TRUE(full.failed());
 }
 
 // None of these opens may block or read on forever; each counts as a file that is not there.
-TEST_F(FileTest, OnlyRegularFilesAndTheNullDeviceAreRead) {
+TEST_F(FileTest, OnlyRegularFilesAndTheNullDeviceOpen) {
     dir.makeDir("netmail");
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0666), 0);
     host::File file;
@@ -125,7 +142,7 @@ TEST_F(FileTest, OnlyRegularFilesAndTheNullDeviceAreRead) {
         EXPECT_FALSE(file.open(path, host::FileMode::ReadText));
         EXPECT_FALSE(file.open(path, host::FileMode::ReadBinary));
     }
-    for (const char* path : {"C:\\NETMAIL", "C:\\FIFO"}) {
+    for (const char* path : {"C:\\NETMAIL", "C:\\FIFO", "/dev/zero", "/dev/full"}) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(file.open(path, host::FileMode::AppendText));
         EXPECT_FALSE(file.open(path, host::FileMode::CreateBinary));
@@ -133,6 +150,10 @@ TEST_F(FileTest, OnlyRegularFilesAndTheNullDeviceAreRead) {
     ASSERT_TRUE(file.open("/dev/null", host::FileMode::ReadBinary));
     EXPECT_EQ(file.readByte(), -1);
     EXPECT_FALSE(file.failed());
+    ASSERT_TRUE(file.open("/dev/null", host::FileMode::AppendText));
+    EXPECT_TRUE(file.write("gone\n"));
+    EXPECT_TRUE(file.sync());
+    EXPECT_TRUE(file.close());
 }
 
 TEST_F(FileTest, TextReadResumesAfterControlZ) {
