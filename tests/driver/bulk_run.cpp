@@ -9,9 +9,12 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -134,18 +137,25 @@ TmpfsMount::TmpfsMount(std::string directory, const std::string& options)
         return;
     }
     fs::create_directories(directory_);
+#ifdef __linux__
     if (mount("tmpfs", directory_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
         reason_ = "mount -t tmpfs -o " + options + " failed: " + std::strerror(errno);
         return;
     }
     mounted_ = true;
+#else
+    (void)options;
+    reason_ = "the tmpfs options size= and nr_inodes= are Linux's";
+#endif
 }
 
 TmpfsMount::~TmpfsMount() {
+#ifdef __linux__
     // A run killed by a test holds nothing open there any more, but a lazy unmount is the
     // fallback should anything still do.
     if (mounted_ && umount2(directory_.c_str(), 0) != 0)
         umount2(directory_.c_str(), MNT_DETACH);
+#endif
 }
 
 namespace {
