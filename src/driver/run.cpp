@@ -10,6 +10,7 @@
 #include "platform/directory_lock.h"
 #include "platform/new_file.h"
 #include "platform/program_path.h"
+#include "platform/settled_directories.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -52,6 +53,13 @@ Status runSteps(Symbvar& reader, const std::string& programPath, RunSettings& se
     // over from a run that was killed.
     if (messageDirectoryLock.isHeld())
         host::removeLeftoverTemporaries(settings.messageDirectory);
+    // Thousands of files are created and opened in these directories; each is found on the
+    // host once.
+    host::SettledDirectories settled;
+    settled.settle(settings.messageDirectory);
+    settled.settleDirectoryOf(settings.logFile);
+    if (settings.rescanRequested)
+        settled.settleDirectoryOf(settings.rescanFlagPath);
     if (Status status = sendNewFiles(reader, settings, *objects.message); status.isFatal())
         return status;
     createRescanFlag(settings);

@@ -5,6 +5,7 @@
 #include "platform/drive_map.h"
 #include "platform/entry_lookup.h"
 #include "platform/host_fs.h"
+#include "platform/settled_directories.h"
 
 #include <sys/stat.h>
 #include <vector>
@@ -79,6 +80,8 @@ std::string joinComponents(const std::string& root, const std::vector<std::strin
 } // namespace
 
 bool resolvePath(const std::string& dosPath, std::string& hostPath) {
+    if (resolveInSettledDirectory(dosPath, hostPath))
+        return true;
     Start start;
     std::string rest;
     if (!findStart(dosPath, start, rest))

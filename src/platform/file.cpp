@@ -2,6 +2,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/new_file.h"
+#include "platform/settled_directories.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -78,6 +79,7 @@ int openFile(const std::string& hostPath, FileMode mode) {
     }
     if (!usable) {
         ::close(fd);
+        errno = EINVAL;
         return -1;
     }
     return fd;
@@ -98,9 +100,19 @@ bool File::open(const std::string& dosPath, FileMode mode) {
     readFailed_ = false;
     writeFailed_ = false;
     nameTaken_ = false;
+    if (openOnHost(dosPath, mode))
+        return true;
+    // A settled directory that the host says is gone is settled again, once.
+    const bool directoryGone = errno == ENOENT || errno == ENOTDIR;
+    return directoryGone && resettleDirectoryOf(dosPath) && openOnHost(dosPath, mode);
+}
+
+bool File::openOnHost(const std::string& dosPath, FileMode mode) {
     std::string hostPath;
-    if (!resolvePath(dosPath, hostPath))
+    if (!resolvePath(dosPath, hostPath)) {
+        errno = ENXIO;
         return false;
+    }
     if (mode == FileMode::CreateNewBinary)
         return openNew(hostPath);
     const int fd = openFile(hostPath, mode);
@@ -239,7 +251,9 @@ bool File::closeNew() {
     }
     const Publication outcome = publishNewFile(newFile_.draft, newFile_.target, newFile_.bytes);
     nameTaken_ = outcome == Publication::NameTaken;
-    if (outcome != Publication::Published)
+    if (outcome == Publication::Published)
+        noteNewEntry(newFile_.target);
+    else
         writeFailed_ = true;
     newFile_ = NewFile();
     return !writeFailed_;

@@ -77,6 +77,7 @@ class File {
         std::string bytes;
     };
 
+    bool openOnHost(const std::string& dosPath, FileMode mode);
     bool openNew(const std::string& hostPath);
     bool closeNew();
     bool writeBytes(const char* bytes, std::size_t count);

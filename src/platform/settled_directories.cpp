@@ -1,0 +1,182 @@
+#include "platform/settled_directories.h"
+
+#include "platform/ascii.h"
+#include "platform/dos_path.h"
+#include "platform/host_fs.h"
+
+#include <algorithm>
+#include <map>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+struct Settled {
+    std::string dosDirectory; // as the caller gave it, for settling it again
+    std::string hostDirectory;
+    // The listing: each upper-case name with the host's spellings of it, in byte order.
+    std::unordered_map<std::string, std::vector<std::string>> spellings;
+};
+
+// The set in force, keyed by directoryKey: the one on the run's stack, if any.
+std::map<std::string, Settled>* active = nullptr;
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// The directory part of a DOS path, as a key: ASCII upper case, every separator a `\`, and
+// one `\` at the end.
+// A leading `/` stays, since it makes a host path where a `\` names the current drive's root.
+std::string directoryKey(const std::string& dosDirectory) {
+    std::string key = upperAscii(dosDirectory);
+    if (!key.empty())
+        std::replace(key.begin() + 1, key.end(), '/', '\\');
+    while (!key.empty() && key.back() == '\\')
+        key.pop_back();
+    return key + '\\';
+}
+
+// Splits `C:\NETMAIL\18.MSG` into the key of `C:\NETMAIL\` and `18.MSG`. False for a path
+// without a directory part or with a last component that is no name.
+bool splitLast(const std::string& dosPath, std::string& key, std::string& leaf) {
+    const std::size_t separator = dosPath.find_last_of("\\/");
+    if (separator == std::string::npos)
+        return false;
+    leaf = dosPath.substr(separator + 1);
+    if (leaf.empty() || leaf == "." || leaf == "..")
+        return false;
+    key = directoryKey(dosPath.substr(0, separator + 1));
+    return true;
+}
+
+// A bare drive (`D:`) or nothing names a current directory, which a trailing `\` would turn
+// into a root: such directories are left to the ordinary lookup.
+bool canBeSettled(const std::string& dosDirectory) {
+    std::string trimmed = dosDirectory;
+    while (!trimmed.empty() && isSeparator(trimmed.back()))
+        trimmed.pop_back();
+    const bool bareDrive = trimmed.size() == 2 && trimmed[1] == ':';
+    const bool wasRoot = trimmed.size() < dosDirectory.size();
+    return !(trimmed.empty() && !wasRoot) && !(bareDrive && !wasRoot);
+}
+
+bool isDirectory(const std::string& hostPath) {
+    struct stat info;
+    return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool settleInto(const std::string& dosDirectory, Settled& settled) {
+    std::string hostDirectory;
+    std::vector<std::string> names;
+    if (!resolvePath(dosDirectory, hostDirectory) || !isDirectory(hostDirectory) ||
+        !listDirectory(hostDirectory, names))
+        return false;
+    settled.dosDirectory = dosDirectory;
+    settled.hostDirectory = hostDirectory;
+    for (std::string& name : names)
+        settled.spellings[upperAscii(name)].push_back(std::move(name));
+    return true;
+}
+
+bool present(const std::string& hostPath) {
+    struct stat info;
+    return lstat(hostPath.c_str(), &info) == 0;
+}
+
+// The spelling the ordinary lookup would find: the exact one when listed, else the first
+// listed one that is still there.
+std::string listedSpelling(Settled& settled, const std::string& leaf) {
+    const auto found = settled.spellings.find(upperAscii(leaf));
+    if (found == settled.spellings.end())
+        return leaf;
+    std::vector<std::string>& names = found->second;
+    if (std::find(names.begin(), names.end(), leaf) != names.end())
+        return leaf;
+    while (!names.empty()) {
+        if (present(joinHostPath(settled.hostDirectory, names.front())))
+            return names.front();
+        names.erase(names.begin());
+    }
+    return leaf;
+}
+
+} // namespace
+
+SettledDirectories::SettledDirectories() : owner_(active == nullptr) {
+    if (owner_)
+        active = new std::map<std::string, Settled>();
+}
+
+SettledDirectories::~SettledDirectories() {
+    if (!owner_)
+        return;
+    delete active;
+    active = nullptr;
+}
+
+void SettledDirectories::settle(const std::string& dosDirectory) {
+    if (!owner_ || !canBeSettled(dosDirectory))
+        return;
+    const std::string key = directoryKey(dosDirectory);
+    if (active->count(key) != 0)
+        return;
+    Settled settled;
+    if (settleInto(dosDirectory, settled))
+        active->emplace(key, std::move(settled));
+}
+
+void SettledDirectories::settleDirectoryOf(const std::string& dosPath) {
+    const std::size_t separator = dosPath.find_last_of("\\/");
+    if (separator != std::string::npos)
+        settle(dosPath.substr(0, separator + 1));
+}
+
+bool resolveInSettledDirectory(const std::string& dosPath, std::string& hostPath) {
+    std::string key;
+    std::string leaf;
+    if (active == nullptr || !splitLast(dosPath, key, leaf))
+        return false;
+    const auto found = active->find(key);
+    if (found == active->end())
+        return false;
+    hostPath = joinHostPath(found->second.hostDirectory, listedSpelling(found->second, leaf));
+    return true;
+}
+
+void noteNewEntry(const std::string& hostPath) {
+    if (active == nullptr)
+        return;
+    const std::size_t slash = hostPath.rfind('/');
+    const std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+    for (auto& [key, settled] : *active) {
+        if (joinHostPath(settled.hostDirectory, name) != hostPath)
+            continue;
+        std::vector<std::string>& names = settled.spellings[upperAscii(name)];
+        const auto at = std::lower_bound(names.begin(), names.end(), name);
+        if (at == names.end() || *at != name)
+            names.insert(at, name);
+    }
+}
+
+bool resettleDirectoryOf(const std::string& dosPath) {
+    std::string key;
+    std::string leaf;
+    if (active == nullptr || !splitLast(dosPath, key, leaf))
+        return false;
+    const auto found = active->find(key);
+    if (found == active->end() || isDirectory(found->second.hostDirectory))
+        return false;
+    const std::string dosDirectory = found->second.dosDirectory;
+    active->erase(found);
+    // Whether it is found again or not, the next try takes a fresh lookup.
+    Settled settled;
+    if (settleInto(dosDirectory, settled))
+        active->emplace(key, std::move(settled));
+    return true;
+}
+
+} // namespace host

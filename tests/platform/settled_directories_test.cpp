@@ -1,0 +1,89 @@
+// Settled directories: paths in them resolve as the ordinary case-blind lookup resolves them,
+// files published there are found by any spelling, and a directory the host reports gone is
+// found again.
+#include "platform/settled_directories.h"
+
+#include "drive_env.h"
+#include "platform/dos_path.h"
+#include "platform/file.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettledDirectoriesTest : public ::testing::Test {
+  protected:
+    SettledDirectoriesTest() {
+        drives.map('C', dir.path());
+        dir.write("FIDO/NETMAIL/18.MSG", "old");
+        dir.write("FIDO/NETMAIL/Two.txt", "first");
+        dir.write("FIDO/NETMAIL/two.txt", "second");
+        dir.write("FIDO/NETMAIL/exact.log", "");
+        dir.write("FIDO/NETMAIL/EXACT.LOG", "");
+    }
+
+    std::string resolved(const std::string& dosPath) const {
+        std::string hostPath;
+        EXPECT_TRUE(host::resolvePath(dosPath, hostPath));
+        return hostPath;
+    }
+
+    CleanDriveMapping drives;
+    TempDir dir;
+};
+
+TEST_F(SettledDirectoriesTest, ResolveAsTheOrdinaryLookupDoes) {
+    const char* const paths[] = {"C:\\FIDO\\NETMAIL\\18.msg",    "c:/fido/netmail/TWO.TXT",
+                                 "C:\\FIDO\\NETMAIL\\exact.log", "C:\\FIDO\\NETMAIL\\EXACT.LOG",
+                                 "C:\\FIDO\\NETMAIL\\19.msg",    "C:\\FIDO\\NETMAIL\\..\\NETMAIL"};
+    std::vector<std::string> ordinary;
+    for (const char* path : paths)
+        ordinary.push_back(resolved(path));
+
+    host::SettledDirectories settled;
+    settled.settle("C:\\FIDO\\NETMAIL\\");
+    for (std::size_t i = 0; i < ordinary.size(); ++i)
+        EXPECT_EQ(resolved(paths[i]), ordinary[i]) << paths[i];
+    EXPECT_EQ(resolved("C:\\FIDO\\NETMAIL\\19.msg"), dir / "FIDO/NETMAIL/19.msg");
+}
+
+TEST_F(SettledDirectoriesTest, AFilePublishedThereIsFoundByAnySpelling) {
+    host::SettledDirectories settled;
+    settled.settle("C:\\FIDO\\NETMAIL");
+    host::File file("C:\\FIDO\\NETMAIL\\20.msg", host::FileMode::CreateNewBinary);
+    ASSERT_TRUE(file.write("new") && file.close());
+
+    EXPECT_TRUE(host::pathExists("C:\\FIDO\\NETMAIL\\20.MSG"));
+    host::File again("C:\\FIDO\\NETMAIL\\20.MSG", host::FileMode::CreateNewBinary);
+    EXPECT_TRUE(again.write("other"));
+    EXPECT_FALSE(again.close());
+    EXPECT_TRUE(again.nameWasTaken());
+    EXPECT_EQ(dir.read("FIDO/NETMAIL/20.msg"), "new");
+}
+
+// A listed spelling that another program removed no longer stands for the name.
+TEST_F(SettledDirectoriesTest, ASpellingRemovedMeanwhileIsNotUsed) {
+    host::SettledDirectories settled;
+    settled.settle("C:\\FIDO\\NETMAIL\\");
+    std::filesystem::remove(dir / "FIDO/NETMAIL/18.MSG");
+    EXPECT_EQ(resolved("C:\\FIDO\\NETMAIL\\18.msg"), dir / "FIDO/NETMAIL/18.msg");
+    EXPECT_FALSE(host::pathExists("C:\\FIDO\\NETMAIL\\18.msg"));
+}
+
+// The directory is renamed to another spelling behind the run's back: the next open finds it.
+TEST_F(SettledDirectoriesTest, ADirectoryGoneIsSettledAgainAtItsNextUse) {
+    host::SettledDirectories settled;
+    settled.settle("C:\\FIDO\\NETMAIL\\");
+    std::filesystem::rename(dir / "FIDO/NETMAIL", dir / "FIDO/netmail");
+
+    host::File file("C:\\FIDO\\NETMAIL\\21.msg", host::FileMode::CreateNewBinary);
+    ASSERT_TRUE(file.isOpen());
+    ASSERT_TRUE(file.write("x") && file.close());
+    EXPECT_EQ(dir.read("FIDO/netmail/21.msg"), "x");
+    host::File old("C:\\FIDO\\NETMAIL\\18.MSG", host::FileMode::ReadBinary);
+    EXPECT_EQ(old.readByte(), 'o');
+}
+
+} // namespace
