@@ -119,9 +119,15 @@ bool File::openOnHost(const std::string& dosPath, FileMode mode) {
     if (fd < 0)
         return false;
     stream_ = fdopen(fd, streamMode(mode));
-    if (stream_ == nullptr)
+    if (stream_ == nullptr) {
         ::close(fd);
-    return stream_ != nullptr;
+        return false;
+    }
+    // A text appended (a log's lines) goes to the file in one write of its own, never in
+    // buffer-sized pieces, so that it is as nearly whole as the host can make it.
+    if (mode == FileMode::AppendText)
+        std::setvbuf(stream_, nullptr, _IONBF, 0);
+    return true;
 }
 
 // The draft is started at once, so that a directory that takes no new file shows at the open,
@@ -181,26 +187,22 @@ bool File::writeBytes(const char* bytes, std::size_t count) {
     return !writeFailed_;
 }
 
+// Text is turned into its CR LF form first and handed over in one piece, so that an appended
+// text reaches the file in one write.
 bool File::write(const void* buffer, std::size_t count) {
     if (!isOpen())
         return false;
     const char* bytes = static_cast<const char*>(buffer);
     if (!text_)
         return writeBytes(bytes, count);
-    const char* const end = bytes + count;
-    while (bytes < end) {
-        const char* lineEnd = bytes;
-        while (lineEnd < end && *lineEnd != '\n')
-            ++lineEnd;
-        if (!writeBytes(bytes, static_cast<std::size_t>(lineEnd - bytes)))
-            return false;
-        if (lineEnd == end)
-            break;
-        if (!writeBytes("\r\n", 2))
-            return false;
-        bytes = lineEnd + 1;
+    std::string dosText;
+    dosText.reserve(count + count / 16);
+    for (const char* const end = bytes + count; bytes < end; ++bytes) {
+        if (*bytes == '\n')
+            dosText += '\r';
+        dosText += *bytes;
     }
-    return true;
+    return writeBytes(dosText.data(), dosText.size());
 }
 
 bool File::seek(std::int64_t offset) {

@@ -16,7 +16,7 @@ namespace host {
 enum class FileMode {
     ReadText,     // read; CR bytes dropped, Ctrl-Z ends the file
     ReadBinary,   // read bytes unchanged
-    AppendText,   // append, creating the file; LF written as CR LF
+    AppendText,   // append, creating the file; LF written as CR LF, each write in one piece
     AppendBinary, // append bytes unchanged, creating the file
     CreateBinary, // create or truncate, bytes unchanged
     // Create exclusively: fails when anything exists at the path, at the latest at the
