@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace config {
 
@@ -19,6 +20,9 @@ class KeyedLine {
     bool isIgnored() const { return ignored_; }
     // True when the line is not ignored and its key equals `key` regardless of ASCII case.
     bool hasKey(const char* key) const;
+    // The key as it stands in the line, with the case it was written in; may hold any byte but
+    // a blank or '='. Only for lines that are not ignored.
+    std::string_view key() const { return {line_ + keyStart_, keyLength_}; }
     // Terminates the value in place and returns it. Only for lines that are not ignored.
     char* cutValue();
 
