@@ -1,6 +1,6 @@
 #include "driver/config_lookup.h"
 
-#include "config/symbvar.h"
+#include "config/keyed_snapshot.h"
 #include "platform/ascii.h"
 
 namespace talven {
@@ -15,7 +15,7 @@ bool Lookup::isYes() const {
     return text && host::equalsIgnoringAsciiCase(*text, "Yes");
 }
 
-Lookup lookUp(Symbvar& reader, const char* key, std::int16_t occurrence) {
+Lookup lookUp(KeyedSnapshot& reader, const char* key, std::int16_t occurrence) {
     Lookup lookup;
     const char* value = reader.get(key, occurrence);
     if (value != nullptr)

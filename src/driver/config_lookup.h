@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-class Symbvar;
+class KeyedSnapshot;
 
 namespace talven {
 
@@ -27,9 +27,9 @@ struct Lookup {
     bool isYes() const;
 };
 
-// Looks the key up and copies the result at once, since the reader's buffer is overwritten by
-// the next lookup. The reader's `error` is left at 0.
-Lookup lookUp(Symbvar& reader, const char* key, std::int16_t occurrence = 1);
+// Looks the key up in the configuration file as the run read it, and copies the result. The
+// reader's `error` is left at 0.
+Lookup lookUp(KeyedSnapshot& reader, const char* key, std::int16_t occurrence = 1);
 
 // "Error reading configuration file", alone or followed by a note in parentheses.
 Status configurationError();

@@ -14,7 +14,7 @@ constexpr std::size_t kUserNameLimit = 36;
 
 } // namespace
 
-Status readDestinations(Symbvar& reader, std::vector<Destination>& destinations) {
+Status readDestinations(KeyedSnapshot& reader, std::vector<Destination>& destinations) {
     constexpr int lastOccurrence = std::numeric_limits<std::int16_t>::max();
     for (int n = 1; n <= lastOccurrence; ++n) {
         const std::int16_t occurrence = static_cast<std::int16_t>(n);

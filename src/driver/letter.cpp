@@ -15,7 +15,7 @@ constexpr const char* kDefaultLetterFile = "talven.msg";
 
 } // namespace
 
-Status readLetter(Symbvar& reader, std::string& letter) {
+Status readLetter(KeyedSnapshot& reader, std::string& letter) {
     const Lookup lookup = lookUp(reader, "LETTER_FILE");
     const std::string fileName = lookup.hasValue() ? *lookup.text : kDefaultLetterFile;
     if (lookup.cut || !fitsPathBuffer(fileName))

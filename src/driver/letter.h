@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-class Symbvar;
+class KeyedSnapshot;
 
 namespace talven {
 
@@ -14,6 +14,6 @@ constexpr std::size_t kLetterCapacity = 8192;
 
 // Reads the first 8192 bytes of the letter file (talven.msg by default) as they are. The
 // message text is a terminated string, so the letter ends at its first NUL byte, if any.
-Status readLetter(Symbvar& reader, std::string& letter);
+Status readLetter(KeyedSnapshot& reader, std::string& letter);
 
 } // namespace talven

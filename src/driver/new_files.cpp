@@ -72,7 +72,7 @@ Status Walk::sendBatch() {
 
 } // namespace
 
-Status sendNewFiles(Symbvar& reader, const RunSettings& settings, FidoMessage& message) {
+Status sendNewFiles(KeyedSnapshot& reader, const RunSettings& settings, FidoMessage& message) {
     const int highestNumber = highestMessageNumber(settings.messageSearchPattern);
     host::DirectoryScan scan(settings.scanPattern);
     const bool withFileList = lookUp(reader, "ADD_FILELIST").isYes();

@@ -7,7 +7,7 @@
 #include "driver/status.h"
 
 class FidoMessage;
-class Symbvar;
+class KeyedSnapshot;
 
 namespace talven {
 
@@ -16,6 +16,6 @@ namespace talven {
 // leaves behind what was written before it: messages, and log lines for the files of every
 // batch whose messages were all written; the files of the batch being collected or written
 // are not recorded, so the next run offers them again.
-Status sendNewFiles(Symbvar& reader, const RunSettings& settings, FidoMessage& message);
+Status sendNewFiles(KeyedSnapshot& reader, const RunSettings& settings, FidoMessage& message);
 
 } // namespace talven

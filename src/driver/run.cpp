@@ -1,6 +1,6 @@
 #include "driver/run.h"
 
-#include "config/symbvar.h"
+#include "config/keyed_snapshot.h"
 #include "driver/command_line.h"
 #include "driver/decimal_number.h"
 #include "driver/new_files.h"
@@ -36,7 +36,7 @@ std::chrono::milliseconds lockWait() {
     return std::chrono::seconds(*seconds);
 }
 
-Status runSteps(Symbvar& reader, const std::string& programPath, RunSettings& settings,
+Status runSteps(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings,
                 MessageObjects& objects) {
     if (Status status = readSettings(reader, programPath, settings, objects); status.isFatal())
         return status;
@@ -80,10 +80,11 @@ int runTalven(int argc, const char* const* argv) {
     writeBanner();
     const std::string programPath = host::programPath(argc > 0 ? argv[0] : "");
     const std::string configurationFile = configurationFileName(argc, argv, programPath);
-    // Per-lookup mode: every lookup reads the file afresh, so its error says all there is.
-    Symbvar reader(configurationFile.c_str(), Boolean(0));
     if (usageRequested(argc, argv))
         return exitStatus(Status::fatal(kUsage));
+    // Read once, before the first setting: every lookup answers from what the file held then,
+    // and a long destination list costs no more than its lines.
+    KeyedSnapshot reader(configurationFile.c_str());
     RunSettings settings;
     MessageObjects objects;
     return exitStatus(runSteps(reader, programPath, settings, objects));

@@ -1,6 +1,6 @@
 #include "driver/settings.h"
 
-#include "config/symbvar.h"
+#include "config/keyed_snapshot.h"
 #include "driver/config_lookup.h"
 #include "driver/destinations.h"
 #include "driver/dos_paths.h"
@@ -18,7 +18,7 @@ namespace {
 // The longest name a message file can have: the last number and the extension.
 constexpr std::size_t kLongestMessageFileName = sizeof("32767.msg") - 1;
 
-Status readLogFile(Symbvar& reader, const std::string& programPath, std::string& logFile) {
+Status readLogFile(KeyedSnapshot& reader, const std::string& programPath, std::string& logFile) {
     const Lookup lookup = lookUp(reader, "LOG_FILE");
     logFile = lookup.hasValue() ? *lookup.text : host::replaceExtension(programPath, ".LOG");
     if (lookup.cut || !fitsPathBuffer(logFile))
@@ -26,7 +26,7 @@ Status readLogFile(Symbvar& reader, const std::string& programPath, std::string&
     return Status::ok();
 }
 
-Status readScanPattern(Symbvar& reader, RunSettings& settings) {
+Status readScanPattern(KeyedSnapshot& reader, RunSettings& settings) {
     const Lookup directory = lookUp(reader, "SCAN_DIR");
     if (directory.cut)
         return valueTooLong("SCAN_DIR");
@@ -42,7 +42,7 @@ Status readScanPattern(Symbvar& reader, RunSettings& settings) {
 }
 
 // An address text that is empty after construction was refused, or was too long to keep.
-Status readOrigin(Symbvar& reader, std::optional<FidoAddress>& origin) {
+Status readOrigin(KeyedSnapshot& reader, std::optional<FidoAddress>& origin) {
     const Lookup lookup = lookUp(reader, "FROM_ADDRESS");
     origin.emplace(lookup.found ? lookup.text->c_str() : "");
     if (!lookup.found || origin->getText()[0] == '\0')
@@ -50,14 +50,14 @@ Status readOrigin(Symbvar& reader, std::optional<FidoAddress>& origin) {
     return Status::ok();
 }
 
-void readFromUserName(Symbvar& reader, FidoMessage& message) {
+void readFromUserName(KeyedSnapshot& reader, FidoMessage& message) {
     const Lookup lookup = lookUp(reader, "FROM_USER_NAME");
     message.setFromName(lookup.found ? lookup.text->c_str() : "");
     if (message.getFromName()[0] == '\0')
         message.setFromName(kProgramName);
 }
 
-Status readRescanRequest(Symbvar& reader, RunSettings& settings) {
+Status readRescanRequest(KeyedSnapshot& reader, RunSettings& settings) {
     settings.rescanRequested = lookUp(reader, "INIT_SCAN").isYes();
     if (!settings.rescanRequested)
         return Status::ok();
@@ -72,7 +72,7 @@ Status readRescanRequest(Symbvar& reader, RunSettings& settings) {
 
 // A missing key is refused only after its not-found text has been compared, so that it gets
 // the warning line before the error line.
-Status readPriority(Symbvar& reader, std::uint16_t& priority) {
+Status readPriority(KeyedSnapshot& reader, std::uint16_t& priority) {
     const Lookup lookup = lookUp(reader, "PRIORITY");
     if (!lookup.text)
         return configurationError();
@@ -98,7 +98,7 @@ void setSharedFields(FidoMessage& message, const FidoAddress& origin, const Fido
     message.makePid(kProgramName);
 }
 
-Status readMessageDirectory(Symbvar& reader, RunSettings& settings) {
+Status readMessageDirectory(KeyedSnapshot& reader, RunSettings& settings) {
     const Lookup lookup = lookUp(reader, "MESSAGE_DIR");
     if (!lookup.hasValue())
         return configurationError("MESSAGE_DIR mandatory");
@@ -111,7 +111,7 @@ Status readMessageDirectory(Symbvar& reader, RunSettings& settings) {
 
 } // namespace
 
-Status readSettings(Symbvar& reader, const std::string& programPath, RunSettings& settings,
+Status readSettings(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings,
                     MessageObjects& objects) {
     if (Status status = readLogFile(reader, programPath, settings.logFile); status.isFatal())
         return status;

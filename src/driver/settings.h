@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class Symbvar;
+class KeyedSnapshot;
 
 namespace talven {
 
@@ -48,7 +48,7 @@ struct MessageObjects {
 
 // Reads every setting but ADD_FILELIST, which the directory walk reads when it starts.
 // `programPath` gives the LOG_FILE default.
-Status readSettings(Symbvar& reader, const std::string& programPath, RunSettings& settings,
+Status readSettings(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings,
                     MessageObjects& objects);
 
 } // namespace talven
