@@ -1,7 +1,9 @@
 #include "driver/run.h"
 
 #include "config/symbvar.h"
+#include "driver/banner.h"
 #include "driver/command_line.h"
+#include "driver/help_text.h"
 #include "driver/new_files.h"
 #include "driver/rescan_flag.h"
 #include "driver/settings.h"
@@ -12,6 +14,10 @@
 namespace talven {
 
 namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFatal = 1;
+constexpr int kExitUnknownOption = 2;
 
 Status runSteps(Symbvar& reader, const std::string& programPath, RunSettings& settings,
                 MessageObjects& objects) {
@@ -31,24 +37,43 @@ Status runSteps(Symbvar& reader, const std::string& programPath, RunSettings& se
 // Prints the line of a fatal status while the run's objects still exist; they go after it.
 int exitStatus(const Status& status) {
     if (!status.isFatal())
-        return 0;
+        return kExitDone;
     host::consoleLine(status.line());
-    return 1;
+    return kExitFatal;
+}
+
+// A run on a configuration file, or the usage line; the banner has been printed.
+int runConfiguration(const CommandLine& commandLine, const char* argv0) {
+    const std::string programPath = host::programPath(argv0);
+    const std::string configurationFile = configurationFileName(commandLine, programPath);
+    // Per-lookup mode: every lookup reads the file afresh, so its error says all there is.
+    Symbvar reader(configurationFile.c_str(), Boolean(0));
+    if (commandLine.request == Request::Usage)
+        return exitStatus(Status::fatal(kUsage));
+    RunSettings settings;
+    MessageObjects objects;
+    return exitStatus(runSteps(reader, programPath, settings, objects));
 }
 
 } // namespace
 
 int runTalven(int argc, const char* const* argv) {
+    const CommandLine commandLine = readCommandLine(argc, argv);
+    if (commandLine.request == Request::Version) {
+        host::consoleLine(bannerFirstLine());
+        return kExitDone;
+    }
     writeBanner();
-    const std::string programPath = host::programPath(argc > 0 ? argv[0] : "");
-    const std::string configurationFile = configurationFileName(argc, argv, programPath);
-    // Per-lookup mode: every lookup reads the file afresh, so its error says all there is.
-    Symbvar reader(configurationFile.c_str(), Boolean(0));
-    if (usageRequested(argc, argv))
-        return exitStatus(Status::fatal(kUsage));
-    RunSettings settings;
-    MessageObjects objects;
-    return exitStatus(runSteps(reader, programPath, settings, objects));
+    switch (commandLine.request) {
+    case Request::Help:
+        writeHelp();
+        return kExitDone;
+    case Request::UnknownOption:
+        host::consoleLine("Unknown option " + commandLine.unknownOption + "; try talven --help");
+        return kExitUnknownOption;
+    default:
+        return runConfiguration(commandLine, argc > 0 ? argv[0] : "");
+    }
 }
 
 } // namespace talven
