@@ -1,38 +1,70 @@
 #include "driver/command_line.h"
 
-#include "driver/version.h"
-#include "platform/console.h"
+#include <cstring>
+
 #include "platform/dos_path.h"
 
 namespace talven {
 
 namespace {
 
-constexpr std::size_t kRuleWidth = 54;
+struct Option {
+    const char* spelling;
+    Request request;
+};
 
-bool beginsWithQuestionMark(const char* argument) {
-    return argument != nullptr && argument[0] == '?';
+// The options and what each asks for. An option that needs more than a request of its own
+// (a value, or a flag beside another option) gets its own field in CommandLine.
+constexpr Option kOptions[] = {
+    {"--help", Request::Help},
+    {"-h", Request::Help},
+    {"--version", Request::Version},
+};
+
+const Option* findOption(const char* argument) {
+    for (const Option& option : kOptions) {
+        if (std::strcmp(argument, option.spelling) == 0)
+            return &option;
+    }
+    return nullptr;
+}
+
+bool beginsWith(const char* argument, char first) {
+    return argument != nullptr && argument[0] == first;
+}
+
+// Reads the options from argv[1] on; returns the index of the first argument after them.
+int readOptions(int argc, const char* const* argv, CommandLine& commandLine) {
+    int next = 1;
+    for (; next < argc && beginsWith(argv[next], '-'); ++next) {
+        if (std::strcmp(argv[next], "--") == 0)
+            return next + 1;
+        const Option* const option = findOption(argv[next]);
+        if (option == nullptr) {
+            commandLine.request = Request::UnknownOption;
+            commandLine.unknownOption = argv[next];
+            return next + 1;
+        }
+        commandLine.request = option->request;
+    }
+    return next;
 }
 
 } // namespace
 
-void writeBanner() {
-    host::consoleLine(std::string(kProgramName) +
-                      " - netmail file robot for FidoNet-technology mail systems");
-    host::consoleLine("Sends the new files of a directory as file-attach netmail");
-    host::consoleWriteRule(kRuleWidth);
-    host::consoleEndLine();
-    host::consoleEndLine();
+CommandLine readCommandLine(int argc, const char* const* argv) {
+    CommandLine commandLine;
+    const int name = readOptions(argc, argv, commandLine);
+    if (commandLine.request == Request::Run && name < argc && !beginsWith(argv[name], '?'))
+        commandLine.configurationArgument = argv[name];
+    // With no arguments the last element is the program's path, which does not begin with '?'.
+    if (argc > 0 && beginsWith(argv[argc - 1], '?'))
+        commandLine.request = Request::Usage;
+    return commandLine;
 }
 
-std::string configurationFileName(int argc, const char* const* argv,
-                                  const std::string& programPath) {
-    const bool named = argc > 1 && !beginsWithQuestionMark(argv[1]);
-    return host::replaceExtension(named ? argv[1] : programPath, ".CNF");
-}
-
-bool usageRequested(int argc, const char* const* argv) {
-    return argc > 0 && beginsWithQuestionMark(argv[argc - 1]);
+std::string configurationFileName(const CommandLine& commandLine, const std::string& programPath) {
+    return host::replaceExtension(commandLine.configurationArgument.value_or(programPath), ".CNF");
 }
 
 } // namespace talven

@@ -1,22 +1,39 @@
-// The command line: talven [<configurationFileName>] [?], and the banner every run begins with.
+// The command line: talven [<configurationFileName>] [?], the options before the name
+// (--help, -h, --version) and the `--` after which a name may begin with '-'.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace talven {
 
 constexpr const char* kUsage = "Usage: talven [<configurationFileName>] [?]";
 
-// Two lines, the 54-byte rule and an empty line.
-void writeBanner();
+// What a command line asks the program to do.
+enum class Request {
+    Run,           // read the configuration and send the new files
+    Usage,         // the last argument begins with '?': print the usage line, status 1
+    Help,          // --help or -h: the usage line, the options and the settings, status 0
+    Version,       // --version: the banner's first line alone, status 0
+    UnknownOption, // an argument in the place of the options that is none: status 2
+};
 
-// The first argument unless it begins with '?', else the program's own path; either with its
-// extension replaced by .CNF (ROBOT and ROBOT.CFG both give ROBOT.CNF).
-std::string configurationFileName(int argc, const char* const* argv,
-                                  const std::string& programPath);
+struct CommandLine {
+    Request request = Request::Run;
+    // For a run: the argument that names the configuration file, the first one after the
+    // options, unless it begins with '?'. None when the program's own path names it.
+    std::optional<std::string> configurationArgument;
+    // For Request::UnknownOption: the argument as it was typed.
+    std::string unknownOption;
+};
 
-// The last argument begins with '?'. With no arguments that is the program's path, which
-// does not.
-bool usageRequested(int argc, const char* const* argv);
+// Reads the argument vector, element 0 being the program's path. Options stand first: every
+// leading argument that begins with '-' is one, up to `--`, which is dropped. A last argument
+// that begins with '?' asks for the usage line whatever stands before it, as it always has.
+CommandLine readCommandLine(int argc, const char* const* argv);
+
+// The configuration argument, or without one the program's own path, with its extension
+// replaced by .CNF (ROBOT and ROBOT.CFG both give ROBOT.CNF).
+std::string configurationFileName(const CommandLine& commandLine, const std::string& programPath);
 
 } // namespace talven

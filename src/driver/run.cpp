@@ -1,8 +1,10 @@
 #include "driver/run.h"
 
 #include "config/keyed_snapshot.h"
+#include "driver/banner.h"
 #include "driver/command_line.h"
 #include "driver/decimal_number.h"
+#include "driver/help_text.h"
 #include "driver/new_files.h"
 #include "driver/rescan_flag.h"
 #include "driver/settings.h"
@@ -19,6 +21,10 @@
 namespace talven {
 
 namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFatal = 1;
+constexpr int kExitUnknownOption = 2;
 
 constexpr std::chrono::seconds kDefaultLockWait(60);
 
@@ -69,18 +75,16 @@ Status runSteps(KeyedSnapshot& reader, const std::string& programPath, RunSettin
 // Prints the line of a fatal status while the run's objects still exist; they go after it.
 int exitStatus(const Status& status) {
     if (!status.isFatal())
-        return 0;
+        return kExitDone;
     host::consoleLine(status.line());
-    return 1;
+    return kExitFatal;
 }
 
-} // namespace
-
-int runTalven(int argc, const char* const* argv) {
-    writeBanner();
-    const std::string programPath = host::programPath(argc > 0 ? argv[0] : "");
-    const std::string configurationFile = configurationFileName(argc, argv, programPath);
-    if (usageRequested(argc, argv))
+// A run on a configuration file, or the usage line; the banner has been printed.
+int runConfiguration(const CommandLine& commandLine, const char* argv0) {
+    const std::string programPath = host::programPath(argv0);
+    const std::string configurationFile = configurationFileName(commandLine, programPath);
+    if (commandLine.request == Request::Usage)
         return exitStatus(Status::fatal(kUsage));
     // Read once, before the first setting: every lookup answers from what the file held then,
     // and a long destination list costs no more than its lines.
@@ -88,6 +92,27 @@ int runTalven(int argc, const char* const* argv) {
     RunSettings settings;
     MessageObjects objects;
     return exitStatus(runSteps(reader, programPath, settings, objects));
+}
+
+} // namespace
+
+int runTalven(int argc, const char* const* argv) {
+    const CommandLine commandLine = readCommandLine(argc, argv);
+    if (commandLine.request == Request::Version) {
+        host::consoleLine(bannerFirstLine());
+        return kExitDone;
+    }
+    writeBanner();
+    switch (commandLine.request) {
+    case Request::Help:
+        writeHelp();
+        return kExitDone;
+    case Request::UnknownOption:
+        host::consoleLine("Unknown option " + commandLine.unknownOption + "; try talven --help");
+        return kExitUnknownOption;
+    default:
+        return runConfiguration(commandLine, argc > 0 ? argv[0] : "");
+    }
 }
 
 } // namespace talven

@@ -1,23 +1,33 @@
 #include "msgview/attached_files.h"
 
 #include "msgview/attributes.h"
+#include "platform/dos_path.h"
 
 namespace msgview {
 
-std::vector<std::string> attachedFiles(const MessageRecord& message) {
-    std::vector<std::string> paths;
-    if (!(message.attribute & kFileAttached))
-        return paths;
+namespace {
+
+bool fileFoundHere(const std::string& path) {
+    host::PathFacts facts;
+    return host::pathFacts(path, facts) && facts.exists && !facts.directory;
+}
+
+} // namespace
+
+std::vector<AttachedFile> attachedFiles(std::uint16_t attribute, const std::string& subject) {
+    std::vector<AttachedFile> files;
+    if (!(attribute & kFileAttached))
+        return files;
     std::string current;
-    for (const char c : message.subject + ' ') {
+    for (const char c : subject + ' ') {
         if (c != ' ') {
             current += c;
         } else if (!current.empty()) {
-            paths.push_back(current);
+            files.push_back(AttachedFile{current, fileFoundHere(current)});
             current.clear();
         }
     }
-    return paths;
+    return files;
 }
 
 } // namespace msgview

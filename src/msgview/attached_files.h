@@ -1,6 +1,8 @@
-// The attached files of a file-attach message, which its subject lists by path.
+// The attached files of a file-attach message, which its subject lists by path, and whether
+// each can be found on this host.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,11 @@
 
 namespace msgview {
 
-// The paths in the subject, split at blanks, when the FileAttached bit is set; otherwise none.
-std::vector<std::string> attachedFiles(const MessageRecord& message);
+// The paths in `subject`, split at blanks, when `attribute` has the FileAttached bit; otherwise
+// none. Each path is looked up as talven resolves one, through the host layer: a DOS path
+// through the drive mapping and without regard to case, a relative one from the current
+// directory. It is found when a file stands there; a directory, a missing path or one on a
+// drive that is not mapped is not.
+std::vector<AttachedFile> attachedFiles(std::uint16_t attribute, const std::string& subject);
 
 } // namespace msgview

@@ -1,5 +1,7 @@
 #include "msgview/command_line.h"
 
+#include "driver/version.h"
+
 namespace msgview {
 
 bool parseCommandLine(const std::vector<std::string>& arguments, Options& options,
@@ -16,12 +18,14 @@ bool parseCommandLine(const std::vector<std::string>& arguments, Options& option
             options.json = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else {
             problem = "unknown option '" + argument + "'";
             return false;
         }
     }
-    if (options.files.empty() && !options.help) {
+    if (options.files.empty() && !options.help && !options.version) {
         problem = "no file given";
         return false;
     }
@@ -37,13 +41,18 @@ std::string usageText() {
            "Shows FTS-0001 stored netmail messages (*.msg), or with --packet the messages\n"
            "of mail packets, one after the other.\n"
            "\n"
-           "  --packet  read each FILE as a mail packet and show every message in it\n"
-           "  --json    one JSON object per message and line, for scripts\n"
-           "  --help    show this text\n"
-           "  --        end of options; every later argument is a FILE\n"
+           "  --packet    read each FILE as a mail packet and show every message in it\n"
+           "  --json      one JSON object per message and line, for scripts\n"
+           "  --help, -h  show this text\n"
+           "  --version   show the name and version\n"
+           "  --          end of options; every later argument is a FILE\n"
            "\n"
            "Exit status: 0 when every file was read, 1 when one could not be, 2 for a usage\n"
            "error. Problems go to standard error, one line per file.\n";
+}
+
+std::string versionLine() {
+    return std::string("talven-msg ") + talven::kVersion + "\n";
 }
 
 } // namespace msgview

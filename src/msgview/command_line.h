@@ -10,12 +10,14 @@ struct Options {
     bool packet = false; // the files are mail packets, not stored messages
     bool json = false;   // JSON Lines instead of the view for a person
     bool help = false;
+    bool version = false;
     std::vector<std::string> files;
 };
 
 // Reads the arguments after the program name. Options may stand anywhere; "--" ends them,
 // so that a file named "--json" can be shown. Returns false with `problem` set when the
-// arguments are not usable: an unknown option, or no file (unless help is asked for).
+// arguments are not usable: an unknown option, or no file (unless help or the version is
+// asked for).
 bool parseCommandLine(const std::vector<std::string>& arguments, Options& options,
                       std::string& problem);
 
@@ -24,5 +26,8 @@ std::string usageLine();
 
 // The usage text, several lines, each ending in a line end.
 std::string usageText();
+
+// "talven-msg" and the version of talven, as its banner gives it, with a line end.
+std::string versionLine();
 
 } // namespace msgview

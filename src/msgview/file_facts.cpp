@@ -19,13 +19,6 @@ FileFacts factsOf(const std::string& path) {
     return facts;
 }
 
-int byteAt(const std::string& path, std::int64_t offset) {
-    host::File file(path, host::FileMode::ReadBinary);
-    if (!file.isOpen() || !file.seek(offset))
-        return -1;
-    return file.readByte();
-}
-
 long wordAt(const std::string& path, std::int64_t offset) {
     host::File file(path, host::FileMode::ReadBinary);
     unsigned char bytes[2];

@@ -18,9 +18,6 @@ struct FileFacts {
 // Facts about the DOS or host path `path`, resolved as the toolkit resolves it.
 FileFacts factsOf(const std::string& path);
 
-// The byte at `offset` of the file, or -1 when there is none.
-int byteAt(const std::string& path, std::int64_t offset);
-
 // The 16-bit little-endian word at `offset`, or -1 when it cannot be read in full.
 long wordAt(const std::string& path, std::int64_t offset);
 

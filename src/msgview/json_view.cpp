@@ -3,7 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include "msgview/attached_files.h"
 #include "msgview/attributes.h"
 #include "msgview/kludges.h"
 
@@ -58,6 +57,16 @@ std::string partyObject(const Party& party) {
         .str();
 }
 
+// The paths of the attached files; with `missingOnly` only those not found on this host.
+std::string pathArray(const std::vector<AttachedFile>& files, bool missingOnly) {
+    std::vector<std::string> paths;
+    for (const AttachedFile& file : files) {
+        if (!missingOnly || !file.foundHere)
+            paths.push_back(file.path);
+    }
+    return stringArray(paths);
+}
+
 std::string kludgeArray(const std::optional<std::string>& text) {
     std::string json = "[";
     for (const Kludge& kludge : text ? kludgesOf(*text) : std::vector<Kludge>()) {
@@ -85,7 +94,8 @@ void JsonView::write(const MessageRecord& message) {
         .number("cost", message.cost)
         .number("reply_to", message.replyTo)
         .number("next_reply", message.nextReply)
-        .raw("attached", stringArray(attachedFiles(message)))
+        .raw("attached", pathArray(message.attached, false))
+        .raw("attached_missing", pathArray(message.attached, true))
         .raw("kludges", kludgeArray(message.text))
         .raw("text", message.text ? jsonString(*message.text) : "null");
     out_ << object.str() << '\n';

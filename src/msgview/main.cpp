@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
                   << msgview::usageLine() << "Try 'talven-msg --help' for more.\n";
         return kUsageError;
     }
-    if (options.help) {
-        std::cout << msgview::usageText();
+    if (options.help || options.version) {
+        std::cout << (options.help ? msgview::usageText() : msgview::versionLine());
         return std::cout.flush() ? kAllRead : kSomeNotRead;
     }
     const std::unique_ptr<msgview::MessageWriter> view = viewFor(options);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "msgview/addresses.h"
 
@@ -13,6 +14,13 @@ namespace msgview {
 struct Party {
     std::string name;
     ShownAddress address;
+};
+
+// A path from the subject of a file-attach message, and whether a file stands there on this
+// host, where a mailer beside talven would look for it.
+struct AttachedFile {
+    std::string path;
+    bool foundHere = false;
 };
 
 struct MessageRecord {
@@ -29,7 +37,8 @@ struct MessageRecord {
     std::optional<std::uint16_t> timesRead;
     std::optional<std::uint16_t> replyTo;
     std::optional<std::uint16_t> nextReply;
-    std::optional<std::string> text; // none when it could not be read
+    std::optional<std::string> text;    // none when it could not be read
+    std::vector<AttachedFile> attached; // empty unless the FileAttached bit is set
 };
 
 } // namespace msgview

@@ -1,6 +1,5 @@
 #include "msgview/message_view.h"
 
-#include "msgview/attached_files.h"
 #include "msgview/attributes.h"
 #include "msgview/kludges.h"
 
@@ -97,8 +96,8 @@ void PersonView::party(const char* label, const Party& party) {
 
 void PersonView::attachedFiles(const MessageRecord& message) {
     const char* label = "Attached:";
-    for (const std::string& path : msgview::attachedFiles(message)) {
-        field(label, visibleText(path));
+    for (const AttachedFile& file : message.attached) {
+        field(label, visibleText(file.path) + (file.foundHere ? "" : " (not found here)"));
         label = "";
     }
 }

@@ -7,6 +7,10 @@ namespace msgview {
 namespace {
 
 constexpr std::int64_t kStoredHeaderSize = 190;
+constexpr long kPacketType = 2;
+constexpr long kMessageType = 2;
+// The header and the zero word that closes a packet without messages.
+constexpr std::int64_t kSmallestPacket = kPacketHeaderSize + 2;
 const char* const kStoredMessage = "a stored message";
 const char* const kMailPacket = "a mail packet";
 
@@ -26,22 +30,19 @@ std::string otherProblem(int code) {
     return "unexpected error " + std::to_string(code) + " from the message reader";
 }
 
-// The packet ended exactly where message `number` should have begun.
+// The packet ended exactly where message `number` should have begun, behind a whole message:
+// a message cut inside its strings is told as soon as it has been read. The first message
+// meets this only in a file that shrank while it was read.
 std::string endedBeforeMessage(const PacketStop& stop) {
     if (stop.number == 1)
         return "cut short: no message and no closing zero word after the packet header";
-    const std::string previous = "message " + std::to_string(stop.number - 1);
-    if (stop.lastByte != 0)
-        return "cut short inside " + previous + ": its text has no closing NUL byte";
-    return "cut short: the closing zero word after " + previous + " is missing";
+    return "cut short: the closing zero word after message " + std::to_string(stop.number - 1) +
+           " is missing";
 }
 
 std::string truncatedPacket(const PacketStop& stop, const FileFacts& facts) {
     if (facts.directory)
         return std::string("is a directory, not ") + kMailPacket;
-    if (facts.size < kPacketHeaderSize)
-        return "only " + bytes(facts.size) + ", shorter than the " +
-               std::to_string(kPacketHeaderSize) + "-byte packet header: not a mail packet";
     if (stop.offset >= facts.size)
         return endedBeforeMessage(stop);
     return "cut short inside the header of message " + std::to_string(stop.number) + " at offset " +
@@ -74,6 +75,26 @@ std::string storedProblem(int code, const FileFacts& facts) {
         return "the message header could not be read (a read error)";
     return "only " + bytes(facts.size) + ", shorter than the " + std::to_string(kStoredHeaderSize) +
            "-byte header of a stored message";
+}
+
+std::string notAMailPacket(const PacketStart& start) {
+    const std::string problem = "not a mail packet: ";
+    if (start.size < kSmallestPacket)
+        return problem + "only " + bytes(start.size) + ", too short for the " +
+               std::to_string(kPacketHeaderSize) + "-byte header and the closing zero word";
+    if (start.packetType >= 0 && start.packetType != kPacketType)
+        return problem + "packet type " + hexWord(start.packetType) + " at offset " +
+               std::to_string(kPacketTypeOffset) + " instead of 2";
+    if (start.firstWord > 0 && start.firstWord != kMessageType)
+        return problem + "the word " + hexWord(start.firstWord) + " after the header, at offset " +
+               std::to_string(kPacketHeaderSize) +
+               ", is neither message type 2 nor the closing zero word";
+    return "";
+}
+
+std::string cutInsideMessage(int number, const std::string& field) {
+    return "cut short inside message " + std::to_string(number) + ": its " + field +
+           " has no closing NUL byte";
 }
 
 std::string packetProblem(const PacketStop& stop, const FileFacts& facts) {

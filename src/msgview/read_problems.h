@@ -18,8 +18,10 @@ enum ReadError : int {
     kOutOfMemory = 105, // no memory for the text
 };
 
-// The size of the header in front of the first message of a packet.
+// The size of the header in front of the first message of a packet, and where in it the
+// packet type word stands.
 constexpr std::int64_t kPacketHeaderSize = 58;
+constexpr std::int64_t kPacketTypeOffset = 18;
 
 // The file could not be opened (code 101); `expected` says what it should have been ("a mail
 // packet").
@@ -28,17 +30,34 @@ std::string openProblem(const FileFacts& facts, const char* expected);
 // A stored message file could not be read: `code` is the toolkit's.
 std::string storedProblem(int code, const FileFacts& facts);
 
+// What the start of a file tells of whether it is a mail packet at all, before any message is
+// read: its size, the packet type word at offset 18 and the word after the 58-byte header
+// (-1 each when it cannot be read).
+struct PacketStart {
+    std::int64_t size = 0;
+    long packetType = -1;
+    long firstWord = -1;
+};
+
+// "not a mail packet: " and the reason when the file is shorter than a header and its closing
+// zero word, has a packet type other than 2, or holds after the header neither the closing
+// zero word nor message type 2. Empty when it may be a packet, or a word cannot be read:
+// reading the file then says why.
+std::string notAMailPacket(const PacketStart& start);
+
 // Reading message `number` of a packet, at `offset`, ended with `code`; the packet's type
-// word `type` at that offset (-1 when unreadable) and its last byte (`lastByte`, -1 for none)
-// tell a damaged packet from one that was cut short. Empty for the closing zero word, which
-// is the packet's proper end.
+// word `type` at that offset (-1 when unreadable) tells a damaged packet from one that was
+// cut short. Empty for the closing zero word, which is the packet's proper end.
 struct PacketStop {
     int code = 0;
     int number = 0;
     std::int64_t offset = 0;
     long type = -1;
-    int lastByte = -1;
 };
 std::string packetProblem(const PacketStop& stop, const FileFacts& facts);
+
+// The end of the file came inside message `number`, in its string `field` ("subject"), before
+// the NUL that closes it.
+std::string cutInsideMessage(int number, const std::string& field);
 
 } // namespace msgview

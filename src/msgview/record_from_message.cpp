@@ -1,5 +1,7 @@
 #include "msgview/record_from_message.h"
 
+#include "msgview/attached_files.h"
+
 namespace msgview {
 
 namespace {
@@ -16,6 +18,7 @@ MessageRecord commonFields(const FidoMessage& message, const std::string& file) 
     record.cost = message.getCost();
     if (message.getText() != nullptr)
         record.text = std::string(message.getText());
+    record.attached = attachedFiles(record.attribute, record.subject);
     return record;
 }
 

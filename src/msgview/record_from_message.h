@@ -1,4 +1,5 @@
-// Copies what the views show out of the toolkit's message object.
+// Copies what the views show out of the toolkit's message object, and looks up the files that
+// a file-attach message names.
 #pragma once
 
 #include <string>

@@ -13,9 +13,11 @@ void appendBytes(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A type 2 packet header from 2:250/100 to 2:250/1; the readers skip it, but it should look
-// like one. Words are little-endian: origin node, destination node, then the date, the packet
-// type 2 at offset 18, origin net and destination net.
+} // namespace
+
+// The toolkit's reader skips it; talven-msg looks at its packet type. Words are little-endian:
+// origin node, destination node, then the date, the packet type 2 at offset 18, origin net and
+// destination net.
 std::string packetHeader() {
     std::string header(58, '\0');
     const auto word = [&](std::size_t at, unsigned value) {
@@ -35,8 +37,6 @@ std::string packetHeader() {
     word(22, 250);
     return header;
 }
-
-} // namespace
 
 FidoMessage netmail(const char* from, const char* to, const char* subject, const char* text) {
     FidoMessage message;

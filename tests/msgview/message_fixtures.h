@@ -15,6 +15,9 @@ FidoMessage netmail(const char* from, const char* to, const char* subject, const
 // toolkit reports an error.
 void writeStoredMessage(FidoMessage& message, const std::string& path);
 
+// A type 2 packet header of 58 bytes from 2:250/100 to 2:250/1.
+std::string packetHeader();
+
 // Writes a mail packet at the host path `path`: a 58-byte packet header, every message
 // packed, and the closing zero word. Returns the offset at which each message begins.
 std::vector<std::int64_t> writePacket(std::vector<FidoMessage>& messages, const std::string& path);

@@ -1,4 +1,6 @@
-// talven-msg --packet on mail packets built by the toolkit, whole and cut.
+// talven-msg --packet on mail packets built by the toolkit, whole and cut, and on files that
+// are no mail packets.
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -75,6 +77,85 @@ TEST(PacketView, CutPacketShowsWhatCouldBeReadAndWhy) {
     EXPECT_NE(run.out.find("\"message\":2,", lineEnd), std::string::npos);
     EXPECT_NE(run.out.find("\"text\":\"Second mess\"}\n", lineEnd), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("\"message\":3,"), std::string::npos);
+}
+
+// The number of messages shown, one JSON line each.
+std::size_t linesOf(const std::string& out) {
+    return static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n'));
+}
+
+// Wherever the end of the packet cuts the second message's strings, even right behind one's
+// NUL, that message is shown as far as it goes and said to be cut in the string it cuts; cut
+// behind its text, it is whole and only the closing word is missing.
+TEST(PacketView, ACutPacketSaysInWhichPartOfWhichMessageItEnds) {
+    TempDir dir;
+    std::vector<FidoMessage> messages = twoMessages();
+    const auto second = static_cast<std::size_t>(writePacket(messages, dir / "in.pkt")[1]);
+    const std::string whole = dir.read("in.pkt");
+    const auto at = [&](const char* text) { return whole.find(text, second); };
+    const std::string cutInSecond = "cut short inside message 2: its ";
+    const struct {
+        std::size_t size;
+        std::string problem;
+        std::size_t shown;
+    } cases[] = {
+        {second + 5, "cut short inside the header of message 2 at offset " + std::to_string(second),
+         1},
+        {second + 14, cutInSecond + "date has no closing NUL byte", 2},
+        {at("Mar"), cutInSecond + "date has no closing NUL byte", 2},
+        {at("Bob Hub"), cutInSecond + "recipient's name has no closing NUL byte", 2},
+        {at("Bob Hub") + 3, cutInSecond + "recipient's name has no closing NUL byte", 2},
+        {at("Ann Sysop"), cutInSecond + "sender's name has no closing NUL byte", 2},
+        {at("second"), cutInSecond + "subject has no closing NUL byte", 2},
+        {at("Second message"), cutInSecond + "text has no closing NUL byte", 2},
+        {whole.size() - 2, "cut short: the closing zero word after message 2 is missing", 2},
+    };
+    for (const auto& cut : cases) {
+        SCOPED_TRACE(cut.size);
+        dir.write("cut.pkt", whole.substr(0, cut.size));
+
+        const ProgramRun run = runTalvenMsg({"--packet", "--json", dir / "cut.pkt"});
+
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "talven-msg: " + dir / "cut.pkt" + ": " + cut.problem + "\n");
+        EXPECT_EQ(linesOf(run.out), cut.shown) << run.out;
+    }
+}
+
+// What is no mail packet is said to be none before anything is shown; a header and the closing
+// zero word alone make a packet without messages.
+TEST(PacketView, AFileThatIsNoMailPacketIsNotRead) {
+    TempDir dir;
+    FidoMessage stored = netmail("2:250/100", "2:250/1", "stored", "A stored message.\r");
+    writeStoredMessage(stored, dir / "1.msg");
+    const std::string notAPacket = "not a mail packet: ";
+    const std::string tooShort =
+        " bytes, too short for the 58-byte header and the closing zero word";
+    std::string otherType = packetHeader() + std::string(2, '\0');
+    otherType[18] = 1;
+    const std::pair<std::string, std::string> cases[] = {
+        {"", notAPacket + "only 0" + tooShort},
+        {packetHeader(), notAPacket + "only 58" + tooShort},
+        {packetHeader() + '\0', notAPacket + "only 59" + tooShort},
+        {dir.read("1.msg"), notAPacket + "packet type 0x0000 at offset 18 instead of 2"},
+        {otherType, notAPacket + "packet type 0x0001 at offset 18 instead of 2"},
+        {packetHeader() + "Hello, world.\n",
+         notAPacket +
+             "the word 0x6548 after the header, at offset 58, is neither message type 2 nor the "
+             "closing zero word"},
+        {packetHeader() + std::string(2, '\0'), ""},
+    };
+    for (const auto& [bytes, problem] : cases) {
+        SCOPED_TRACE(bytes.size());
+        dir.write("in.pkt", bytes);
+
+        const ProgramRun run = runTalvenMsg({"--packet", dir / "in.pkt"});
+
+        EXPECT_EQ(run.status, problem.empty() ? 0 : 1);
+        EXPECT_EQ(run.err,
+                  problem.empty() ? "" : "talven-msg: " + dir / "in.pkt" + ": " + problem + "\n");
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ProgramRun {
@@ -10,5 +11,7 @@ struct ProgramRun {
     std::string err;
 };
 
-// Runs talven-msg with `arguments` in this process's current directory and waits for it.
-ProgramRun runTalvenMsg(const std::vector<std::string>& arguments);
+// Runs talven-msg with `arguments` in this process's current directory and waits for it. No
+// TALVEN_DRIVE_ variable of this process reaches it; `environment` is set on top.
+ProgramRun runTalvenMsg(const std::vector<std::string>& arguments,
+                        const std::vector<std::pair<std::string, std::string>>& environment = {});

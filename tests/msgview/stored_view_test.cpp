@@ -1,7 +1,9 @@
 // talven-msg on stored message files, run as the user runs it.
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "message_fixtures.h"
+#include "msgview/json_view.h"
 #include "run_program.h"
 #include "support/temp_dir.h"
 
@@ -23,12 +25,14 @@ FidoMessage fileAttach() {
     return message;
 }
 
+// Of the two attached files only B.ZIP is on drive C:, spelt in lower case.
 TEST(StoredView, ShowsEveryFieldForAPerson) {
     TempDir dir;
     FidoMessage message = fileAttach();
     writeStoredMessage(message, dir / "18.msg");
+    dir.write("OUT/b.zip", "PK");
 
-    const ProgramRun run = runTalvenMsg({dir / "18.msg"});
+    const ProgramRun run = runTalvenMsg({dir / "18.msg"}, {{"TALVEN_DRIVE_C", dir.path()}});
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
@@ -44,7 +48,7 @@ TEST(StoredView, ShowsEveryFieldForAPerson) {
                            "Reply to:   17\n"
                            "Next reply: 19\n"
                            "Attached:   C:\\OUT\\B.ZIP\n"
-                           "            C:\\OUT\\C.ZIP\n"
+                           "            C:\\OUT\\C.ZIP (not found here)\n"
                            "Text:\n"
                            "    @INTL 2:250/1 2:250/100\n"
                            "    @TOPT 7\n"
@@ -81,6 +85,7 @@ TEST(StoredView, JsonEscapesNamesAndText) {
                   "\"attribute\":257,\"attribute_hex\":\"0x0101\","
                   "\"attribute_names\":[\"Private\",\"Local\"],"
                   "\"times_read\":1,\"cost\":5,\"reply_to\":17,\"next_reply\":19,\"attached\":[],"
+                  "\"attached_missing\":[],"
                   "\"kludges\":[{\"key\":\"INTL\",\"value\":\"2:250/1 2:250/100\"},"
                   "{\"key\":\"TOPT\",\"value\":\"7\"},{\"key\":\"PID\",\"value\":\"TALVEN 1.10\"},"
                   "{\"key\":\"MSGID\",\"value\":\"2:250/100 1a2b3c4d\"}],"
@@ -110,6 +115,38 @@ TEST(StoredView, ShowsCrLineEndsAsLinesAndKludgesVisibly) {
                     "\n"
                     "    the files are on their way.\n"
                     "    @Via 2:250/100 @19930305.140709\n");
+}
+
+// An attached path is found as talven would find it: through the drive mapping, without regard
+// to case, `/` or `\` between components, relative to the current directory; a directory is
+// no file to send, and a drive that is not mapped holds nothing.
+TEST(StoredView, JsonListsTheAttachedFilesNotFoundHere) {
+    TempDir dir;
+    dir.write("OUT/b.zip", "PK");
+    dir.makeDir("OUT/OLD");
+    const std::pair<std::string, bool> cases[] = {
+        {"C:\\OUT\\B.ZIP", true}, {"c:/Out/b.Zip", true},    {"\\OUT\\B.ZIP", true},
+        {"OUT\\B.ZIP", true},     {dir / "out/B.zip", true}, {"C:\\OUT\\GONE.ZIP", false},
+        {"C:\\OUT\\OLD", false},  {"D:\\OUT\\B.ZIP", false}, {"C:\\OUT\\B.ZIP\\X", false},
+    };
+    const ScopedCwd inDir(dir.path());
+    int number = 0;
+    for (const auto& [path, found] : cases) {
+        SCOPED_TRACE(path);
+        const std::string name = std::to_string(++number) + ".msg";
+        FidoMessage message = netmail("2:250/100", "2:250/1", path.c_str(), "");
+        message.setAttribute(FidoMessage::kFileAttached);
+        writeStoredMessage(message, dir / name);
+
+        const ProgramRun run = runTalvenMsg({"--json", name}, {{"TALVEN_DRIVE_C", dir.path()}});
+
+        EXPECT_EQ(run.status, 0);
+        const std::string listed = "[" + msgview::jsonString(path) + "]";
+        EXPECT_NE(run.out.find("\"attached\":" + listed +
+                               ",\"attached_missing\":" + (found ? "[]" : listed) + ","),
+                  std::string::npos)
+            << run.out;
+    }
 }
 
 // Files are named as the user gave them, here relative to the current directory.
