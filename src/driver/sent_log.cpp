@@ -6,6 +6,7 @@
 #include "platform/dos_path.h"
 #include "platform/file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -35,23 +36,24 @@ std::string entryKey(const std::string& name, std::int64_t size) {
 
 // The entry of one line as "%s %ld" reads it: the first word is the name and the number after
 // it the size. Nothing for a line that does not give both, or whose name no scanned file has.
-std::optional<std::string> lineEntry(const std::string& line) {
-    const std::string text = line.substr(0, line.find('\0'));
-    std::size_t at = 0;
-    while (at < text.size() && isBlank(text[at]))
+// The line ends at its first NUL.
+std::optional<std::string> lineEntry(const char* line, std::size_t length) {
+    const char* const end = std::find(line, line + length, '\0');
+    const char* at = line;
+    while (at < end && isBlank(*at))
         ++at;
-    const std::size_t nameStart = at;
-    while (at < text.size() && !isBlank(text[at]))
+    const char* const nameStart = at;
+    while (at < end && !isBlank(*at))
         ++at;
-    const std::string name = text.substr(nameStart, at - nameStart);
-    if (name.empty() || name.size() > kLongestName)
+    const std::size_t nameLength = static_cast<std::size_t>(at - nameStart);
+    if (nameLength == 0 || nameLength > kLongestName)
         return std::nullopt;
-    while (at < text.size() && isBlank(text[at]))
+    while (at < end && isBlank(*at))
         ++at;
-    const std::optional<std::int64_t> size = leadingDecimal(text, at);
+    const std::optional<std::int64_t> size = leadingDecimal(std::string(at, end));
     if (!size)
         return std::nullopt;
-    return entryKey(name, *size);
+    return entryKey(std::string(nameStart, nameLength), *size);
 }
 
 // The line that records a file, as it is read back (the file gets CR LF).
@@ -116,6 +118,11 @@ bool SentLog::readIndex() {
         return false;
     }
     entries_.clear();
+    // A line the run writes takes 25 bytes: room for every line of a log of up to some four
+    // million lines, so that the index does not grow while it is read.
+    constexpr std::int64_t kMostReserved = std::int64_t{1} << 22;
+    if (host::PathFacts facts; host::pathFacts(path_, facts))
+        entries_.reserve(static_cast<std::size_t>(std::min(facts.size / 25, kMostReserved)) + 16);
     const IndexState state = indexText(file);
     if (file.failed()) {
         // A log that cannot be read to its end counts as one that cannot be opened.
@@ -137,31 +144,49 @@ SentLog::IndexState SentLog::indexText(host::File& file) {
     char lastByte = '\n';
     for (;;) {
         const std::size_t got = file.read(block.data(), block.size());
-        for (std::size_t i = 0; i < got; ++i) {
-            piece += block[i];
-            if (block[i] == '\n' || piece.size() == kPieceLength) {
-                indexLine(piece);
-                piece.clear();
-            }
-        }
+        indexBlock(block.data(), got, piece);
         if (got != 0)
             lastByte = block[got - 1];
         if (got == 0 && !file.endedAtControlZ())
             break;
         if (file.endedAtControlZ()) {
-            indexLine(piece);
+            indexLine(piece.data(), piece.size());
             piece.clear();
             lastByte = kControlZ;
             file.resumeAfterControlZ();
         }
     }
-    indexLine(piece);
+    indexLine(piece.data(), piece.size());
     return lastByte == '\n' ? IndexState::Complete : IndexState::Unterminated;
 }
 
-void SentLog::indexLine(const std::string& line) {
-    if (const std::optional<std::string> entry = lineEntry(line))
-        entries_.insert(*entry);
+// Whole lines inside the block are indexed where they stand; only a line that runs on past
+// the block's end waits in `piece`.
+void SentLog::indexBlock(const char* bytes, std::size_t count, std::string& piece) {
+    const char* const end = bytes + count;
+    while (bytes < end) {
+        const std::size_t room = kPieceLength - piece.size();
+        const std::size_t available = static_cast<std::size_t>(end - bytes);
+        const char* const stop = bytes + std::min(room, available);
+        const char* const lineEnd = std::find(bytes, stop, '\n');
+        const char* const next = lineEnd < stop ? lineEnd + 1 : stop;
+        const bool complete = lineEnd < stop || next - bytes == static_cast<std::ptrdiff_t>(room);
+        if (complete && piece.empty()) {
+            indexLine(bytes, static_cast<std::size_t>(next - bytes));
+        } else {
+            piece.append(bytes, next);
+            if (complete) {
+                indexLine(piece.data(), piece.size());
+                piece.clear();
+            }
+        }
+        bytes = next;
+    }
+}
+
+void SentLog::indexLine(const char* line, std::size_t length) {
+    if (std::optional<std::string> entry = lineEntry(line, length))
+        entries_.insert(std::move(*entry));
 }
 
 } // namespace talven

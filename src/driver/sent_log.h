@@ -50,7 +50,8 @@ class SentLog {
     bool readIndex();
     IndexState indexText(host::File& file);
     void recordAppended(const std::vector<host::DirectoryEntry>& files);
-    void indexLine(const std::string& line);
+    void indexBlock(const char* bytes, std::size_t count, std::string& piece);
+    void indexLine(const char* line, std::size_t length);
 
     std::string path_;
     IndexState state_ = IndexState::Unread;
