@@ -1,11 +1,10 @@
 #include "fido/fido_message.h"
 
 #include "message_samples.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <unistd.h>
@@ -170,16 +169,12 @@ TEST(PackedMessage, ReportsWordsThatCannotBeRead) {
 // A file-size limit refuses the buffered bytes when they are flushed at the end.
 TEST(PackedMessage, ReportsAFailedFlushAs103) {
     const TempDir dir;
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 10;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     FidoMessage message = sampleMessage();
-    message.appendPacked((dir / "out.pkt").c_str());
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        const ScopedFileSizeLimit limit(10);
+        ASSERT_TRUE(limit.applied());
+        message.appendPacked((dir / "out.pkt").c_str());
+    }
     EXPECT_EQ(message.error, 103);
 }
 

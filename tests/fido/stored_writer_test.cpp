@@ -1,14 +1,13 @@
 #include "fido/fido_message.h"
 
 #include "message_samples.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
-#include <sys/resource.h>
 
 namespace {
 
@@ -101,18 +100,12 @@ TEST(StoredWriter, ReportsAFileThatCannotBeCreatedAs101) {
 // so the failure shows only when the file is flushed at its close.
 TEST(StoredWriter, ReportsAFailedFinalFlushAs103) {
     const TempDir dir;
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-
     FidoMessage message = sampleMessage();
-    message.writeStored((dir / "6.msg").c_str());
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-
+    {
+        const ScopedFileSizeLimit limit(100);
+        ASSERT_TRUE(limit.applied());
+        message.writeStored((dir / "6.msg").c_str());
+    }
     EXPECT_EQ(message.error, 103);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }

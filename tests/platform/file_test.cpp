@@ -1,15 +1,14 @@
 #include "platform/file.h"
 
 #include "drive_env.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 #include "platform/new_file.h"
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -116,18 +115,15 @@ TEST_F(FileTest, CreateEmptyFileTruncates) {
 
 // A file-size limit refuses the bytes only when the buffer is flushed.
 TEST_F(FileTest, CloseReportsAFailedFinalFlush) {
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 3;
     host::File full("C:\\FULL.MSG", host::FileMode::CreateBinary);
     ASSERT_TRUE(full.isOpen());
     EXPECT_TRUE(full.write("message"));
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool closed = full.close();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    bool closed = true;
+    {
+        const ScopedFileSizeLimit limit(3);
+        ASSERT_TRUE(limit.applied());
+        closed = full.close();
+    }
     EXPECT_FALSE(closed);
     EXPECT_TRUE(full.failed());
 }
