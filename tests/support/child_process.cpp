@@ -187,6 +187,21 @@ int readReport(const UniqueFd& report) {
 }
 
 // Reads both pipes until the child has closed them, so that neither can fill up and block it.
+// Takes in what poll found ready on the two pipes; a pipe at its end is closed.
+void readReady(const pollfd (&fds)[2], UniqueFd* const (&sources)[2],
+               std::string* const (&targets)[2]) {
+    for (int i = 0; i < 2; ++i) {
+        if (fds[i].fd < 0 || fds[i].revents == 0)
+            continue;
+        char buffer[4096];
+        const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+        if (got > 0)
+            targets[i]->append(buffer, static_cast<std::size_t>(got));
+        else if (got == 0 || errno != EINTR)
+            sources[i]->reset();
+    }
+}
+
 void collect(UniqueFd& output, UniqueFd& errors, ChildResult& result) {
     UniqueFd* const sources[2] = {&output, &errors};
     std::string* const targets[2] = {&result.output, &result.errors};
@@ -198,16 +213,7 @@ void collect(UniqueFd& output, UniqueFd& errors, ChildResult& result) {
                 continue;
             throw std::runtime_error("poll failed");
         }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0)
-                continue;
-            char buffer[4096];
-            const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-            if (got > 0)
-                targets[i]->append(buffer, static_cast<std::size_t>(got));
-            else if (got == 0 || errno != EINTR)
-                sources[i]->reset();
-        }
+        readReady(fds, sources, targets);
     }
 }
 
@@ -353,16 +359,7 @@ bool awaitEnd(pid_t pid, std::chrono::milliseconds limit, UniqueFd& output, Uniq
             static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count());
         if (poll(fds, 2, std::max(timeout, 1)) < 0 && errno != EINTR)
             throw std::runtime_error("poll failed");
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0)
-                continue;
-            char buffer[4096];
-            const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-            if (got > 0)
-                targets[i]->append(buffer, static_cast<std::size_t>(got));
-            else if (got == 0 || errno != EINTR)
-                sources[i]->reset();
-        }
+        readReady(fds, sources, targets);
     }
     return true;
 }
