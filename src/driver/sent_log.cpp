@@ -64,6 +64,17 @@ std::string logLine(const std::string& name, std::int64_t size) {
     return line;
 }
 
+// True when the log's last byte is no line feed (a line cut by a full disk, a Ctrl-Z), so that
+// a line appended would run on from it. Asked of the file itself when lines are appended,
+// whatever a reading of it found earlier.
+bool endsWithoutLineFeed(const std::string& path) {
+    host::PathFacts facts;
+    if (!host::pathFacts(path, facts) || !facts.exists || facts.directory || facts.size == 0)
+        return false;
+    host::File file(path, host::FileMode::ReadBinary);
+    return file.seek(facts.size - 1) && file.readByte() != '\n';
+}
+
 } // namespace
 
 SentLog::SentLog(std::string path) : path_(std::move(path)) {}
@@ -85,7 +96,7 @@ void SentLog::append(const std::vector<host::DirectoryEntry>& files) {
             host::consoleLine(kCannotOpenToWrite);
         return;
     }
-    std::string lines = state_ == IndexState::Unterminated ? "\n" : "";
+    std::string lines = endsWithoutLineFeed(path_) ? "\n" : "";
     for (const host::DirectoryEntry& entry : files)
         lines += logLine(entry.name, entry.size);
     const bool written = file.write(lines) && file.sync() && file.close();
@@ -102,7 +113,7 @@ void SentLog::recordAppended(const std::vector<host::DirectoryEntry>& files) {
         return; // the log could not be read; the next lookup tries the whole of it again
     for (const host::DirectoryEntry& entry : files)
         entries_.insert(entryKey(entry.name, entry.size));
-    state_ = IndexState::Complete;
+    state_ = IndexState::Indexed;
 }
 
 bool SentLog::readIndex() {
@@ -123,41 +134,35 @@ bool SentLog::readIndex() {
     constexpr std::int64_t kMostReserved = std::int64_t{1} << 22;
     if (host::PathFacts facts; host::pathFacts(path_, facts))
         entries_.reserve(static_cast<std::size_t>(std::min(facts.size / 25, kMostReserved)) + 16);
-    const IndexState state = indexText(file);
+    indexText(file);
     if (file.failed()) {
         // A log that cannot be read to its end counts as one that cannot be opened.
         entries_.clear();
         host::consoleLine(kCannotRead);
         return false;
     }
-    state_ = state;
+    state_ = IndexState::Indexed;
     return true;
 }
 
 // The log is read in text mode through a line buffer: every line or 127-character piece is
 // indexed, a last one without a line end too. A Ctrl-Z (the end mark a DOS editor leaves) ends
 // the line it stands in but not the reading, since every line a run appends lands after it.
-SentLog::IndexState SentLog::indexText(host::File& file) {
-    constexpr char kControlZ = 0x1A;
+void SentLog::indexText(host::File& file) {
     std::vector<char> block(64 * 1024);
     std::string piece;
-    char lastByte = '\n';
     for (;;) {
         const std::size_t got = file.read(block.data(), block.size());
         indexBlock(block.data(), got, piece);
-        if (got != 0)
-            lastByte = block[got - 1];
-        if (got == 0 && !file.endedAtControlZ())
-            break;
         if (file.endedAtControlZ()) {
             indexLine(piece.data(), piece.size());
             piece.clear();
-            lastByte = kControlZ;
             file.resumeAfterControlZ();
+        } else if (got == 0) {
+            break;
         }
     }
     indexLine(piece.data(), piece.size());
-    return lastByte == '\n' ? IndexState::Complete : IndexState::Unterminated;
 }
 
 // Whole lines inside the block are indexed where they stand; only a line that runs on past

@@ -40,15 +40,14 @@ class SentLog {
 
   private:
     enum class IndexState {
-        Unread,       // read the log at the next lookup
-        NoLog,        // nothing at the path: every file is new
-        Complete,     // the log is empty or ends in a line feed
-        Unterminated, // the last byte is no line feed: an appended line needs a line end first
+        Unread,  // read the log at the next lookup
+        NoLog,   // nothing at the path: every file is new
+        Indexed, // the index holds every line of the log
     };
 
     // Makes the index hold the log; false, after printing why, when it cannot be read.
     bool readIndex();
-    IndexState indexText(host::File& file);
+    void indexText(host::File& file);
     void recordAppended(const std::vector<host::DirectoryEntry>& files);
     void indexBlock(const char* bytes, std::size_t count, std::string& piece);
     void indexLine(const char* line, std::size_t length);

@@ -115,6 +115,21 @@ TEST(SentLog, AppendedLinesNeverRunOnFromALogsDamagedEnd) {
     }
 }
 
+// The end is asked of the file when lines are appended, not remembered from the reading: a
+// line cut after the log was read (an earlier append that met a full disk) is ended too.
+TEST(SentLog, ALineCutAfterTheReadingIsEndedBeforeTheNextAppend) {
+    TempDir dir;
+    dir.write("SENT.LOG", "A.ZIP 1\r\n");
+    SentLog log(dir / "SENT.LOG");
+    EXPECT_TRUE(log.contains("A.ZIP", 1));
+    dir.write("SENT.LOG", "A.ZIP 1\r\n       B.ZI");
+
+    log.append({{"C.ZIP", 3}});
+
+    EXPECT_EQ(dir.read("SENT.LOG"), "A.ZIP 1\r\n       B.ZI\r\n       C.ZIP          3\r\n");
+    EXPECT_TRUE(SentLog(dir / "SENT.LOG").contains("C.ZIP", 3));
+}
+
 TEST(SentLog, ALogThatCannotBeReadIsTriedAndReportedOnEveryLookup) {
     TempDir dir;
     dir.makeDir("SENT.LOG");
