@@ -73,6 +73,8 @@ std::string readProblem(const host::PathAccess& access, bool nullDeviceServes) {
 
 // The problem of a file the run creates or appends to (after reading it, for the log).
 std::string writeProblem(const host::PathAccess& access, bool read, const std::string& loss) {
+    if (access.kind == Kind::Missing && !access.parentExists)
+        return "is in a directory that does not exist: " + loss;
     if (access.kind == Kind::Missing)
         return access.parentTakesNewFiles ? "" : "cannot be created: " + loss;
     if (access.kind != Kind::RegularFile)
@@ -137,7 +139,7 @@ void reportPaths(const RunSettings& settings, CheckReport& report) {
             [](const host::PathAccess& a, const char* loss) {
                 return writeProblem(a, false, loss);
             },
-            "the rescan flag could not be created");
+            "a run ends without the rescan flag");
 }
 
 const PathReport* findPath(const CheckReport& report, const std::string& setting) {

@@ -30,10 +30,9 @@ std::string parentOf(std::string hostPath) {
     return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
-bool directoryTakesNewFiles(const std::string& directory) {
+bool isDirectory(const std::string& path) {
     struct stat info;
-    return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           ::access(directory.c_str(), W_OK | X_OK) == 0;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 } // namespace
@@ -45,7 +44,10 @@ PathAccess pathAccess(const std::string& dosPath) {
         return facts;
     struct stat info;
     if (::stat(facts.hostPath.c_str(), &info) != 0) {
-        facts.parentTakesNewFiles = directoryTakesNewFiles(parentOf(facts.hostPath));
+        const std::string parent = parentOf(facts.hostPath);
+        facts.parentExists = isDirectory(parent);
+        facts.parentTakesNewFiles =
+            facts.parentExists && ::access(parent.c_str(), W_OK | X_OK) == 0;
         return facts;
     }
     facts.kind = kindOf(info);

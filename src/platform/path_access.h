@@ -15,7 +15,8 @@ struct PathAccess {
     bool readable = false;
     bool writable = false;
     bool searchable = false; // a directory whose entries can be reached
-    // For a missing path: its host directory exists and takes new entries.
+    // For a missing path: its host directory exists, and takes new entries.
+    bool parentExists = false;
     bool parentTakesNewFiles = false;
 };
 
