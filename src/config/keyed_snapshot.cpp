@@ -33,6 +33,7 @@ void KeyedSnapshot::readAll() {
         config::KeyedLine line(piece, length);
         if (line.isIgnored())
             continue;
+        keysInFileOrder_.emplace_back(line.key());
         std::vector<Occurrence>& ofKey = occurrences_[host::upperAscii(std::string(line.key()))];
         if (ofKey.size() < kLastOccurrence)
             ofKey.push_back({line.cutValue(), lineWasCut()});

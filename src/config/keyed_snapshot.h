@@ -27,6 +27,9 @@ class KeyedSnapshot : public Datafile {
     // read at once: the value is only the start of what the line says.
     bool valueIsCut() const { return valueCut_; }
 
+    // The key of every line that takes part in lookups, as written, in file order.
+    const std::vector<std::string>& keysInFileOrder() const { return keysInFileOrder_; }
+
   private:
     struct Occurrence {
         std::string value;
@@ -38,6 +41,7 @@ class KeyedSnapshot : public Datafile {
 
     // Occurrences of each key in file order, by the key with its letters in upper case.
     std::unordered_map<std::string, std::vector<Occurrence>> occurrences_;
+    std::vector<std::string> keysInFileOrder_;
     bool readable_ = false;
     bool hasKey_ = false;
     std::string key_; // upper case

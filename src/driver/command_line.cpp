@@ -10,15 +10,16 @@ namespace {
 
 struct Option {
     const char* spelling;
-    Request request;
+    Request request; // Request::Run for an option that only sets a flag
 };
+
+constexpr const char* kJson = "--json";
 
 // The options and what each asks for. An option that needs more than a request of its own
 // (a value, or a flag beside another option) gets its own field in CommandLine.
 constexpr Option kOptions[] = {
-    {"--help", Request::Help},
-    {"-h", Request::Help},
-    {"--version", Request::Version},
+    {"--check", Request::Check}, {kJson, Request::Run},           {"--help", Request::Help},
+    {"-h", Request::Help},       {"--version", Request::Version},
 };
 
 const Option* findOption(const char* argument) {
@@ -45,7 +46,10 @@ int readOptions(int argc, const char* const* argv, CommandLine& commandLine) {
             commandLine.unknownOption = argv[next];
             return next + 1;
         }
-        commandLine.request = option->request;
+        if (option->spelling == kJson)
+            commandLine.json = true;
+        else
+            commandLine.request = option->request;
     }
     return next;
 }
@@ -55,8 +59,12 @@ int readOptions(int argc, const char* const* argv, CommandLine& commandLine) {
 CommandLine readCommandLine(int argc, const char* const* argv) {
     CommandLine commandLine;
     const int name = readOptions(argc, argv, commandLine);
-    if (commandLine.request == Request::Run && name < argc && !beginsWith(argv[name], '?'))
+    const bool readsConfiguration =
+        commandLine.request == Request::Run || commandLine.request == Request::Check;
+    if (readsConfiguration && name < argc && !beginsWith(argv[name], '?'))
         commandLine.configurationArgument = argv[name];
+    if (commandLine.json && readsConfiguration && commandLine.request != Request::Check)
+        commandLine.request = Request::JsonWithoutCheck;
     // With no arguments the last element is the program's path, which does not begin with '?'.
     if (argc > 0 && beginsWith(argv[argc - 1], '?'))
         commandLine.request = Request::Usage;

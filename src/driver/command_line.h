@@ -1,5 +1,5 @@
 // The command line: talven [<configurationFileName>] [?], the options before the name
-// (--help, -h, --version) and the `--` after which a name may begin with '-'.
+// (--check, --json, --help, -h, --version) and the `--` after which a name may begin with '-'.
 #pragma once
 
 #include <optional>
@@ -11,11 +11,13 @@ constexpr const char* kUsage = "Usage: talven [<configurationFileName>] [?]";
 
 // What a command line asks the program to do.
 enum class Request {
-    Run,           // read the configuration and send the new files
-    Usage,         // the last argument begins with '?': print the usage line, status 1
-    Help,          // --help or -h: the usage line, the options and the settings, status 0
-    Version,       // --version: the banner's first line alone, status 0
-    UnknownOption, // an argument in the place of the options that is none: status 2
+    Run,              // read the configuration and send the new files
+    Usage,            // the last argument begins with '?': print the usage line, status 1
+    Help,             // --help or -h: the usage line, the options and the settings, status 0
+    Version,          // --version: the banner's first line alone, status 0
+    Check,            // --check: report what a run would meet, change nothing
+    UnknownOption,    // an argument in the place of the options that is none: status 2
+    JsonWithoutCheck, // --json, which only shapes the check's report, without --check: status 2
 };
 
 struct CommandLine {
@@ -25,6 +27,8 @@ struct CommandLine {
     std::optional<std::string> configurationArgument;
     // For Request::UnknownOption: the argument as it was typed.
     std::string unknownOption;
+    // --json: the check's report as one JSON object.
+    bool json = false;
 };
 
 // Reads the argument vector, element 0 being the program's path. Options stand first: every

@@ -11,8 +11,8 @@ constexpr const char* kFileListHeader = "\r\n\r\n***\r\n\r\nAttached files\r\n--
                                         "\r\nFile name           Size\r\n"
                                         "------------  ----------\r\n";
 
-// The name right-aligned in 12 columns, two blanks and the size right-aligned in 10 (a larger
-// size takes more), then CR LF: 26 characters in the ordinary case.
+// The name right-aligned in 12 columns (a long name in full), two blanks and the size right-aligned
+// in 10 (a larger size takes more), then CR LF: 26 characters in the ordinary case.
 std::string fileListRow(const std::string& name, std::int64_t size);
 
 } // namespace talven

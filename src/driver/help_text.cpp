@@ -1,7 +1,11 @@
 #include "driver/help_text.h"
 
 #include "driver/command_line.h"
+#include "driver/setting_table.h"
 #include "platform/console.h"
+
+#include <algorithm>
+#include <string>
 
 namespace talven {
 
@@ -16,7 +20,9 @@ const char* const kIntroLines[] = {
 
 const char* const kOptionLines[] = {
     "Options, which stand before the name:",
-    "  --check [NAME]  read the configuration as a run would; report, change nothing",
+    "  --check [NAME]  read the configuration as a run would and report settings,",
+    "                  paths, unknown keys, destinations, the files the next run",
+    "                  would send or pass over, and warnings; changes nothing",
     "  --json          with --check: print the report as one JSON object",
     "  --help, -h      print this text",
     "  --version       print the name and version",
@@ -24,21 +30,10 @@ const char* const kOptionLines[] = {
     "  ?               as the last argument: print the usage line only (status 1)",
 };
 
-const char* const kSettingLines[] = {
-    "Settings, one KEY = value line each in the configuration file:",
-    "  LOG_FILE        the sent-file log (default: the program's path with .LOG)",
-    "  SCAN_DIR        the watched directory (default: the current directory)",
-    "  SCAN_PATTERN    the files to send, a DOS wildcard (default: *.*)",
-    "  FROM_ADDRESS    this system's address, zone:net/node[.point] (required)",
-    "  FROM_USER_NAME  the sender's name (default: the program's name and version)",
-    "  TO_ADDRESS      a destination address; repeat for more (required)",
-    "  TO_USER_NAME    the recipient's name; the n-th pairs with the n-th TO_ADDRESS",
-    "  PRIORITY        HOLD, CRASH or NORMAL (required)",
-    "  LETTER_FILE     the text of every message (default: talven.msg)",
-    "  MESSAGE_DIR     the mailer's netmail directory (required)",
-    "  ADD_FILELIST    Yes: end each message with a table of its attached files",
-    "  INIT_SCAN       Yes: create DBRIDGE.RSN in DBRIDGE_DIR at the end of a run",
-    "  DBRIDGE_DIR     where DBRIDGE.RSN goes (required with INIT_SCAN = Yes)",
+constexpr const char* kSettingsCaption =
+    "Settings, one KEY = value line each in the configuration file:";
+
+const char* const kEnvironmentLines[] = {
     "Drive letters stand for the host directories that TALVEN_DRIVE_A to",
     "TALVEN_DRIVE_Z name; C: is / when its variable is unset. TALVEN_LOCK_WAIT is",
     "how many seconds a run waits for another to let go of MESSAGE_DIR (60).",
@@ -46,12 +41,25 @@ const char* const kSettingLines[] = {
 
 const char* const kExitLines[] = {
     "Exit status: 0 after a run that reached its end, warnings or not; 1 after a",
-    "fatal error or the usage line; 2 for an unknown option. See talven(1).",
+    "fatal error or the usage line; 2 for an unknown option or --json without",
+    "--check. --check ends with 0 when a run would reach its end, 1 when it would",
+    "end with a fatal error. See talven(1).",
 };
 
 template <std::size_t Count> void writeLines(const char* const (&lines)[Count]) {
     for (const char* line : lines)
         host::consoleLine(line);
+}
+
+// Each key in a column of 16, then its summary.
+void writeSettingLines() {
+    host::consoleLine(kSettingsCaption);
+    for (const SettingInfo& setting : kSettingTable) {
+        std::string key = setting.key;
+        key.resize(std::max<std::size_t>(key.size() + 1, 16), ' ');
+        host::consoleLine("  " + key + setting.summary);
+    }
+    writeLines(kEnvironmentLines);
 }
 
 } // namespace
@@ -63,7 +71,7 @@ void writeHelp() {
     host::consoleEndLine();
     writeLines(kOptionLines);
     host::consoleEndLine();
-    writeLines(kSettingLines);
+    writeSettingLines();
     host::consoleEndLine();
     writeLines(kExitLines);
 }

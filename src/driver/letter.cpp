@@ -15,9 +15,9 @@ constexpr const char* kDefaultLetterFile = "talven.msg";
 
 } // namespace
 
-Status readLetter(KeyedSnapshot& reader, std::string& letter) {
+Status readLetter(KeyedSnapshot& reader, std::string& fileName, std::string& letter) {
     const Lookup lookup = lookUp(reader, "LETTER_FILE");
-    const std::string fileName = lookup.hasValue() ? *lookup.text : kDefaultLetterFile;
+    fileName = lookup.hasValue() ? *lookup.text : kDefaultLetterFile;
     if (lookup.cut || !fitsPathBuffer(fileName))
         return valueTooLong("LETTER_FILE");
     host::File file(fileName, host::FileMode::ReadBinary);

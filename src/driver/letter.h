@@ -12,8 +12,9 @@ namespace talven {
 
 constexpr std::size_t kLetterCapacity = 8192;
 
-// Reads the first 8192 bytes of the letter file (talven.msg by default) as they are. The
-// message text is a terminated string, so the letter ends at its first NUL byte, if any.
-Status readLetter(KeyedSnapshot& reader, std::string& letter);
+// Reads the first 8192 bytes of the letter file (talven.msg by default, its name given in
+// `fileName`) as they are. The message text is a terminated string, so the letter ends at its
+// first NUL byte, if any.
+Status readLetter(KeyedSnapshot& reader, std::string& fileName, std::string& letter);
 
 } // namespace talven

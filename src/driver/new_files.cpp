@@ -1,12 +1,10 @@
 #include "driver/new_files.h"
 
 #include "driver/batch_writer.h"
-#include "driver/config_lookup.h"
-#include "driver/file_batch.h"
 #include "driver/message_numbering.h"
 #include "driver/pending_log.h"
-#include "driver/sent_log.h"
-#include "platform/directory_scan.h"
+#include "platform/console.h"
+#include "platform/dos_name.h"
 
 namespace talven {
 
@@ -15,19 +13,17 @@ namespace {
 // The steps of the walk, on the state that lives through it.
 class Walk {
   public:
-    Walk(FileBatch& batch, BatchWriter& writer, SentLog& sentLog, PendingLog& pending)
-        : batch_(batch), writer_(writer), sentLog_(sentLog), pending_(pending) {}
+    Walk(FileBatch& batch, SentLog& sentLog, BatchOutlet& outlet)
+        : batch_(batch), sentLog_(sentLog), outlet_(outlet) {}
 
     Status run(host::DirectoryScan& scan);
 
   private:
     Status takeFile(const host::DirectoryEntry& entry);
-    Status sendBatch();
 
     FileBatch& batch_;
-    BatchWriter& writer_;
     SentLog& sentLog_;
-    PendingLog& pending_;
+    BatchOutlet& outlet_;
 };
 
 Status Walk::run(host::DirectoryScan& scan) {
@@ -38,22 +34,31 @@ Status Walk::run(host::DirectoryScan& scan) {
     if (Status status = batch_.start(); status.isFatal())
         return status;
     for (; found; found = scan.next(entry)) {
-        if (sentLog_.contains(entry.name, entry.size))
+        if (sentLog_.contains(entry.name, entry.size)) {
+            outlet_.passOver(entry, PassOverReason::InLog);
             continue;
+        }
         if (Status status = takeFile(entry); status.isFatal())
             return status;
     }
     if (batch_.isEmpty())
         return Status::ok();
-    return sendBatch();
+    return outlet_.send(batch_);
 }
 
-// A file that does not fit the batch sends the batch out and starts the next one.
+// A file that does not fit the batch sends the batch out and starts the next one. A long name
+// that fits no subject is passed over, since the sysop chose to have long names offered; an
+// 8.3 name that does not fit says that SCAN_DIR is too long for any file.
 Status Walk::takeFile(const host::DirectoryEntry& entry) {
-    if (batch_.isNameTooLong(entry.name))
-        return Status::fatal("Too long pattern/file name. Try to shorten SCAN_DIR argument.");
+    if (batch_.isNameTooLong(entry.name)) {
+        if (host::isDosName(entry.name))
+            return Status::fatal("Too long pattern/file name. Try to shorten SCAN_DIR argument.");
+        host::consoleLine("Skipped " + entry.name + ": too long for a subject");
+        outlet_.passOver(entry, PassOverReason::TooLongForSubject);
+        return Status::ok();
+    }
     if (batch_.isFullFor(entry.name)) {
-        if (Status status = sendBatch(); status.isFatal())
+        if (Status status = outlet_.send(batch_); status.isFatal())
             return status;
         if (Status status = batch_.start(); status.isFatal())
             return status;
@@ -61,27 +66,46 @@ Status Walk::takeFile(const host::DirectoryEntry& entry) {
     return batch_.add(entry.name, entry.size);
 }
 
-// The batch's files wait for the next commit point; one that fails to go out to every
-// destination is never recorded.
-Status Walk::sendBatch() {
-    if (Status status = writer_.write(batch_); status.isFatal())
-        return status;
-    pending_.add(batch_.files());
-    return pending_.isDue() ? pending_.commit() : Status::ok();
-}
+// The run's outlet: the batch's files wait for the next commit point; one that fails to go
+// out to every destination is never recorded.
+class MessageOutlet : public BatchOutlet {
+  public:
+    MessageOutlet(BatchWriter& writer, PendingLog& pending) : writer_(writer), pending_(pending) {}
+
+    Status send(const FileBatch& batch) override {
+        if (Status status = writer_.write(batch); status.isFatal())
+            return status;
+        pending_.add(batch.files());
+        return pending_.isDue() ? pending_.commit() : Status::ok();
+    }
+    void passOver(const host::DirectoryEntry&, PassOverReason) override {}
+
+  private:
+    BatchWriter& writer_;
+    PendingLog& pending_;
+};
 
 } // namespace
 
-Status sendNewFiles(KeyedSnapshot& reader, const RunSettings& settings, FidoMessage& message) {
-    const int highestNumber = highestMessageNumber(settings.messageSearchPattern);
-    host::DirectoryScan scan(settings.scanPattern);
-    const bool withFileList = lookUp(reader, "ADD_FILELIST").isYes();
-    FileBatch batch(settings.scanDirectory, settings.letter, withFileList);
-    BatchWriter writer(message, settings, highestNumber);
-    SentLog sentLog(settings.logFile);
-    PendingLog pending(sentLog, settings.messageDirectory);
+host::NameRule scanNameRule(const RunSettings& settings) {
+    return settings.longNames ? host::NameRule::LongNamesToo : host::NameRule::DosNames;
+}
 
-    const Status walked = Walk(batch, writer, sentLog, pending).run(scan);
+Status walkNewFiles(const RunSettings& settings, host::DirectoryScan& scan, SentLog& sentLog,
+                    BatchOutlet& outlet) {
+    FileBatch batch(settings.scanDirectory, settings.letter, settings.withFileList);
+    return Walk(batch, sentLog, outlet).run(scan);
+}
+
+Status sendNewFiles(const RunSettings& settings, FidoMessage& message) {
+    const int highestNumber = highestMessageNumber(settings.messageSearchPattern);
+    host::DirectoryScan scan(settings.scanPattern, scanNameRule(settings));
+    BatchWriter writer(message, settings, highestNumber);
+    SentLog sentLog(settings.logFile, settings.longNames);
+    PendingLog pending(sentLog, settings.messageDirectory);
+    MessageOutlet outlet(writer, pending);
+
+    const Status walked = walkNewFiles(settings, scan, sentLog, outlet);
     // A fatal error still records the batches that went out before it.
     const Status committed = pending.commit();
     return walked.isFatal() ? walked : committed;

@@ -1,21 +1,46 @@
 // The directory walk: every file that matches the scan pattern and is not in the sent-file log
 // joins a batch and goes out with it, and is recorded in the log once the batch's messages are
-// on stable storage.
+// on stable storage. The check walks the same way and only notes where each file would go.
 #pragma once
 
+#include "driver/file_batch.h"
+#include "driver/sent_log.h"
 #include "driver/settings.h"
 #include "driver/status.h"
+#include "platform/directory_scan.h"
 
 class FidoMessage;
-class KeyedSnapshot;
 
 namespace talven {
 
-// Finds the highest message number, walks the scan pattern once (reading ADD_FILELIST as it
-// starts) and writes every batch. Nothing is written when no file is new. A fatal error
-// leaves behind what was written before it: messages, and log lines for the files of every
-// batch whose messages were all written; the files of the batch being collected or written
-// are not recorded, so the next run offers them again.
-Status sendNewFiles(KeyedSnapshot& reader, const RunSettings& settings, FidoMessage& message);
+// Why the walk passes over a file that the scan offered.
+enum class PassOverReason {
+    InLog,             // the log holds its name with this size
+    TooLongForSubject, // a long name that leaves no room in a subject: a warning, not an end
+};
+
+// What the walk does with each finished batch and with each file it passes over.
+class BatchOutlet {
+  public:
+    virtual ~BatchOutlet() = default;
+    // Fatal ends the walk.
+    virtual Status send(const FileBatch& batch) = 0;
+    virtual void passOver(const host::DirectoryEntry& entry, PassOverReason why) = 0;
+};
+
+// The names the scan offers: long names too when LONG_NAMES is on.
+host::NameRule scanNameRule(const RunSettings& settings);
+
+// Walks the scan once, putting the new files into batches (with the file list when the
+// settings ask for it) and handing each batch to `outlet` when it is full and at the end.
+Status walkNewFiles(const RunSettings& settings, host::DirectoryScan& scan, SentLog& sentLog,
+                    BatchOutlet& outlet);
+
+// Finds the highest message number, walks the scan pattern once and writes every batch.
+// Nothing is written when no file is new. A fatal error leaves behind what was written before
+// it: messages, and log lines for the files of every batch whose messages were all written;
+// the files of the batch being collected or written are not recorded, so the next run offers
+// them again.
+Status sendNewFiles(const RunSettings& settings, FidoMessage& message);
 
 } // namespace talven

@@ -2,6 +2,7 @@
 
 #include "config/keyed_snapshot.h"
 #include "driver/banner.h"
+#include "driver/check.h"
 #include "driver/command_line.h"
 #include "driver/decimal_number.h"
 #include "driver/help_text.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int kExitDone = 0;
 constexpr int kExitFatal = 1;
-constexpr int kExitUnknownOption = 2;
+constexpr int kExitUsageError = 2;
 
 constexpr std::chrono::seconds kDefaultLockWait(60);
 
@@ -66,7 +67,7 @@ Status runSteps(KeyedSnapshot& reader, const std::string& programPath, RunSettin
     settled.settleDirectoryOf(settings.logFile);
     if (settings.rescanRequested)
         settled.settleDirectoryOf(settings.rescanFlagPath);
-    if (Status status = sendNewFiles(reader, settings, *objects.message); status.isFatal())
+    if (Status status = sendNewFiles(settings, *objects.message); status.isFatal())
         return status;
     createRescanFlag(settings);
     return Status::ok();
@@ -98,6 +99,11 @@ int runConfiguration(const CommandLine& commandLine, const char* argv0) {
 
 int runTalven(int argc, const char* const* argv) {
     const CommandLine commandLine = readCommandLine(argc, argv);
+    if (commandLine.request == Request::Check) {
+        const std::string programPath = host::programPath(argc > 0 ? argv[0] : "");
+        return checkConfiguration(configurationFileName(commandLine, programPath), programPath,
+                                  commandLine.json ? CheckOutput::Json : CheckOutput::Text);
+    }
     if (commandLine.request == Request::Version) {
         host::consoleLine(bannerFirstLine());
         return kExitDone;
@@ -109,7 +115,10 @@ int runTalven(int argc, const char* const* argv) {
         return kExitDone;
     case Request::UnknownOption:
         host::consoleLine("Unknown option " + commandLine.unknownOption + "; try talven --help");
-        return kExitUnknownOption;
+        return kExitUsageError;
+    case Request::JsonWithoutCheck:
+        host::consoleLine("Option --json goes with --check; try talven --help");
+        return kExitUsageError;
     default:
         return runConfiguration(commandLine, argc > 0 ? argv[0] : "");
     }

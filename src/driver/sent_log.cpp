@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,8 +24,8 @@ constexpr const char* kCannotWrite = "Unable to write log file";
 // The log has always been read through a line buffer of 128 bytes: a longer line arrives as
 // pieces of 127 characters, and each piece counts as a line of its own.
 constexpr std::size_t kPieceLength = 127;
-// No name the directory scan gives is longer.
-constexpr std::size_t kLongestName = 12;
+// With long names a line is read whole; no line is ever this long.
+constexpr std::size_t kWholeLine = std::numeric_limits<std::size_t>::max() / 2;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -35,8 +36,8 @@ std::string entryKey(const std::string& name, std::int64_t size) {
 }
 
 // The entry of one line as "%s %ld" reads it: the first word is the name and the number after
-// it the size. Nothing for a line that does not give both, or whose name no scanned file has.
-// The line ends at its first NUL.
+// it the size, names of any length. Nothing for a line that does not give both. The line ends
+// at its first NUL.
 std::optional<std::string> lineEntry(const char* line, std::size_t length) {
     const char* const end = std::find(line, line + length, '\0');
     const char* at = line;
@@ -46,7 +47,7 @@ std::optional<std::string> lineEntry(const char* line, std::size_t length) {
     while (at < end && !isBlank(*at))
         ++at;
     const std::size_t nameLength = static_cast<std::size_t>(at - nameStart);
-    if (nameLength == 0 || nameLength > kLongestName)
+    if (nameLength == 0)
         return std::nullopt;
     while (at < end && isBlank(*at))
         ++at;
@@ -56,12 +57,13 @@ std::optional<std::string> lineEntry(const char* line, std::size_t length) {
     return entryKey(std::string(nameStart, nameLength), *size);
 }
 
-// The line that records a file, as it is read back (the file gets CR LF).
+// The line that records a file, as it is read back (the file gets CR LF): the name right-
+// aligned in 12 columns, a longer one in full.
 std::string logLine(const std::string& name, std::int64_t size) {
-    char line[64];
-    std::snprintf(line, sizeof line, "%12.12s %10lld\n", name.c_str(),
-                  static_cast<long long>(size));
-    return line;
+    char sizeText[32];
+    std::snprintf(sizeText, sizeof sizeText, " %10lld\n", static_cast<long long>(size));
+    const std::size_t pad = name.size() < 12 ? 12 - name.size() : 0;
+    return std::string(pad, ' ') + name + sizeText;
 }
 
 // True when the log's last byte is no line feed (a line cut by a full disk, a Ctrl-Z), so that
@@ -77,12 +79,13 @@ bool endsWithoutLineFeed(const std::string& path) {
 
 } // namespace
 
-SentLog::SentLog(std::string path) : path_(std::move(path)) {}
+SentLog::SentLog(std::string path, bool wholeLines)
+    : path_(std::move(path)), pieceLength_(wholeLines ? kWholeLine : kPieceLength) {}
 
 Boolean SentLog::contains(const std::string& name, std::int64_t size) {
     if (!readIndex())
         return Boolean(0);
-    if (state_ == IndexState::NoLog || name.size() > kLongestName)
+    if (state_ == IndexState::NoLog)
         return Boolean(0);
     return Boolean(entries_.count(entryKey(name, size)) != 0);
 }
@@ -170,7 +173,7 @@ void SentLog::indexText(host::File& file) {
 void SentLog::indexBlock(const char* bytes, std::size_t count, std::string& piece) {
     const char* const end = bytes + count;
     while (bytes < end) {
-        const std::size_t room = kPieceLength - piece.size();
+        const std::size_t room = pieceLength_ - piece.size();
         const std::size_t available = static_cast<std::size_t>(end - bytes);
         const char* const stop = bytes + std::min(room, available);
         const char* const lineEnd = std::find(bytes, stop, '\n');

@@ -1,4 +1,5 @@
-// The sent-file log: one text line per file that a run has sent, holding its name and size.
+// The sent-file log: one text line per file that a run has sent, holding its name (of any
+// length) and size.
 // A later run skips every file whose name and size it finds there. The log is only ever
 // appended to.
 #pragma once
@@ -19,8 +20,10 @@ namespace talven {
 
 class SentLog {
   public:
-    // The log at the DOS path `path`; nothing is opened yet.
-    explicit SentLog(std::string path);
+    // The log at the DOS path `path`; nothing is opened yet. With `wholeLines` (long names
+    // on) every line is read whole, whatever its length, so that a line naming a long file is
+    // one entry; otherwise lines are read through the 128-byte line buffer they always were.
+    explicit SentLog(std::string path, bool wholeLines = false);
 
     // sentLogContains: true when the log holds a line for this name and size. The answers
     // and console lines are those of reading the log afresh for every lookup, but the log is
@@ -53,6 +56,7 @@ class SentLog {
     void indexLine(const char* line, std::size_t length);
 
     std::string path_;
+    std::size_t pieceLength_;
     IndexState state_ = IndexState::Unread;
     // Upper-case name, a blank and the size in decimal, for every line that gives both.
     std::unordered_set<std::string> entries_;

@@ -11,6 +11,8 @@
 #include "platform/console.h"
 #include "platform/dos_path.h"
 
+#include <utility>
+
 namespace talven {
 
 namespace {
@@ -18,15 +20,27 @@ namespace {
 // The longest name a message file can have: the last number and the extension.
 constexpr std::size_t kLongestMessageFileName = sizeof("32767.msg") - 1;
 
-Status readLogFile(KeyedSnapshot& reader, const std::string& programPath, std::string& logFile) {
-    const Lookup lookup = lookUp(reader, "LOG_FILE");
-    logFile = lookup.hasValue() ? *lookup.text : host::replaceExtension(programPath, ".LOG");
+// What every step of the reading works on.
+struct SettingsContext {
+    KeyedSnapshot& reader;
+    const std::string& programPath;
+    RunSettings& settings;
+    MessageObjects& objects;
+};
+
+Status readLogFile(SettingsContext& context) {
+    const Lookup lookup = lookUp(context.reader, "LOG_FILE");
+    std::string& logFile = context.settings.logFile;
+    logFile =
+        lookup.hasValue() ? *lookup.text : host::replaceExtension(context.programPath, ".LOG");
     if (lookup.cut || !fitsPathBuffer(logFile))
         return valueTooLong("LOG_FILE");
     return Status::ok();
 }
 
-Status readScanPattern(KeyedSnapshot& reader, RunSettings& settings) {
+Status readScanPattern(SettingsContext& context) {
+    KeyedSnapshot& reader = context.reader;
+    RunSettings& settings = context.settings;
     const Lookup directory = lookUp(reader, "SCAN_DIR");
     if (directory.cut)
         return valueTooLong("SCAN_DIR");
@@ -42,22 +56,27 @@ Status readScanPattern(KeyedSnapshot& reader, RunSettings& settings) {
 }
 
 // An address text that is empty after construction was refused, or was too long to keep.
-Status readOrigin(KeyedSnapshot& reader, std::optional<FidoAddress>& origin) {
-    const Lookup lookup = lookUp(reader, "FROM_ADDRESS");
+Status readOrigin(SettingsContext& context) {
+    const Lookup lookup = lookUp(context.reader, "FROM_ADDRESS");
+    std::optional<FidoAddress>& origin = context.objects.origin;
     origin.emplace(lookup.found ? lookup.text->c_str() : "");
     if (!lookup.found || origin->getText()[0] == '\0')
         return configurationError("FROM_ADDRESS mandatory");
     return Status::ok();
 }
 
-void readFromUserName(KeyedSnapshot& reader, FidoMessage& message) {
-    const Lookup lookup = lookUp(reader, "FROM_USER_NAME");
+Status readFromUserName(SettingsContext& context) {
+    const Lookup lookup = lookUp(context.reader, "FROM_USER_NAME");
+    FidoMessage& message = *context.objects.message;
     message.setFromName(lookup.found ? lookup.text->c_str() : "");
     if (message.getFromName()[0] == '\0')
         message.setFromName(kProgramName);
+    return Status::ok();
 }
 
-Status readRescanRequest(KeyedSnapshot& reader, RunSettings& settings) {
+Status readRescanRequest(SettingsContext& context) {
+    KeyedSnapshot& reader = context.reader;
+    RunSettings& settings = context.settings;
     settings.rescanRequested = lookUp(reader, "INIT_SCAN").isYes();
     if (!settings.rescanRequested)
         return Status::ok();
@@ -72,8 +91,9 @@ Status readRescanRequest(KeyedSnapshot& reader, RunSettings& settings) {
 
 // A missing key is refused only after its not-found text has been compared, so that it gets
 // the warning line before the error line.
-Status readPriority(KeyedSnapshot& reader, std::uint16_t& priority) {
-    const Lookup lookup = lookUp(reader, "PRIORITY");
+Status readPriority(SettingsContext& context) {
+    const Lookup lookup = lookUp(context.reader, "PRIORITY");
+    std::uint16_t& priority = context.settings.priority;
     if (!lookup.text)
         return configurationError();
     const std::optional<std::uint16_t> bits = priorityBits(*lookup.text);
@@ -85,8 +105,14 @@ Status readPriority(KeyedSnapshot& reader, std::uint16_t& priority) {
     return Status::ok();
 }
 
-void setSharedFields(FidoMessage& message, const FidoAddress& origin, const FidoDate& date,
-                     std::uint16_t priority) {
+// Takes the date stamp of every message, and fills the fields that all messages share.
+Status stampMessage(SettingsContext& context) {
+    MessageObjects& objects = context.objects;
+    objects.creationTime.emplace();
+    FidoMessage& message = *objects.message;
+    const FidoAddress& origin = *objects.origin;
+    const FidoDate& date = *objects.creationTime;
+    const std::uint16_t priority = context.settings.priority;
     message.setDate(date);
     message.setTimesRead(0);
     message.setOrigin(origin);
@@ -96,10 +122,12 @@ void setSharedFields(FidoMessage& message, const FidoAddress& origin, const Fido
                          priority);
     message.setNextReply(0);
     message.makePid(kProgramName);
+    return Status::ok();
 }
 
-Status readMessageDirectory(KeyedSnapshot& reader, RunSettings& settings) {
-    const Lookup lookup = lookUp(reader, "MESSAGE_DIR");
+Status readMessageDirectory(SettingsContext& context) {
+    const Lookup lookup = lookUp(context.reader, "MESSAGE_DIR");
+    RunSettings& settings = context.settings;
     if (!lookup.hasValue())
         return configurationError("MESSAGE_DIR mandatory");
     settings.messageDirectory = withTrailingSeparator(*lookup.text);
@@ -109,29 +137,51 @@ Status readMessageDirectory(KeyedSnapshot& reader, RunSettings& settings) {
     return Status::ok();
 }
 
+Status makeMessage(SettingsContext& context) {
+    context.objects.message.emplace();
+    return Status::ok();
+}
+
+Status readDestinationList(SettingsContext& context) {
+    return readDestinations(context.reader, context.settings.destinations);
+}
+
+Status readLetterFile(SettingsContext& context) {
+    return readLetter(context.reader, context.settings.letterFile, context.settings.letter);
+}
+
+// The switches of the directory walk: they are only looked up, and cannot be refused.
+Status readWalkSwitches(SettingsContext& context) {
+    context.settings.withFileList = lookUp(context.reader, "ADD_FILELIST").isYes();
+    context.settings.longNames = lookUp(context.reader, "LONG_NAMES").isYes();
+    return Status::ok();
+}
+
+using SettingStep = Status (*)(SettingsContext&);
+
+// The run's order: the lines of a bad configuration come in this order, and the message
+// objects are made (and so taken down) in it.
+constexpr SettingStep kSettingSteps[] = {
+    readLogFile,      readScanPattern,     makeMessage,          readOrigin,
+    readFromUserName, readDestinationList, readRescanRequest,    readPriority,
+    stampMessage,     readLetterFile,      readMessageDirectory, readWalkSwitches,
+};
+
 } // namespace
 
 Status readSettings(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings,
-                    MessageObjects& objects) {
-    if (Status status = readLogFile(reader, programPath, settings.logFile); status.isFatal())
-        return status;
-    if (Status status = readScanPattern(reader, settings); status.isFatal())
-        return status;
-    objects.message.emplace();
-    if (Status status = readOrigin(reader, objects.origin); status.isFatal())
-        return status;
-    readFromUserName(reader, *objects.message);
-    if (Status status = readDestinations(reader, settings.destinations); status.isFatal())
-        return status;
-    if (Status status = readRescanRequest(reader, settings); status.isFatal())
-        return status;
-    if (Status status = readPriority(reader, settings.priority); status.isFatal())
-        return status;
-    objects.creationTime.emplace();
-    setSharedFields(*objects.message, *objects.origin, *objects.creationTime, settings.priority);
-    if (Status status = readLetter(reader, settings.letter); status.isFatal())
-        return status;
-    return readMessageDirectory(reader, settings);
+                    MessageObjects& objects, AfterFatal afterFatal) {
+    SettingsContext context{reader, programPath, settings, objects};
+    Status first = Status::ok();
+    for (const SettingStep step : kSettingSteps) {
+        Status status = step(context);
+        if (!status.isFatal() || first.isFatal())
+            continue;
+        if (afterFatal == AfterFatal::Stop)
+            return status;
+        first = std::move(status);
+    }
+    return first;
 }
 
 } // namespace talven

@@ -1,5 +1,6 @@
 // The run settings: every configuration key the run uses, read in a fixed order with its
-// default and its checks before any directory is scanned or any file written.
+// default and its checks before any directory is scanned or any file written. The check
+// (talven --check) reads them through the same steps.
 #pragma once
 
 #include "driver/status.h"
@@ -30,9 +31,12 @@ struct RunSettings {
     bool rescanRequested = false;
     std::string rescanFlagPath;       // empty unless a rescan is requested
     std::uint16_t priority = 0;       // the attribute bits of PRIORITY
+    std::string letterFile;           // the letter's path as the run opens it
     std::string letter;               // at most 8192 bytes, none of them NUL
     std::string messageDirectory;     // ends in a separator
     std::string messageSearchPattern; // the message directory followed by *.msg
+    bool withFileList = false;        // ADD_FILELIST
+    bool longNames = false;           // LONG_NAMES: the scan offers long names too
 };
 
 // The run's long-lived message objects, made by the settings in this order. Members are
@@ -46,9 +50,15 @@ struct MessageObjects {
     std::optional<FidoDate> creationTime;
 };
 
-// Reads every setting but ADD_FILELIST, which the directory walk reads when it starts.
-// `programPath` gives the LOG_FILE default.
+// What reading does after a fatal step.
+enum class AfterFatal {
+    Stop, // a run: the first fatal status ends it
+    GoOn, // the check: every later step is still taken, to find every problem at once
+};
+
+// Reads every setting in the run's order; `programPath` gives the LOG_FILE default. Returns
+// the first fatal status, or ok.
 Status readSettings(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings,
-                    MessageObjects& objects);
+                    MessageObjects& objects, AfterFatal afterFatal = AfterFatal::Stop);
 
 } // namespace talven

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace host {
 
@@ -10,13 +11,32 @@ namespace {
 constexpr char doubleLineCp437 = '\xCD';
 constexpr char doubleLineUtf8[] = "\xE2\x95\x90"; // U+2550
 
+ConsoleCapture* activeCapture = nullptr;
+
 } // namespace
 
+ConsoleCapture::ConsoleCapture() : previous_(activeCapture) {
+    activeCapture = this;
+}
+
+ConsoleCapture::~ConsoleCapture() {
+    activeCapture = previous_;
+}
+
 void consoleWrite(const std::string& piece) {
+    if (activeCapture != nullptr) {
+        activeCapture->current_ += piece;
+        return;
+    }
     std::fwrite(piece.data(), 1, piece.size(), stdout);
 }
 
 void consoleEndLine() {
+    if (activeCapture != nullptr) {
+        activeCapture->lines_.push_back(std::move(activeCapture->current_));
+        activeCapture->current_.clear();
+        return;
+    }
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }

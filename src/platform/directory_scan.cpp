@@ -38,9 +38,26 @@ std::map<std::string, std::string> entriesByDosName(const std::vector<std::strin
     return chosen;
 }
 
+// Whether the name matches the mask, and if so whether the scan may offer it.
+enum class Offer { NoMatch, Offered, NotDosName, NotSendable };
+
+Offer offerOf(const std::string& mask, const std::string& dosName, const std::string& hostName,
+              NameRule rule, bool listingPassedOver) {
+    if (isDosName(dosName))
+        return matchesDosPattern(mask, dosName) ? Offer::Offered : Offer::NoMatch;
+    if (rule == NameRule::DosNames && !listingPassedOver)
+        return Offer::NoMatch;
+    if (!matchesLongPattern(mask, hostName))
+        return Offer::NoMatch;
+    if (!isSendableName(hostName))
+        return Offer::NotSendable;
+    return rule == NameRule::LongNamesToo ? Offer::Offered : Offer::NotDosName;
+}
+
 } // namespace
 
-DirectoryScan::DirectoryScan(const std::string& dosPattern) {
+DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
+                             std::vector<PassedOverName>* passedOver) {
     std::string directory;
     std::string mask;
     splitPattern(dosPattern, directory, mask);
@@ -50,13 +67,24 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern) {
     std::vector<std::string> names;
     if (!listDirectory(hostDir, names))
         return;
+    using Reason = PassedOverName::Reason;
     // The map is ordered by DOS name, which is the order the walk must have.
     for (const auto& [dosName, hostName] : entriesByDosName(names)) {
-        if (!matchesDosPattern(mask, dosName))
+        const Offer offer = offerOf(mask, dosName, hostName, rule, passedOver != nullptr);
+        if (offer == Offer::NoMatch)
             continue;
+        if (offer != Offer::Offered) {
+            if (passedOver != nullptr)
+                passedOver->push_back({hostName, offer == Offer::NotDosName ? Reason::NotDosName
+                                                                            : Reason::NotSendable});
+            continue;
+        }
         struct stat info;
-        if (stat(joinHostPath(hostDir, hostName).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        if (stat(joinHostPath(hostDir, hostName).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            if (passedOver != nullptr)
+                passedOver->push_back({hostName, Reason::NotRegularFile});
             continue;
+        }
         entries_.push_back({hostName, static_cast<std::int64_t>(info.st_size)});
     }
 }

@@ -1,7 +1,8 @@
 // Find-first/find-next over a DOS path pattern: the normal files of one directory whose
-// 8.3 names match, read once when the scan starts, in ascending order of their upper-case
-// names. Each name is given as the host spells it, so that a program on the host (a mailer
-// reading a subject) finds the file by it; callers compare names blind to ASCII case.
+// 8.3 names (or, when asked for, long names too) match, read once when the scan starts, in
+// ascending order of their upper-case names. Each name is given as the host spells it, so that a
+// program on the host (a mailer reading a subject) finds the file by it; callers compare names
+// blind to ASCII case.
 #pragma once
 
 #include <cstdint>
@@ -11,15 +12,35 @@
 namespace host {
 
 struct DirectoryEntry {
-    std::string name;  // an 8.3 name as the host spells it, at most 12 characters
+    std::string name;  // as the host spells it: an 8.3 name, or a long name when asked for
     std::int64_t size; // bytes
+};
+
+// Which names a scan offers.
+enum class NameRule {
+    DosNames,     // valid 8.3 names only
+    LongNamesToo, // also any other name a mailer can send (isSendableName)
+};
+
+// A name that matches the pattern but that the scan does not offer, and why.
+struct PassedOverName {
+    enum class Reason {
+        NotDosName,     // a name a mailer could send, offered only with long names
+        NotSendable,    // a blank, a control character, a backslash, a leading '.', too long
+        NotRegularFile, // a directory, a device, a FIFO, a dangling link
+    };
+    std::string name;
+    Reason reason;
 };
 
 class DirectoryScan {
   public:
     // Reads the directory of `dosPattern` (`C:\OUT\*.ZIP`) and keeps the matching entries.
-    // A directory that cannot be read gives no entries.
-    explicit DirectoryScan(const std::string& dosPattern);
+    // A directory that cannot be read gives no entries. An 8.3 name is matched by the DOS
+    // wildcard rules, a long name by the long-name rules. With `passedOver`, the names that
+    // match but are not offered are listed there, in the same order.
+    explicit DirectoryScan(const std::string& dosPattern, NameRule rule = NameRule::DosNames,
+                           std::vector<PassedOverName>* passedOver = nullptr);
 
     // Stores the next entry and returns true, or returns false after the last one.
     bool next(DirectoryEntry& entry);

@@ -62,7 +62,48 @@ std::string nameTemplate(const std::string& name) {
     return base + extension;
 }
 
+// Glob match from the given positions; '*' retries at each later position of the name.
+bool globMatches(const char* pattern, const char* name) {
+    const char* starPattern = nullptr;
+    const char* starName = nullptr;
+    while (*name != '\0') {
+        if (*pattern == '*') {
+            starPattern = ++pattern;
+            starName = name;
+        } else if (*pattern != '\0' &&
+                   (*pattern == '?' || upperAscii(*pattern) == upperAscii(*name))) {
+            ++pattern;
+            ++name;
+        } else if (starPattern != nullptr) {
+            pattern = starPattern;
+            name = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*')
+        ++pattern;
+    return *pattern == '\0';
+}
+
 } // namespace
+
+bool isSendableName(const std::string& name) {
+    if (name.empty() || name.size() > kLongestLongName || name[0] == '.')
+        return false;
+    for (const char c : name) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F || c == '\\')
+            return false;
+    }
+    return true;
+}
+
+bool matchesLongPattern(const std::string& pattern, const std::string& name) {
+    if (pattern == "*.*")
+        return true;
+    return globMatches(pattern.c_str(), name.c_str());
+}
 
 bool isDosName(const std::string& name) {
     const std::size_t dot = name.find('.');

@@ -1,6 +1,8 @@
-// DOS file names: the 8.3 validity rule and the find-first wildcard match.
+// DOS file names: the 8.3 validity rule and the find-first wildcard match, and the long names
+// that a mailer can send beside them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace host {
@@ -13,5 +15,16 @@ bool isDosName(const std::string& name);
 // extension are matched as 8- and 3-character fields, '?' matches one character or the end
 // of its field, '*' the rest of its field, other characters without regard to ASCII case.
 bool matchesDosPattern(const std::string& pattern, const std::string& name);
+
+// The longest name a long-name file system gives, in bytes.
+constexpr std::size_t kLongestLongName = 255;
+
+// True when a mailer can send a file by this name: 1 to 255 bytes, no blank, no control
+// character, no backslash, not starting with '.' (bytes from 0x80 up are allowed).
+bool isSendableName(const std::string& name);
+
+// The wildcard match of long-name systems: '*' any run of characters, '?' any one, others
+// without regard to ASCII case; `*.*` matches every name, with a '.' in it or not.
+bool matchesLongPattern(const std::string& pattern, const std::string& name);
 
 } // namespace host

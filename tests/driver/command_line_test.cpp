@@ -142,7 +142,7 @@ TEST(CommandLine, HelpPrintsUsageOptionsSettingsAndExitStatusesAndRunsNothing) {
                                          "  FROM_ADDRESS ", "  FROM_USER_NAME ", "  TO_ADDRESS ",
                                          "  TO_USER_NAME ", "  PRIORITY ", "  LETTER_FILE ",
                                          "  MESSAGE_DIR ", "  ADD_FILELIST ", "  INIT_SCAN ",
-                                         "  DBRIDGE_DIR "});
+                                         "  DBRIDGE_DIR ", "  LONG_NAMES "});
         EXPECT_TRUE(sandbox.netmailFiles().empty());
         EXPECT_FALSE(sandbox.drive.exists("WORK/TALVEN.LOG"));
     }
@@ -170,8 +170,8 @@ TEST(CommandLine, AnUnknownOptionIsAUsageError) {
         {{"-"}, "-"},
         {{"--HELP"}, "--HELP"},
         {{"-help"}, "-help"},
-        {{"--check"}, "--check"},
-        {{"--json"}, "--json"},
+        {{"--CHECK"}, "--CHECK"},
+        {{"--check", "-x"}, "-x"},
         {{"--version=2"}, "--version=2"},
         {{"--bogus", "ROBOT"}, "--bogus"},
         {{"--help", "-x"}, "-x"},
@@ -186,6 +186,21 @@ TEST(CommandLine, AnUnknownOptionIsAUsageError) {
         EXPECT_EQ(linesAfterBanner(run.output),
                   std::vector<std::string>{"Unknown option " + option + "; try talven --help"});
         EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_TRUE(sandbox.netmailFiles().empty());
+    }
+}
+
+TEST(CommandLine, JsonWithoutCheckIsAUsageError) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--json"}, {"--json", "ROBOT"}}) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        Sandbox sandbox;
+
+        const TalvenRun run = runTalven(invocationBesideAConfiguration(sandbox, arguments));
+
+        EXPECT_EQ(linesAfterBanner(run.output),
+                  std::vector<std::string>{"Option --json goes with --check; try talven --help"});
         EXPECT_EQ(run.exitStatus, 2);
         EXPECT_TRUE(sandbox.netmailFiles().empty());
     }

@@ -1,6 +1,7 @@
 // The sent-file log: how lines are matched and written, and that its in-memory index answers
 // every lookup as a fresh read of the whole log would.
 #include "driver/sent_log.h"
+#include "platform/ascii.h"
 #include "sandbox.h"
 
 #include <cstdio>
@@ -60,13 +61,27 @@ TEST(SentLog, MatchesWholeNamesWithoutRegardToCaseAndExactSizes) {
         {"BIG.ZIP 3221225472\r\n", "BIG.ZIP", 3221225472LL, true, "a size past 32 bits"},
         {"BIG.ZIP 3221225472\r\n", "BIG.ZIP", 3221225472LL - (1LL << 32), false,
          "sizes are not cut to 32 bits"},
-        {"ABCDEFGHIJKLM 5\r\n", "ABCDEFGHIJKLM", 5, false, "names over 12 characters"},
+        {"abcdefghijklm 5\r\n", "ABCDEFGHIJKLM", 5, true, "names over 12 characters"},
         {std::string("A.ZIP\0 9\r\n", 10), "A.ZIP", 9, false, "a line ends at a NUL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(foundIn(c.log, c.name, c.size), c.found);
     }
+}
+
+// With long names on, a line is one entry whatever its length; without, the 127-character
+// pieces stay as they always were.
+TEST(SentLog, WithLongNamesALineIsReadWhole) {
+    const std::string name = std::string(200, 'n') + ".tar.gz";
+    TempDir dir;
+    dir.write("SENT.LOG", std::string(127, 'X') + "A.ZIP 1\r\n" + name + " 9\r\n");
+    SentLog whole(dir / "SENT.LOG", true);
+    SentLog pieces(dir / "SENT.LOG", false);
+    EXPECT_TRUE(whole.contains(host::upperAscii(name), 9));
+    EXPECT_FALSE(whole.contains("A.ZIP", 1));
+    EXPECT_FALSE(pieces.contains(name, 9));
+    EXPECT_TRUE(pieces.contains("A.ZIP", 1));
 }
 
 TEST(SentLog, TheFirstAppendCreatesTheLogAndLaterLookupsSeeIt) {

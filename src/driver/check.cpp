@@ -1,0 +1,301 @@
+#include "driver/check.h"
+
+#include "config/keyed_snapshot.h"
+#include "driver/batch_writer.h"
+#include "driver/check_report.h"
+#include "driver/config_lookup.h"
+#include "driver/message_numbering.h"
+#include "driver/new_files.h"
+#include "driver/setting_table.h"
+#include "driver/settings.h"
+#include "fido/fido_address.h"
+#include "platform/ascii.h"
+#include "platform/console.h"
+#include "platform/directory_lock.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace talven {
+
+namespace {
+
+using Kind = host::PathAccess::Kind;
+
+std::size_t linesOfKey(const KeyedSnapshot& reader, const std::string& key) {
+    const std::vector<std::string>& keys = reader.keysInFileOrder();
+    return static_cast<std::size_t>(std::count_if(keys.begin(), keys.end(), [&](const auto& k) {
+        return host::equalsIgnoringAsciiCase(k, key);
+    }));
+}
+
+void reportSettings(KeyedSnapshot& reader, CheckReport& report) {
+    for (const SettingInfo& setting : kSettingTable) {
+        SettingReport row{setting.key, std::nullopt, setting.defaultText,
+                          linesOfKey(reader, setting.key)};
+        if (const Lookup lookup = lookUp(reader, setting.key); lookup.found)
+            row.value = *lookup.text;
+        report.settings.push_back(std::move(row));
+    }
+}
+
+void reportUnknownKeys(const KeyedSnapshot& reader, CheckReport& report) {
+    for (const std::string& key : reader.keysInFileOrder()) {
+        if (findSetting(key) != nullptr)
+            continue;
+        UnknownKey unknown{key, std::nullopt};
+        if (const SettingInfo* nearest = nearestSetting(key))
+            unknown.nearest = nearest->key;
+        report.unknownKeys.push_back(std::move(unknown));
+    }
+}
+
+void reportDestinations(const RunSettings& settings, CheckReport& report) {
+    for (const Destination& destination : settings.destinations) {
+        // Parsed as the messages' writer parses it.
+        const FidoAddress address(destination.address.c_str());
+        report.destinations.push_back({destination.address, address.getZone(), address.getNet(),
+                                       address.getNode(), address.getPoint(),
+                                       destination.userName});
+    }
+}
+
+// The problem of a file the run reads, or none.
+std::string readProblem(const host::PathAccess& access, bool nullDeviceServes) {
+    if (access.kind == Kind::Missing)
+        return "does not exist";
+    const bool serves =
+        access.kind == Kind::RegularFile || (nullDeviceServes && access.kind == Kind::NullDevice);
+    if (!serves)
+        return "is not a regular file";
+    return access.readable ? "" : "cannot be read";
+}
+
+// The problem of a file the run creates or appends to (after reading it, for the log).
+std::string writeProblem(const host::PathAccess& access, bool read, const std::string& loss) {
+    if (access.kind == Kind::Missing && !access.parentExists)
+        return "is in a directory that does not exist: " + loss;
+    if (access.kind == Kind::Missing)
+        return access.parentTakesNewFiles ? "" : "cannot be created: " + loss;
+    if (access.kind != Kind::RegularFile)
+        return "is not a regular file: " + loss;
+    if (read && !access.readable)
+        return "cannot be read";
+    return access.writable ? "" : "cannot be written: " + loss;
+}
+
+// The problem of a directory the run lists and, when `written`, fills with new files.
+std::string directoryProblem(const host::PathAccess& access, bool written,
+                             const std::string& loss) {
+    if (access.kind == Kind::Missing)
+        return "does not exist: " + loss;
+    if (access.kind != Kind::Directory)
+        return "is not a directory: " + loss;
+    if (!access.readable || !access.searchable)
+        return "cannot be listed: " + loss;
+    if (written && !access.writable)
+        return "takes no new files: " + loss;
+    return "";
+}
+
+void addPath(CheckReport& report, const std::string& setting, const std::string& path,
+             std::string use, std::string (*problemOf)(const host::PathAccess&, const char*),
+             const char* loss) {
+    PathReport row{setting, path, host::pathAccess(path), std::move(use), ""};
+    row.problem = row.access.mapped ? problemOf(row.access, loss) : "names a drive not mapped";
+    report.paths.push_back(std::move(row));
+}
+
+void reportPaths(const RunSettings& settings, CheckReport& report) {
+    addPath(
+        report, "CONFIGURATION", report.configurationFile, "read",
+        [](const host::PathAccess& a, const char*) { return readProblem(a, false); }, "");
+    if (!settings.logFile.empty())
+        addPath(
+            report, "LOG_FILE", settings.logFile, "read, then appended to",
+            [](const host::PathAccess& a, const char* loss) { return writeProblem(a, true, loss); },
+            "the files sent would be sent again by the next run");
+    if (!settings.scanDirectory.empty())
+        addPath(
+            report, "SCAN_DIR", settings.scanDirectory, "listed",
+            [](const host::PathAccess& a, const char* loss) {
+                return directoryProblem(a, false, loss);
+            },
+            "a run sends nothing");
+    if (!settings.letterFile.empty())
+        addPath(
+            report, "LETTER_FILE", settings.letterFile, "read",
+            [](const host::PathAccess& a, const char*) { return readProblem(a, true); }, "");
+    if (!settings.messageDirectory.empty())
+        addPath(
+            report, "MESSAGE_DIR", settings.messageDirectory, "listed, messages written to it",
+            [](const host::PathAccess& a, const char* loss) {
+                return directoryProblem(a, true, loss);
+            },
+            "no message can be written");
+    if (settings.rescanRequested && !settings.rescanFlagPath.empty())
+        addPath(
+            report, "DBRIDGE_DIR", settings.rescanFlagPath, "the rescan flag, created",
+            [](const host::PathAccess& a, const char* loss) {
+                return writeProblem(a, false, loss);
+            },
+            "a run ends without the rescan flag");
+}
+
+const PathReport* findPath(const CheckReport& report, const std::string& setting) {
+    for (const PathReport& path : report.paths) {
+        if (path.setting == setting)
+            return &path;
+    }
+    return nullptr;
+}
+
+void addWarning(CheckReport& report, const std::string& line) {
+    if (std::find(report.warnings.begin(), report.warnings.end(), line) == report.warnings.end())
+        report.warnings.push_back(line);
+}
+
+void addWarnings(CheckReport& report, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        addWarning(report, line);
+}
+
+// Numbers the messages of each batch as the run's writer would, and notes where each file
+// would go; nothing is written.
+class PlanOutlet : public BatchOutlet {
+  public:
+    PlanOutlet(const RunSettings& settings, std::optional<int> highestNumber,
+               bool messagesCanBeWritten, CheckReport& report)
+        : destinations_(settings.destinations), lastNumber_(highestNumber),
+          messagesCanBeWritten_(messagesCanBeWritten), report_(report) {}
+
+    Status send(const FileBatch& batch) override {
+        std::vector<MessageSlot> slots;
+        for (const Destination& destination : destinations_) {
+            if (!lastNumber_)
+                break;
+            if (*lastNumber_ >= kLastMessageNumber)
+                return messageNumberLimitReached();
+            if (!messagesCanBeWritten_)
+                return messageWriteFailed();
+            slots.push_back({++*lastNumber_, destination.address});
+        }
+        for (const host::DirectoryEntry& file : batch.files())
+            report_.sends.push_back({file.name, file.size, slots});
+        return Status::ok();
+    }
+
+    void passOver(const host::DirectoryEntry& entry, PassOverReason why) override {
+        report_.passedOver.push_back({entry.name, entry.size,
+                                      why == PassOverReason::InLog
+                                          ? "already in the log with that size"
+                                          : "too long for a subject"});
+    }
+
+  private:
+    const std::vector<Destination>& destinations_;
+    std::optional<int> lastNumber_;
+    const bool messagesCanBeWritten_;
+    CheckReport& report_;
+};
+
+const char* passedOverReason(host::PassedOverName::Reason reason) {
+    switch (reason) {
+    case host::PassedOverName::Reason::NotDosName:
+        return "not an 8.3 name (LONG_NAMES = Yes would offer it)";
+    case host::PassedOverName::Reason::NotSendable:
+        return "not a name a mailer can send";
+    case host::PassedOverName::Reason::NotRegularFile:
+        break;
+    }
+    return "not a regular file";
+}
+
+// The message directory: its highest number (none without a MESSAGE_DIR), the warnings about
+// it, and whether the run could write there. The lock is only tried, and let go at once.
+std::optional<int> lookAtMessageDirectory(const RunSettings& settings, CheckReport& report,
+                                          bool& messagesCanBeWritten) {
+    const PathReport* const directory = findPath(report, "MESSAGE_DIR");
+    messagesCanBeWritten = directory != nullptr && directory->problem.empty();
+    if (directory == nullptr)
+        return std::nullopt;
+    const int highest = highestMessageNumber(settings.messageSearchPattern);
+    if (directory->access.kind != Kind::Directory)
+        return highest;
+    if (host::DirectoryLock(settings.messageDirectory, std::chrono::milliseconds(0))
+            .wasHeldElsewhere())
+        addWarning(report, "MESSAGE_DIR is locked by another run now: a run would wait for it "
+                           "(TALVEN_LOCK_WAIT seconds at most)");
+    if (highest == 0)
+        addWarning(report, "MESSAGE_DIR holds no numbered message: the first message would be "
+                           "1.msg, which some tossers (crashmail among them) never export");
+    return highest;
+}
+
+// The walk of the next run, with every file it would send or pass over.
+Status planWalk(const RunSettings& settings, CheckReport& report) {
+    bool messagesCanBeWritten = false;
+    const std::optional<int> highest =
+        lookAtMessageDirectory(settings, report, messagesCanBeWritten);
+    if (settings.scanPattern.empty())
+        return Status::ok();
+    std::vector<host::PassedOverName> passedOver;
+    host::DirectoryScan scan(settings.scanPattern, scanNameRule(settings), &passedOver);
+    for (const host::PassedOverName& name : passedOver)
+        report.passedOver.push_back({name.name, std::nullopt, passedOverReason(name.reason)});
+    SentLog sentLog(settings.logFile, settings.longNames);
+    PlanOutlet outlet(settings, highest, messagesCanBeWritten, report);
+    const host::ConsoleCapture capture;
+    const Status walked = walkNewFiles(settings, scan, sentLog, outlet);
+    addWarnings(report, capture.lines());
+    std::stable_sort(report.passedOver.begin(), report.passedOver.end(),
+                     [](const PassedOverFile& a, const PassedOverFile& b) {
+                         return host::upperAscii(a.name) < host::upperAscii(b.name);
+                     });
+    return walked;
+}
+
+CheckReport gatherReport(const std::string& configurationFile, const std::string& programPath) {
+    CheckReport report;
+    report.configurationFile = configurationFile;
+    KeyedSnapshot reader(configurationFile.c_str());
+    report.configurationFound = reader.error == 0;
+    RunSettings settings;
+    MessageObjects objects;
+    Status settingsStatus = Status::ok();
+    {
+        const host::ConsoleCapture capture;
+        settingsStatus = readSettings(reader, programPath, settings, objects, AfterFatal::GoOn);
+        addWarnings(report, capture.lines());
+    }
+    reportSettings(reader, report);
+    reportUnknownKeys(reader, report);
+    reportDestinations(settings, report);
+    reportPaths(settings, report);
+    for (const PathReport& path : report.paths) {
+        if (!path.problem.empty() && path.setting != "CONFIGURATION")
+            addWarning(report, path.setting + " " + path.path + " " + path.problem);
+    }
+    const Status walked = planWalk(settings, report);
+    if (settingsStatus.isFatal())
+        report.fatalLine = settingsStatus.line();
+    else if (walked.isFatal())
+        report.fatalLine = walked.line();
+    return report;
+}
+
+} // namespace
+
+int checkConfiguration(const std::string& configurationFile, const std::string& programPath,
+                       CheckOutput output) {
+    const CheckReport report = gatherReport(configurationFile, programPath);
+    if (output == CheckOutput::Json) {
+        host::consoleLine(reportJson(report));
+    } else {
+        for (const std::string& line : reportLines(report))
+            host::consoleLine(line);
+    }
+    return report.exitStatus();
+}
+
+} // namespace talven

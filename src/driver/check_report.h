@@ -1,0 +1,76 @@
+// What talven --check found, gathered before it is printed for a person or as JSON.
+#pragma once
+
+#include "platform/path_access.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talven {
+
+struct SettingReport {
+    std::string key;
+    std::optional<std::string> value; // the first line's value; none when the key is missing
+    const char* defaultText;          // null for a key the run requires
+    std::size_t lines = 0;            // lines that hold the key
+};
+
+struct PathReport {
+    std::string setting; // the key, or CONFIGURATION for the file itself
+    std::string path;    // as the run uses it
+    host::PathAccess access;
+    std::string use;     // what the run does with it
+    std::string problem; // empty when the run can use it as it needs
+};
+
+struct UnknownKey {
+    std::string key;
+    std::optional<std::string> nearest;
+};
+
+struct DestinationReport {
+    std::string address; // as written
+    int zone = 0, net = 0, node = 0, point = 0;
+    std::string name;
+};
+
+struct MessageSlot {
+    int number;
+    std::string destination;
+};
+
+struct PlannedFile {
+    std::string name;
+    std::int64_t size;
+    std::vector<MessageSlot> messages; // none when the messages cannot be numbered
+};
+
+struct PassedOverFile {
+    std::string name;
+    std::optional<std::int64_t> size; // for files the scan offered
+    std::string why;
+};
+
+struct CheckReport {
+    std::string configurationFile;
+    bool configurationFound = false;
+    std::vector<SettingReport> settings;
+    std::vector<PathReport> paths;
+    std::vector<UnknownKey> unknownKeys;
+    std::vector<DestinationReport> destinations;
+    std::vector<PlannedFile> sends;
+    std::vector<PassedOverFile> passedOver;
+    std::vector<std::string> warnings;
+    std::optional<std::string> fatalLine; // the line a run would end with
+
+    int exitStatus() const { return fatalLine ? 1 : 0; }
+};
+
+// The lines of the report for a person.
+std::vector<std::string> reportLines(const CheckReport& report);
+// The report as one JSON object, on one line.
+std::string reportJson(const CheckReport& report);
+
+} // namespace talven

@@ -1,0 +1,128 @@
+#include "driver/check_report.h"
+
+#include <string>
+
+namespace talven {
+
+namespace {
+
+std::string padded(std::string key, std::size_t width) {
+    key.resize(std::max(key.size() + 1, width), ' ');
+    return key;
+}
+
+std::string settingLine(const SettingReport& setting) {
+    const std::string key = "  " + padded(setting.key, 16);
+    if (!setting.value) {
+        if (setting.defaultText == nullptr)
+            return key + "missing (required)";
+        return key + "default: " + setting.defaultText;
+    }
+    std::string line = key + "= " + *setting.value;
+    if (setting.lines > 1)
+        line += " (" + std::to_string(setting.lines) + " lines)";
+    return line;
+}
+
+std::string accessText(const host::PathAccess& access) {
+    if (!access.mapped)
+        return "drive not mapped";
+    std::string text = host::kindName(access.kind);
+    if (access.kind == host::PathAccess::Kind::Missing)
+        return text;
+    text += access.readable ? ", readable" : ", not readable";
+    text += access.writable ? ", writable" : ", not writable";
+    return text;
+}
+
+void addPathLines(const PathReport& path, std::vector<std::string>& lines) {
+    const std::string indent(15, ' ');
+    lines.push_back("  " + padded(path.setting, 13) + path.path + " -> " + path.access.hostPath);
+    lines.push_back(indent + accessText(path.access) + " (" + path.use +
+                    "): " + (path.problem.empty() ? "ok" : path.problem));
+}
+
+std::string sendLine(const PlannedFile& file) {
+    std::string line = "  send " + file.name + ", " + std::to_string(file.size) + " bytes";
+    for (std::size_t i = 0; i < file.messages.size(); ++i) {
+        line += i == 0 ? ": " : ", ";
+        line += std::to_string(file.messages[i].number) + ".msg to " + file.messages[i].destination;
+    }
+    return line;
+}
+
+std::string passOverLine(const PassedOverFile& file) {
+    std::string line = "  pass over " + file.name;
+    if (file.size)
+        line += ", " + std::to_string(*file.size) + " bytes";
+    return line + ": " + file.why;
+}
+
+void addSection(const char* caption, std::vector<std::string>& lines,
+                const std::vector<std::string>& body, const char* whenEmpty) {
+    lines.emplace_back("");
+    lines.emplace_back(caption);
+    if (body.empty())
+        lines.push_back(std::string("  ") + whenEmpty);
+    lines.insert(lines.end(), body.begin(), body.end());
+}
+
+} // namespace
+
+std::vector<std::string> reportLines(const CheckReport& report) {
+    std::vector<std::string> lines;
+    lines.push_back("Configuration file: " + report.configurationFile +
+                    (report.configurationFound ? "" : ": not found"));
+
+    std::vector<std::string> body;
+    for (const SettingReport& setting : report.settings)
+        body.push_back(settingLine(setting));
+    addSection("Settings:", lines, body, "");
+
+    body.clear();
+    for (const PathReport& path : report.paths)
+        addPathLines(path, body);
+    addSection("Paths:", lines, body, "none");
+
+    body.clear();
+    for (const UnknownKey& unknown : report.unknownKeys) {
+        std::string line = "  " + unknown.key + ": not a setting";
+        if (unknown.nearest)
+            line += "; did you mean " + *unknown.nearest + "?";
+        body.push_back(line);
+    }
+    addSection("Keys that are no settings:", lines, body, "none");
+
+    body.clear();
+    for (std::size_t i = 0; i < report.destinations.size(); ++i) {
+        const DestinationReport& d = report.destinations[i];
+        body.push_back("  " + std::to_string(i + 1) + ". " + d.address + " (zone " +
+                       std::to_string(d.zone) + ", net " + std::to_string(d.net) + ", node " +
+                       std::to_string(d.node) + ", point " + std::to_string(d.point) + "), name " +
+                       d.name);
+    }
+    addSection("Destinations:", lines, body, "none");
+
+    body.clear();
+    for (const PlannedFile& file : report.sends)
+        body.push_back(sendLine(file));
+    for (const PassedOverFile& file : report.passedOver)
+        body.push_back(passOverLine(file));
+    addSection("The next run:", lines, body, "nothing to send");
+
+    body.clear();
+    for (const std::string& warning : report.warnings)
+        body.push_back("  " + warning);
+    addSection("Warnings:", lines, body, "none");
+
+    lines.emplace_back("");
+    if (report.fatalLine) {
+        lines.emplace_back("A run would end with this line (status 1):");
+        lines.push_back(*report.fatalLine);
+    } else {
+        lines.emplace_back("A run would reach its end (status 0).");
+    }
+    return lines;
+}
+
+} // namespace talven

@@ -1,0 +1,77 @@
+#include "platform/path_access.h"
+
+#include "platform/dos_path.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace host {
+
+namespace {
+
+PathAccess::Kind kindOf(const struct stat& info) {
+    if (S_ISDIR(info.st_mode))
+        return PathAccess::Kind::Directory;
+    if (S_ISREG(info.st_mode))
+        return PathAccess::Kind::RegularFile;
+    struct stat null;
+    if (S_ISCHR(info.st_mode) && ::stat("/dev/null", &null) == 0 && null.st_rdev == info.st_rdev)
+        return PathAccess::Kind::NullDevice;
+    return PathAccess::Kind::Other;
+}
+
+// The host directory that holds `hostPath` (a trailing '/' belongs to the path itself).
+std::string parentOf(std::string hostPath) {
+    while (hostPath.size() > 1 && hostPath.back() == '/')
+        hostPath.pop_back();
+    const std::size_t slash = hostPath.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+PathAccess pathAccess(const std::string& dosPath) {
+    PathAccess facts;
+    facts.mapped = resolvePath(dosPath, facts.hostPath);
+    if (!facts.mapped)
+        return facts;
+    struct stat info;
+    if (::stat(facts.hostPath.c_str(), &info) != 0) {
+        const std::string parent = parentOf(facts.hostPath);
+        facts.parentExists = isDirectory(parent);
+        facts.parentTakesNewFiles =
+            facts.parentExists && ::access(parent.c_str(), W_OK | X_OK) == 0;
+        return facts;
+    }
+    facts.kind = kindOf(info);
+    facts.readable = ::access(facts.hostPath.c_str(), R_OK) == 0;
+    facts.writable = ::access(facts.hostPath.c_str(), W_OK) == 0;
+    facts.searchable =
+        facts.kind == PathAccess::Kind::Directory && ::access(facts.hostPath.c_str(), X_OK) == 0;
+    return facts;
+}
+
+const char* kindName(PathAccess::Kind kind) {
+    switch (kind) {
+    case PathAccess::Kind::Directory:
+        return "directory";
+    case PathAccess::Kind::RegularFile:
+        return "regular file";
+    case PathAccess::Kind::NullDevice:
+        return "null device";
+    case PathAccess::Kind::Other:
+        return "other file";
+    case PathAccess::Kind::Missing:
+        break;
+    }
+    return "not found";
+}
+
+} // namespace host

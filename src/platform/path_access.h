@@ -1,0 +1,28 @@
+// What stands at a DOS path and what this process may do with it, found out with stat(2) and
+// access(2) alone: nothing is opened, created or changed.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+struct PathAccess {
+    enum class Kind { Missing, Directory, RegularFile, NullDevice, Other };
+
+    bool mapped = false;  // false when the path names a drive that is not mapped
+    std::string hostPath; // the host path it resolves to
+    Kind kind = Kind::Missing;
+    bool readable = false;
+    bool writable = false;
+    bool searchable = false; // a directory whose entries can be reached
+    // For a missing path: its host directory exists, and takes new entries.
+    bool parentExists = false;
+    bool parentTakesNewFiles = false;
+};
+
+PathAccess pathAccess(const std::string& dosPath);
+
+// "directory", "regular file", "null device", "other file" or "not found".
+const char* kindName(PathAccess::Kind kind);
+
+} // namespace host

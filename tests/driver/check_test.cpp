@@ -1,0 +1,393 @@
+// talven --check end to end: the report on a good configuration and what the run then does,
+// that nothing on disk changes, the fatal line a run would print, misspelt keys, the warnings,
+// and the JSON form.
+#include "sandbox.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kReachesItsEnd = "A run would reach its end (status 0).";
+const std::string kEndsWith = "A run would end with this line (status 1):";
+const std::string kEmptyNetmail =
+    "  MESSAGE_DIR holds no numbered message: the first message would be 1.msg, which some "
+    "tossers (crashmail among them) never export";
+
+// Every entry below the directory: its kind, contents and modification time to the
+// nanosecond, so that a file written, a name added or removed or a timestamp touched shows.
+std::map<std::string, std::string> treeState(const TempDir& dir) {
+    std::map<std::string, std::string> state;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+        const std::string relative = fs::relative(entry.path(), dir.path()).string();
+        const auto stamp = entry.last_write_time().time_since_epoch();
+        std::string facts = std::to_string(std::chrono::nanoseconds(stamp).count());
+        if (entry.is_regular_file())
+            facts += " file " + dir.read(relative);
+        else if (entry.is_directory())
+            facts += " dir";
+        state[relative] = facts;
+    }
+    return state;
+}
+
+std::vector<std::string> outputLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(output.substr(start, end - start));
+    return lines;
+}
+
+void expectLines(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
+    for (const std::string& line : wanted)
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
+            << "no line \"" << line << "\"";
+}
+
+// A sandbox with a typical configuration, a high-water 1.msg, one new file, one in the log
+// and one whose long name a run without LONG_NAMES passes over.
+struct GoodSetup {
+    Sandbox sandbox;
+    GoodSetup() {
+        sandbox.writeConfig(Config::typical());
+        sandbox.drive.write("NETMAIL/1.msg", "");
+        sandbox.makeFile("OUT/B.ZIP", 1);
+        sandbox.makeFile("OUT/C.ZIP", 2);
+        sandbox.makeFile("OUT/nodelist-2026.zip", 3);
+        sandbox.drive.write("WORK/TALVEN.LOG", logLine("C.ZIP", 2));
+    }
+};
+
+TEST(Check, AGoodConfigurationIsReportedAndNothingOnDiskChanges) {
+    GoodSetup setup;
+    const Sandbox& sandbox = setup.sandbox;
+    const auto before = treeState(sandbox.drive);
+
+    const TalvenRun run = sandbox.run({"--check", "ROBOT"});
+
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(treeState(sandbox.drive), before);
+    const std::vector<std::string> lines = outputLines(run.output);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "Configuration file: ROBOT.CNF"); // no banner
+    expectLines(lines, {
+                           "  SCAN_DIR        = C:\\OUT",
+                           "  PRIORITY        = HOLD",
+                           "  LONG_NAMES      default: No",
+                           "  MESSAGE_DIR  C:\\NETMAIL\\ -> " + (sandbox.drive / "NETMAIL"),
+                           "               directory, readable, writable (listed, messages "
+                           "written to it): ok",
+                           "  1. 2:250/1 (zone 2, net 250, node 1, point 0), name Sysop",
+                           "  send B.ZIP, 1 bytes: 2.msg to 2:250/1",
+                           "  pass over C.ZIP, 2 bytes: already in the log with that size",
+                           "  pass over nodelist-2026.zip: not an 8.3 name (LONG_NAMES = Yes "
+                           "would offer it)",
+                           "Keys that are no settings:",
+                           "Warnings:",
+                           "  none",
+                       });
+    EXPECT_EQ(lines.back(), kReachesItsEnd);
+
+    // The run then does what the check said.
+    ASSERT_EQ(sandbox.run().exitStatus, 0);
+    EXPECT_EQ(sandbox.netmailFiles(), (std::vector<std::string>{"1.msg", "2.msg"}));
+    EXPECT_EQ(sandbox.message("2.msg").subject, "C:\\OUT\\B.ZIP ");
+}
+
+struct FatalCase {
+    const char* why;
+    std::function<void(Sandbox&, Config&)> change;
+};
+
+// For each configuration a run ends with a fatal line: the check ends with status 1 and names
+// that line exactly, as the run prints it, and still reports the rest.
+TEST(Check, AConfigurationARunWouldEndOnGivesTheRunsOwnLine) {
+    const FatalCase cases[] = {
+        {"FROM_ADDRESS missing", [](Sandbox&, Config& c) { c.remove("FROM_ADDRESS"); }},
+        {"TO_ADDRESS too long",
+         [](Sandbox&, Config& c) { c.add("TO_ADDRESS", "2:250/100.1234567890123"); }},
+        {"DBRIDGE_DIR missing with INIT_SCAN on",
+         [](Sandbox&, Config& c) { c.set("INIT_SCAN", "Yes").remove("DBRIDGE_DIR"); }},
+        {"PRIORITY missing (a warning, then the error)",
+         [](Sandbox&, Config& c) { c.remove("PRIORITY"); }},
+        {"LETTER_FILE not there",
+         [](Sandbox&, Config& c) { c.set("LETTER_FILE", "C:\\WORK\\NONE.TXT"); }},
+        {"MESSAGE_DIR missing", [](Sandbox&, Config& c) { c.remove("MESSAGE_DIR"); }},
+        {"SCAN_PATTERN past 259 characters",
+         [](Sandbox&, Config& c) { c.set("SCAN_PATTERN", std::string(255, '?')); }},
+        {"the first of two: FROM_ADDRESS before MESSAGE_DIR",
+         [](Sandbox&, Config& c) { c.remove("MESSAGE_DIR").remove("FROM_ADDRESS"); }},
+        {"no message number left",
+         [](Sandbox& s, Config&) { s.drive.write("NETMAIL/32767.msg", ""); }},
+        {"MESSAGE_DIR not there, with a file to send",
+         [](Sandbox&, Config& c) { c.set("MESSAGE_DIR", "C:\\NOWHERE"); }},
+        {"an 8.3 name too long for a subject",
+         [](Sandbox&, Config& c) { c.set("SCAN_DIR", "C:\\OUT\\" + std::string(60, 'D')); }},
+        {"file list header past the text limit",
+         [](Sandbox& s, Config& c) {
+             c.set("ADD_FILELIST", "Yes");
+             s.drive.write("WORK/LETTER.TXT", std::string(8100, 'L'));
+         }},
+    };
+    for (const FatalCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        Sandbox sandbox;
+        sandbox.makeFile("OUT/B.ZIP", 1);
+        sandbox.drive.makeDir("OUT/" + std::string(60, 'D'));
+        sandbox.makeFile("OUT/" + std::string(60, 'D') + "/LONGER.ZIP", 1);
+        Config config = Config::typical().add("ADD_FILLIST", "Yes");
+        c.change(sandbox, config);
+        sandbox.writeConfig(config);
+        const auto before = treeState(sandbox.drive);
+
+        const TalvenRun check = sandbox.run({"--check", "ROBOT"});
+        EXPECT_EQ(treeState(sandbox.drive), before);
+        const TalvenRun run = sandbox.run();
+
+        ASSERT_EQ(run.exitStatus, 1);
+        const std::vector<std::string> runLines = linesAfterBanner(run.output);
+        ASSERT_FALSE(runLines.empty());
+        const std::vector<std::string> lines = outputLines(check.output);
+        EXPECT_EQ(check.exitStatus, 1);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], kEndsWith);
+        EXPECT_EQ(lines.back(), runLines.back());
+        // The warnings the run printed before its fatal line are in the report too.
+        for (std::size_t i = 0; i + 1 < runLines.size(); ++i)
+            expectLines(lines, {"  " + runLines[i]});
+        expectLines(lines, {"  ADD_FILLIST: not a setting; did you mean ADD_FILELIST?"});
+    }
+}
+
+TEST(Check, KeysThatAreNoSettingsAreListedWithTheNearestSetting) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ADD_FILLIST", "  ADD_FILLIST: not a setting; did you mean ADD_FILELIST?"},
+        {"scan_dri", "  scan_dri: not a setting; did you mean SCAN_DIR?"},
+        {"LOGFILE", "  LOGFILE: not a setting; did you mean LOG_FILE?"},
+        {"LONGNAME", "  LONGNAME: not a setting; did you mean LONG_NAMES?"},
+        {"COLOUR", "  COLOUR: not a setting"},
+        {"TO", "  TO: not a setting"},
+    };
+    Sandbox sandbox;
+    Config config = Config::typical().add("long_names", "no");
+    for (const auto& [key, line] : cases)
+        config.add(key, "1");
+    sandbox.writeConfig(config);
+
+    const TalvenRun run = sandbox.run({"--check", "ROBOT"});
+
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::vector<std::string> lines = outputLines(run.output);
+    for (const auto& [key, line] : cases)
+        expectLines(lines, {line});
+    // A setting spelt in another case is a setting.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("not a setting") != l.npos; }),
+              std::size(cases));
+}
+
+struct WarningCase {
+    const char* why;
+    // Prepares the sandbox; what it returns is held while the check runs.
+    std::function<std::shared_ptr<void>(Sandbox&, Config&)> prepare;
+    std::string warning;
+};
+
+std::shared_ptr<void> nothingHeld() {
+    return nullptr;
+}
+
+TEST(Check, WarnsOfWhatASysopNeedsToKnowAndStillEndsWithStatusZero) {
+    const WarningCase cases[] = {
+        {"an empty netmail directory",
+         [](Sandbox& s, Config&) {
+             fs::remove(s.drive / "NETMAIL/1.msg");
+             return nothingHeld();
+         },
+         kEmptyNetmail},
+        {"a scan directory that does not exist",
+         [](Sandbox&, Config& c) {
+             c.set("SCAN_DIR", "C:\\NOWHERE");
+             return nothingHeld();
+         },
+         "  SCAN_DIR C:\\NOWHERE\\ does not exist: a run sends nothing"},
+        {"the rescan flag's directory does not exist",
+         [](Sandbox&, Config& c) {
+             c.set("INIT_SCAN", "Yes").set("DBRIDGE_DIR", "C:\\NODB");
+             return nothingHeld();
+         },
+         "  DBRIDGE_DIR C:\\NODB\\DBRIDGE.RSN is in a directory that does not exist: a run "
+         "ends without the rescan flag"},
+        {"another run holds the lock",
+         [](Sandbox& s, Config&) {
+             const int fd = ::open((s.drive / "NETMAIL").c_str(), O_RDONLY | O_DIRECTORY);
+             EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+             return std::shared_ptr<void>(nullptr, [fd](void*) { ::close(fd); });
+         },
+         "  MESSAGE_DIR is locked by another run now: a run would wait for it "
+         "(TALVEN_LOCK_WAIT seconds at most)"},
+    };
+    for (const WarningCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        Sandbox sandbox;
+        sandbox.drive.write("NETMAIL/1.msg", "");
+        sandbox.makeFile("OUT/B.ZIP", 1);
+        Config config = Config::typical();
+        const std::shared_ptr<void> held = c.prepare(sandbox, config);
+        sandbox.writeConfig(config);
+        const auto before = treeState(sandbox.drive);
+
+        const TalvenRun run = sandbox.run({"--check", "ROBOT"});
+
+        EXPECT_EQ(treeState(sandbox.drive), before);
+        EXPECT_EQ(run.exitStatus, 0);
+        const std::vector<std::string> lines = outputLines(run.output);
+        expectLines(lines, {c.warning});
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), kReachesItsEnd);
+    }
+}
+
+TEST(Check, AConfigurationFileThatIsNotThereIsSaidToBeNotFound) {
+    Sandbox sandbox;
+    const TalvenRun run = sandbox.run({"--check", "NOWHERE"});
+
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::vector<std::string> lines = outputLines(run.output);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "Configuration file: NOWHERE.CNF: not found");
+    EXPECT_EQ(lines.back(), "Error reading configuration file (FROM_ADDRESS mandatory)");
+}
+
+// Just enough of JSON to tell whether a text is one well-formed value.
+class JsonChecker {
+  public:
+    explicit JsonChecker(const std::string& text) : text_(text) {}
+    bool isOneObject() {
+        skipBlanks();
+        if (at_ >= text_.size() || text_[at_] != '{' || !value())
+            return false;
+        skipBlanks();
+        return at_ == text_.size();
+    }
+
+  private:
+    void skipBlanks() {
+        while (at_ < text_.size() && std::strchr(" \t\r\n", text_[at_]) != nullptr)
+            ++at_;
+    }
+    bool literal(const char* word) {
+        const std::size_t length = std::strlen(word);
+        if (text_.compare(at_, length, word) != 0)
+            return false;
+        at_ += length;
+        return true;
+    }
+    bool string() {
+        if (!literal("\""))
+            return false;
+        while (at_ < text_.size() && text_[at_] != '"') {
+            const unsigned char c = static_cast<unsigned char>(text_[at_]);
+            if (c < 0x20 || c >= 0x80)
+                return false; // the report escapes every such byte
+            at_ += c == '\\' ? (text_[at_ + 1] == 'u' ? 6 : 2) : 1;
+        }
+        return literal("\"");
+    }
+    bool number() {
+        const std::size_t start = at_;
+        while (at_ < text_.size() &&
+               (std::isdigit(static_cast<unsigned char>(text_[at_])) || text_[at_] == '-'))
+            ++at_;
+        return at_ > start;
+    }
+    template <typename Item> bool sequence(char open, char close, Item item) {
+        if (!literal(std::string(1, open).c_str()))
+            return false;
+        skipBlanks();
+        if (literal(std::string(1, close).c_str()))
+            return true;
+        do {
+            skipBlanks();
+            if (!item())
+                return false;
+            skipBlanks();
+        } while (literal(","));
+        return literal(std::string(1, close).c_str());
+    }
+    bool value() {
+        skipBlanks();
+        if (at_ >= text_.size())
+            return false;
+        switch (text_[at_]) {
+        case '{':
+            return sequence('{', '}', [this] {
+                if (!string())
+                    return false;
+                skipBlanks();
+                return literal(":") && value();
+            });
+        case '[':
+            return sequence('[', ']', [this] { return value(); });
+        case '"':
+            return string();
+        default:
+            return literal("true") || literal("false") || literal("null") || number();
+        }
+    }
+
+    const std::string& text_;
+    std::size_t at_ = 0;
+};
+
+TEST(Check, JsonIsOneObjectWithTheSameContent) {
+    GoodSetup setup;
+    Sandbox& sandbox = setup.sandbox;
+    // A long name with a quote and a byte past ASCII, offered with LONG_NAMES on.
+    sandbox.makeFile("OUT/caf\xE9\"1\".zip", 4);
+    sandbox.writeConfig(Config::typical().add("LONG_NAMES", "Yes").add("ADD_FILLIST", "Yes"));
+    const auto before = treeState(sandbox.drive);
+
+    const TalvenRun run = sandbox.run({"--check", "--json", "ROBOT"});
+
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(treeState(sandbox.drive), before);
+    ASSERT_FALSE(run.output.empty());
+    EXPECT_EQ(run.output.back(), '\n');
+    EXPECT_TRUE(JsonChecker(run.output).isOneObject()) << run.output;
+    for (const std::string& field : {
+             std::string("\"configuration_found\":true"),
+             std::string("{\"key\":\"LONG_NAMES\",\"value\":\"Yes\""),
+             "{\"setting\":\"MESSAGE_DIR\",\"path\":\"C:\\\\NETMAIL\\\\\",\"host_path\":\"" +
+                 (sandbox.drive / "NETMAIL") + "\",\"exists\":true,\"type\":\"directory\"",
+             std::string("{\"key\":\"ADD_FILLIST\",\"nearest\":\"ADD_FILELIST\"}"),
+             std::string("{\"address\":\"2:250/1\",\"zone\":2,\"net\":250,\"node\":1,"
+                         "\"point\":0,\"name\":\"Sysop\"}"),
+             std::string("{\"name\":\"B.ZIP\",\"size\":1,\"messages\":[{\"number\":2,"
+                         "\"destination\":\"2:250/1\"}]}"),
+             std::string("{\"name\":\"caf\\u00e9\\\"1\\\".zip\",\"size\":4,\"messages\":[{"
+                         "\"number\":2,"),
+             std::string("{\"name\":\"C.ZIP\",\"size\":2,\"why\":\"already in the log with "
+                         "that size\"}"),
+             std::string("\"warnings\":[]"),
+             std::string("\"fatal\":null,\"status\":0}"),
+         }) {
+        EXPECT_NE(run.output.find(field), std::string::npos) << field;
+    }
+}
+
+} // namespace
