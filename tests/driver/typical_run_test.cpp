@@ -120,29 +120,24 @@ TEST(TypicalRun, NamesGoOutAsTheHostSpellsThem) {
     sandbox.makeFile("OUT/b.zip", 200);
     sandbox.makeFile("OUT/C.Zip", 300);
     sandbox.drive.write("WORK/TALVEN.LOG", logLine("A.ZIP", 100));
+    sandbox.writeConfig(Config::typical().set("ADD_FILELIST", "Yes"));
+
+    EXPECT_EQ(sandbox.run().output, banner());
+    const StoredMessage message = sandbox.message("1.msg");
+    EXPECT_EQ(message.subject, "C:\\OUT\\b.zip C:\\OUT\\C.Zip ");
+    EXPECT_EQ(message.textArea,
+              expectedTextArea("2:250/1 2:250/100", Sandbox::kLetter + kFileListHeader +
+                                                        row("b.zip", 200) + row("C.Zip", 300)));
+    EXPECT_EQ(sandbox.log(), logLine("A.ZIP", 100) + logLine("b.zip", 200) + logLine("C.Zip", 300));
+
+    // A host-path scan directory, with log lines in upper and lower case that match. The
+    // sandbox's path may be long enough to give each file a message of its own.
     const std::string hostOut = sandbox.drive / "OUT";
-    for (const std::string& scanDir : {std::string("C:\\OUT"), hostOut}) {
-        SCOPED_TRACE(scanDir);
-        sandbox.writeConfig(Config::typical().set("SCAN_DIR", scanDir).set("ADD_FILELIST", "Yes"));
-        const std::string separator = scanDir == hostOut ? "/" : "\\";
-
-        const TalvenRun run = sandbox.run();
-
-        EXPECT_EQ(run.output, banner());
-        const std::string name = scanDir == hostOut ? "2.msg" : "1.msg";
-        const StoredMessage message = sandbox.message(name);
-        EXPECT_EQ(message.subject, scanDir + separator + "b.zip " + scanDir + separator + "C.Zip ");
-        EXPECT_EQ(message.textArea,
-                  expectedTextArea("2:250/1 2:250/100", Sandbox::kLetter + kFileListHeader +
-                                                            row("b.zip", 200) + row("C.Zip", 300)));
-        // The second pass sends them again: its log lines are taken out below.
-        EXPECT_EQ(sandbox.log(),
-                  logLine("A.ZIP", 100) + logLine("b.zip", 200) + logLine("C.Zip", 300));
-        sandbox.drive.write("WORK/TALVEN.LOG", logLine("A.ZIP", 100));
-    }
+    sandbox.writeConfig(Config::typical().set("SCAN_DIR", hostOut));
     sandbox.drive.write("WORK/TALVEN.LOG", logLine("B.ZIP", 200) + logLine("c.zip", 300));
     EXPECT_EQ(sandbox.run().exitStatus, 0);
-    EXPECT_EQ(sandbox.message("3.msg").subject, hostOut + "/a.zip ");
+    EXPECT_EQ(sandbox.message("2.msg").subject, hostOut + "/a.zip ");
+    EXPECT_EQ(sandbox.netmailFiles(), (std::vector<std::string>{"1.msg", "2.msg"}));
 }
 
 // /dev/null is the one device a run reads: as the letter it gives an empty one.
