@@ -73,13 +73,20 @@ Status Walk::sendBatch() {
 } // namespace
 
 Status sendNewFiles(KeyedSnapshot& reader, const RunSettings& settings, FidoMessage& message) {
-    const int highestNumber = highestMessageNumber(settings.messageSearchPattern);
+    const bool withMessages = !settings.messageDirectory.empty();
+    const int highestNumber =
+        withMessages ? highestMessageNumber(settings.messageSearchPattern) : 0;
     host::DirectoryScan scan(settings.scanPattern);
     const bool withFileList = lookUp(reader, "ADD_FILELIST").isYes();
     FileBatch batch(settings.scanDirectory, settings.letter, withFileList);
     BatchWriter writer(message, settings, highestNumber);
     SentLog sentLog(settings.logFile);
-    PendingLog pending(sentLog, settings.messageDirectory);
+    std::vector<PendingLog::Written> written;
+    if (withMessages)
+        written.push_back({settings.messageDirectory, messageWriteFailed});
+    if (!settings.outboundDirectory.empty())
+        written.push_back({settings.outboundDirectory, outboundWriteFailed});
+    PendingLog pending(sentLog, written);
 
     const Status walked = Walk(batch, writer, sentLog, pending).run(scan);
     // A fatal error still records the batches that went out before it.

@@ -31,8 +31,11 @@ struct RunSettings {
     std::string rescanFlagPath;       // empty unless a rescan is requested
     std::uint16_t priority = 0;       // the attribute bits of PRIORITY
     std::string letter;               // at most 8192 bytes, none of them NUL
-    std::string messageDirectory;     // ends in a separator
+    std::string messageDirectory;     // ends in a separator; empty when only OUTBOUND_DIR is set
     std::string messageSearchPattern; // the message directory followed by *.msg
+    std::string outboundDirectory;    // the host path, no separator at the end; empty when unset
+    std::int16_t outboundZone = 0;    // the zone whose outbound OUTBOUND_DIR is
+    std::string packetPassword;       // at most 8 characters
 };
 
 // The run's long-lived message objects, made by the settings in this order. Members are
