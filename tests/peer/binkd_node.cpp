@@ -90,10 +90,14 @@ std::string configuration(const BinkdNodeSetup& s, const BinkdNode& node) {
         conf << "iport " << s.listenPort << "\n"
              << "listen 127.0.0.1\n" // without it binkd listens on every address
              << "pid-file " << node.pidFile() << "\n";
-    const std::string where =
-        s.linkPort != 0 ? "127.0.0.1:" + std::to_string(s.linkPort) : std::string("-");
-    conf << "node " << s.linkAddress << "@" << kDomain << " " << where << " " << s.linkPassword
-         << "\n";
+    std::vector<std::pair<std::string, int>> links = {{s.linkAddress, s.linkPort}};
+    links.insert(links.end(), s.moreLinks.begin(), s.moreLinks.end());
+    for (const auto& [address, port] : links) {
+        const std::string where =
+            port != 0 ? "127.0.0.1:" + std::to_string(port) : std::string("-");
+        conf << "node " << address << "@" << kDomain << " " << where << " " << s.linkPassword
+             << "\n";
+    }
     return conf.str();
 }
 
@@ -142,6 +146,13 @@ std::string BinkdNode::log() const {
 
 RunResult BinkdNode::call() const {
     const ChildResult result = runChild(binkdSpec(*this, "-p"));
+    return RunResult{result.startError != 0 ? -1 : result.exitStatus, result.output};
+}
+
+RunResult BinkdNode::poll(const std::string& address) const {
+    ChildSpec spec = binkdSpec(*this, "-p");
+    spec.arguments.insert(spec.arguments.begin() + 1, {"-P", address + "@" + kDomain});
+    const ChildResult result = runChild(spec);
     return RunResult{result.startError != 0 ? -1 : result.exitStatus, result.output};
 }
 

@@ -8,6 +8,8 @@
 
 #include <string>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 namespace peer {
 
@@ -28,6 +30,8 @@ struct BinkdNodeSetup {
     std::string linkAddress;  // the one other node
     int linkPort = 0;         // its port on 127.0.0.1; 0 when this node never calls it
     std::string linkPassword; // the session password, the same on both sides
+    // Further links with the same password: address and port (0 when never called).
+    std::vector<std::pair<std::string, int>> moreLinks;
 };
 
 // One node's binkd configuration, written to <home>/binkd.conf when constructed.
@@ -44,6 +48,8 @@ class BinkdNode {
 
     // `binkd -p`: makes the calls that the outbound asks for and returns when they are done.
     RunResult call() const;
+    // `binkd -p -P ADDRESS`: calls that node to pick up what it holds for this one.
+    RunResult poll(const std::string& address) const;
 
   private:
     BinkdNodeSetup setup_;
