@@ -57,6 +57,9 @@ BatchWriter::BatchWriter(FidoMessage& message, const RunSettings& settings, int 
     if (settings.outboundDirectory.empty())
         return;
     outbound_ = outboundSetup(message, settings);
+    // In the outbound an address without a zone is in the outbound's zone, and the message's
+    // kludges say so to the far side.
+    message_.setOrigin(outbound_->origin);
     scanHostDirectory_ = scanHostDirectory(settings.scanDirectory);
     // The stored copy is the sysop's record of what went out; no tosser may send it again.
     message_.setAttribute(message_.getAttribute() | FidoMessage::kSent);
@@ -99,7 +102,8 @@ std::string BatchWriter::packedMessage(const OutboundBatch& batch) const {
 // numbers it supplies, and the message is written all the same. Nothing is written for the
 // destination before its busy flag is held and its packet found sound.
 Status BatchWriter::writeFor(const Destination& destination, const OutboundBatch& batch) {
-    const FidoAddress address(destination.address.c_str());
+    const FidoAddress written(destination.address.c_str());
+    const FidoAddress address = outbound_ ? withZone(written, outbound_->zone) : written;
     message_.setDestination(address);
     message_.makeIntl();
     message_.makeTopt();

@@ -156,6 +156,22 @@ TEST(OutboundPacket, AnExistingOneGetsTheMessageInPlaceOfItsClosingWord) {
     EXPECT_EQ(packet.messages[1].subject, "D.ZIP ");
 }
 
+// In the outbound an address without a zone is in the outbound's zone: the far side reads it
+// so from the INTL line and the packet's header.
+TEST(OutboundPacket, AddressesWithoutAZoneAreInTheOutboundsZone) {
+    Sandboxed sandbox;
+    sandbox.writeConfig(outboundOnly()
+                            .set("FROM_ADDRESS", "250/100")
+                            .set("TO_ADDRESS", "250/1")
+                            .add("OUTBOUND_ZONE", "2"));
+    ASSERT_EQ(sandbox.run().exitStatus, 0);
+    const PacketContents packet = readPacket(sandbox.drive / "outb/00fa0001.hut");
+    ASSERT_EQ(packet.messages.size(), 1u);
+    EXPECT_EQ(packet.messages[0].text.rfind("\1INTL 2:250/1 2:250/100\r\n", 0), 0u);
+    const std::string header = sandbox.drive.read("outb/00fa0001.hut").substr(0, 58);
+    EXPECT_EQ(header.substr(46, 4), std::string("\2\0\2\0", 4));
+}
+
 // The mailer knows no drive letters and no case folding: each line is the host path of the
 // file as found on disk, whatever case SCAN_DIR is written in.
 TEST(OutboundFlowFile, NamesEachFileByItsHostPathAndAddsToALastLineWithoutItsEnd) {
