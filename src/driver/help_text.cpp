@@ -35,13 +35,18 @@ const char* const kSettingLines[] = {
     "  TO_USER_NAME    the recipient's name; the n-th pairs with the n-th TO_ADDRESS",
     "  PRIORITY        HOLD, CRASH or NORMAL (required)",
     "  LETTER_FILE     the text of every message (default: talven.msg)",
-    "  MESSAGE_DIR     the mailer's netmail directory (required)",
+    "  MESSAGE_DIR     the mailer's netmail directory (required without OUTBOUND_DIR)",
+    "  OUTBOUND_DIR    the mailer's BinkleyTerm-style outbound: packets and flow",
+    "                  files go there directly (with MESSAGE_DIR, a copy marked Sent)",
+    "  OUTBOUND_ZONE   the zone of OUTBOUND_DIR (default: the zone of FROM_ADDRESS)",
+    "  PACKET_PASSWORD the password of new packets, up to 8 characters (default none)",
     "  ADD_FILELIST    Yes: end each message with a table of its attached files",
     "  INIT_SCAN       Yes: create DBRIDGE.RSN in DBRIDGE_DIR at the end of a run",
     "  DBRIDGE_DIR     where DBRIDGE.RSN goes (required with INIT_SCAN = Yes)",
     "Drive letters stand for the host directories that TALVEN_DRIVE_A to",
     "TALVEN_DRIVE_Z name; C: is / when its variable is unset. TALVEN_LOCK_WAIT is",
-    "how many seconds a run waits for another to let go of MESSAGE_DIR (60).",
+    "how many seconds a run waits for another to let go of MESSAGE_DIR (or of",
+    "OUTBOUND_DIR without it), and for each node's busy flag (60).",
 };
 
 const char* const kExitLines[] = {
