@@ -30,14 +30,15 @@ struct BinkdNodeSetup {
     std::string linkAddress;  // the one other node
     int linkPort = 0;         // its port on 127.0.0.1; 0 when this node never calls it
     std::string linkPassword; // the session password, the same on both sides
-    // Further links with the same password: address and port (0 when never called).
-    std::vector<std::pair<std::string, int>> moreLinks;
 };
+
+// Further links of a node, with the same password: address and port (0 when never called).
+using MoreLinks = std::vector<std::pair<std::string, int>>;
 
 // One node's binkd configuration, written to <home>/binkd.conf when constructed.
 class BinkdNode {
   public:
-    explicit BinkdNode(BinkdNodeSetup setup);
+    explicit BinkdNode(BinkdNodeSetup setup, MoreLinks moreLinks = {});
 
     const BinkdNodeSetup& setup() const { return setup_; }
     std::string configFile() const { return setup_.home + "/binkd.conf"; }
@@ -53,6 +54,7 @@ class BinkdNode {
 
   private:
     BinkdNodeSetup setup_;
+    MoreLinks moreLinks_;
 };
 
 // `binkd -s` for a node that listens, from construction until the object goes; then it is

@@ -96,16 +96,9 @@ class OutboundBinkd : public ::testing::Test {
         for (const std::string& address : addresses) {
             auto destination = std::make_unique<Destination>(address);
             const int port = destinationsPoll ? 0 : peer::freeLocalPort();
-            destination->node =
-                std::make_unique<BinkdNode>(BinkdNodeSetup{destination->site.dir() / "binkd",
-                                                           address,
-                                                           destination->site.outbound(),
-                                                           destination->site.inbound(),
-                                                           port,
-                                                           kNodeA,
-                                                           portA,
-                                                           kPassword,
-                                                           {}});
+            destination->node = std::make_unique<BinkdNode>(BinkdNodeSetup{
+                destination->site.dir() / "binkd", address, destination->site.outbound(),
+                destination->site.inbound(), port, kNodeA, portA, kPassword});
             links.emplace_back(address, port);
             destinations_.push_back(std::move(destination));
         }
@@ -113,7 +106,8 @@ class OutboundBinkd : public ::testing::Test {
         links.erase(links.begin());
         nodeA_ = std::make_unique<BinkdNode>(
             BinkdNodeSetup{robot_ / "binkd", kNodeA, robot_ / "outb", robot_ / "inbound", portA,
-                           first.first, first.second, kPassword, links});
+                           first.first, first.second, kPassword},
+            links);
         if (destinationsPoll) {
             serverA_ = std::make_unique<BinkdServer>(*nodeA_);
             ASSERT_TRUE(serverA_->ready()) << serverA_->problem();
