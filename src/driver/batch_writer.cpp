@@ -1,10 +1,50 @@
 #include "driver/batch_writer.h"
 
+#include "driver/lock_wait.h"
 #include "driver/message_numbering.h"
 #include "fido/fido_address.h"
 #include "fido/fido_message.h"
+#include "platform/dos_path.h"
+#include "platform/host_fs.h"
 
 namespace talven {
+
+namespace {
+
+// What a packed message carries of the attribute: Private, Crash, FileAttached, Hold,
+// FileRequest and the receipt bits. Local, KillSent and Sent belong to the sending system.
+constexpr std::uint16_t kPackedAttributes =
+    0x0001 | 0x0002 | 0x0010 | 0x0200 | 0x0800 | 0x1000 | 0x2000 | 0x4000;
+
+OutboundSetup outboundSetup(const FidoMessage& message, const RunSettings& settings) {
+    OutboundSetup setup;
+    setup.directory = settings.outboundDirectory;
+    setup.zone = settings.outboundZone;
+    setup.flavour = flavourOf(settings.priority);
+    setup.origin = withZone(message.getOrigin(), settings.outboundZone);
+    setup.date = message.getDate();
+    setup.password = settings.packetPassword;
+    setup.busyWait = lockWait();
+    return setup;
+}
+
+// The mailer knows no drive letters and no case folding: the flow file names each file by its
+// absolute host path, every component as the host spells it.
+std::string scanHostDirectory(const std::string& scanDirectory) {
+    std::string hostPath;
+    if (!host::resolvePath(scanDirectory, hostPath))
+        hostPath = scanDirectory;
+    std::string workingDirectory;
+    if (hostPath.empty() || hostPath.front() != '/') {
+        if (host::workingDirectory(workingDirectory))
+            hostPath = host::joinHostPath(workingDirectory, hostPath == "." ? "" : hostPath);
+    }
+    if (hostPath.empty() || hostPath.back() != '/')
+        hostPath += '/';
+    return hostPath;
+}
+
+} // namespace
 
 Status messageWriteFailed() {
     return Status::fatal(
@@ -13,29 +53,76 @@ Status messageWriteFailed() {
 
 BatchWriter::BatchWriter(FidoMessage& message, const RunSettings& settings, int lastNumber)
     : message_(message), destinations_(settings.destinations),
-      messageDirectory_(settings.messageDirectory), lastNumber_(lastNumber) {}
+      messageDirectory_(settings.messageDirectory), lastNumber_(lastNumber) {
+    if (settings.outboundDirectory.empty())
+        return;
+    outbound_ = outboundSetup(message, settings);
+    // In the outbound an address without a zone is in the outbound's zone, and the message's
+    // kludges say so to the far side.
+    message_.setOrigin(outbound_->origin);
+    scanHostDirectory_ = scanHostDirectory(settings.scanDirectory);
+    // The stored copy is the sysop's record of what went out; no tosser may send it again.
+    message_.setAttribute(message_.getAttribute() | FidoMessage::kSent);
+}
 
 Status BatchWriter::write(const FileBatch& batch) {
     message_.setSubject(batch.subject().c_str());
     message_.setText(batch.text().c_str());
+    const OutboundBatch outbound = outbound_ ? outboundBatch(batch) : OutboundBatch();
     for (const Destination& destination : destinations_) {
-        if (Status status = writeFor(destination); status.isFatal())
+        if (Status status = writeFor(destination, outbound); status.isFatal())
             return status;
     }
     return Status::ok();
 }
 
+BatchWriter::OutboundBatch BatchWriter::outboundBatch(const FileBatch& batch) const {
+    OutboundBatch outbound;
+    for (const host::DirectoryEntry& file : batch.files()) {
+        outbound.subject += file.name + ' ';
+        outbound.flowLines += scanHostDirectory_ + file.name + "\r\n";
+    }
+    return outbound;
+}
+
+// The message as the far side gets it: kludge lines and body as the stored message has them,
+// the subject without directories.
+std::string BatchWriter::packedMessage(const OutboundBatch& batch) const {
+    FidoMessage packed(message_);
+    packed.setSubject(batch.subject.c_str());
+    packed.setAttribute(message_.getAttribute() & kPackedAttributes);
+    const std::string text = std::string(message_.getIntlLine()) + message_.getFmptLine() +
+                             message_.getToptLine() + message_.getPidLine() +
+                             (message_.getText() ? message_.getText() : "");
+    packed.setText(text.c_str());
+    return packed.packedBytes();
+}
+
 // The address's error is not looked at: a text that is no proper address still gives the
-// numbers it supplies, and the message is written all the same.
-Status BatchWriter::writeFor(const Destination& destination) {
-    const FidoAddress address(destination.address.c_str());
+// numbers it supplies, and the message is written all the same. Nothing is written for the
+// destination before its busy flag is held and its packet found sound.
+Status BatchWriter::writeFor(const Destination& destination, const OutboundBatch& batch) {
+    const FidoAddress written(destination.address.c_str());
+    const FidoAddress address = outbound_ ? withZone(written, outbound_->zone) : written;
     message_.setDestination(address);
     message_.makeIntl();
     message_.makeTopt();
     message_.makeFmpt();
     message_.setToName(destination.userName.c_str());
-    if (lastNumber_ >= kLastMessageNumber)
+    if (!messageDirectory_.empty() && lastNumber_ >= kLastMessageNumber)
         return messageNumberLimitReached();
+    std::optional<OutboundNode> node;
+    if (outbound_) {
+        node.emplace(*outbound_, address);
+        if (Status status = node->open(); status.isFatal())
+            return status;
+        if (Status status = node->add(packedMessage(batch), batch.flowLines); status.isFatal())
+            return status;
+    }
+    return messageDirectory_.empty() ? Status::ok() : writeStored();
+}
+
+Status BatchWriter::writeStored() {
     ++lastNumber_;
     const std::string path = messageDirectory_ + std::to_string(lastNumber_) + ".msg";
     message_.writeStored(path.c_str());

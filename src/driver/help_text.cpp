@@ -36,7 +36,8 @@ constexpr const char* kSettingsCaption =
 const char* const kEnvironmentLines[] = {
     "Drive letters stand for the host directories that TALVEN_DRIVE_A to",
     "TALVEN_DRIVE_Z name; C: is / when its variable is unset. TALVEN_LOCK_WAIT is",
-    "how many seconds a run waits for another to let go of MESSAGE_DIR (60).",
+    "how many seconds a run waits for another to let go of MESSAGE_DIR (or of",
+    "OUTBOUND_DIR without it), and for each node's busy flag (60).",
 };
 
 const char* const kExitLines[] = {

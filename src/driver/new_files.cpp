@@ -98,11 +98,18 @@ Status walkNewFiles(const RunSettings& settings, host::DirectoryScan& scan, Sent
 }
 
 Status sendNewFiles(const RunSettings& settings, FidoMessage& message) {
-    const int highestNumber = highestMessageNumber(settings.messageSearchPattern);
+    const bool withMessages = !settings.messageDirectory.empty();
+    const int highestNumber =
+        withMessages ? highestMessageNumber(settings.messageSearchPattern) : 0;
     host::DirectoryScan scan(settings.scanPattern, scanNameRule(settings));
     BatchWriter writer(message, settings, highestNumber);
     SentLog sentLog(settings.logFile, settings.longNames);
-    PendingLog pending(sentLog, settings.messageDirectory);
+    std::vector<PendingLog::Written> written;
+    if (withMessages)
+        written.push_back({settings.messageDirectory, messageWriteFailed});
+    if (!settings.outboundDirectory.empty())
+        written.push_back({settings.outboundDirectory, outboundWriteFailed});
+    PendingLog pending(sentLog, written);
     MessageOutlet outlet(writer, pending);
 
     const Status walked = walkNewFiles(settings, scan, sentLog, outlet);

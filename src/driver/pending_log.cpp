@@ -4,8 +4,11 @@
 
 namespace talven {
 
-PendingLog::PendingLog(SentLog& log, const std::string& messageDirectory)
-    : log_(log), messages_(messageDirectory) {}
+PendingLog::PendingLog(SentLog& log, const std::vector<Written>& directories) : log_(log) {
+    for (const Written& written : directories)
+        messages_.emplace_back(std::make_unique<host::StorageFlush>(written.directory),
+                               written.failure);
+}
 
 void PendingLog::add(const std::vector<host::DirectoryEntry>& files) {
     files_.insert(files_.end(), files.begin(), files.end());
@@ -14,11 +17,15 @@ void PendingLog::add(const std::vector<host::DirectoryEntry>& files) {
 Status PendingLog::commit() {
     if (files_.empty())
         return Status::ok();
-    const bool durable = messages_.flush();
-    if (durable)
+    Status (*failure)() = nullptr;
+    for (const auto& [messages, failed] : messages_) {
+        if (!messages->flush() && failure == nullptr)
+            failure = failed;
+    }
+    if (failure == nullptr)
         log_.append(files_);
     files_.clear();
-    return durable ? Status::ok() : messageWriteFailed();
+    return failure == nullptr ? Status::ok() : failure();
 }
 
 } // namespace talven

@@ -1,7 +1,8 @@
 // The commit order of a run: a file enters the sent-file log only once every message that
-// attaches it is complete on stable storage. The files of written batches wait here; at each
-// commit point the messages are flushed first and the files recorded after, so that neither a
-// crash nor a full disk can leave a file recorded as sent whose message is gone.
+// attaches it is complete on stable storage, as a stored message or in an outbound packet and
+// flow file. The files of written batches wait here; at each commit point the messages are
+// flushed first and the files recorded after, so that neither a crash nor a full disk can leave
+// a file recorded as sent whose message is gone.
 #pragma once
 
 #include "driver/sent_log.h"
@@ -10,7 +11,9 @@
 #include "platform/storage_flush.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace talven {
@@ -20,8 +23,16 @@ constexpr std::size_t kCommitEvery = 1000;
 
 class PendingLog {
   public:
-    // Made before the first message is written into `messageDirectory`; `log` outlives it.
-    PendingLog(SentLog& log, const std::string& messageDirectory);
+    // A directory the batches are written into, and the line that ends the run when what was
+    // written there cannot be made durable.
+    struct Written {
+        std::string directory;
+        Status (*failure)();
+    };
+
+    // Made before the first message is written into the directories (the message directory,
+    // the outbound, or both); `log` outlives it.
+    PendingLog(SentLog& log, const std::vector<Written>& directories);
 
     // The files of a batch whose messages have all been written.
     void add(const std::vector<host::DirectoryEntry>& files);
@@ -34,7 +45,8 @@ class PendingLog {
 
   private:
     SentLog& log_;
-    host::StorageFlush messages_;
+    // One for each directory's file system, with its failure.
+    std::vector<std::pair<std::unique_ptr<host::StorageFlush>, Status (*)()>> messages_;
     std::vector<host::DirectoryEntry> files_;
 };
 

@@ -4,8 +4,8 @@
 #include "driver/banner.h"
 #include "driver/check.h"
 #include "driver/command_line.h"
-#include "driver/decimal_number.h"
 #include "driver/help_text.h"
+#include "driver/lock_wait.h"
 #include "driver/new_files.h"
 #include "driver/rescan_flag.h"
 #include "driver/settings.h"
@@ -15,10 +15,6 @@
 #include "platform/program_path.h"
 #include "platform/settled_directories.h"
 
-#include <chrono>
-#include <cstdlib>
-#include <optional>
-
 namespace talven {
 
 namespace {
@@ -26,22 +22,6 @@ namespace {
 constexpr int kExitDone = 0;
 constexpr int kExitFatal = 1;
 constexpr int kExitUsageError = 2;
-
-constexpr std::chrono::seconds kDefaultLockWait(60);
-
-// TALVEN_LOCK_WAIT: the seconds a run waits for another to let go of the message directory. A
-// value that is no plain number of seconds counts as unset.
-std::chrono::milliseconds lockWait() {
-    const char* const value = std::getenv("TALVEN_LOCK_WAIT");
-    if (value == nullptr)
-        return kDefaultLockWait;
-    const std::string text = value;
-    const std::optional<std::int64_t> seconds = leadingDecimal(text);
-    const bool plain = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-    if (!seconds || !plain || *seconds > 24 * 3600)
-        return kDefaultLockWait;
-    return std::chrono::seconds(*seconds);
-}
 
 Status runSteps(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings,
                 MessageObjects& objects) {
@@ -53,17 +33,22 @@ Status runSteps(KeyedSnapshot& reader, const std::string& programPath, RunSettin
     // directory cannot be locked the run goes on as it would without the lock; where another
     // holds it past the wait, the run ends before it writes anything, so that cron's runs do
     // not pile up behind a stuck one.
-    const host::DirectoryLock messageDirectoryLock(settings.messageDirectory, lockWait());
-    if (messageDirectoryLock.wasHeldElsewhere())
-        return Status::fatal("Another run holds MESSAGE_DIR. Aborting...");
+    // Without a message directory the outbound is what two runs share.
+    const bool withMessages = !settings.messageDirectory.empty();
+    const host::DirectoryLock runLock(
+        withMessages ? settings.messageDirectory : settings.outboundDirectory, lockWait());
+    if (runLock.wasHeldElsewhere())
+        return Status::fatal(withMessages ? "Another run holds MESSAGE_DIR. Aborting..."
+                                          : "Another run holds OUTBOUND_DIR. Aborting...");
     // With the directory to itself, the run knows that a temporary message file there is left
     // over from a run that was killed.
-    if (messageDirectoryLock.isHeld())
+    if (withMessages && runLock.isHeld())
         host::removeLeftoverTemporaries(settings.messageDirectory);
     // Thousands of files are created and opened in these directories; each is found on the
     // host once.
     host::SettledDirectories settled;
-    settled.settle(settings.messageDirectory);
+    if (withMessages)
+        settled.settle(settings.messageDirectory);
     settled.settleDirectoryOf(settings.logFile);
     if (settings.rescanRequested)
         settled.settleDirectoryOf(settings.rescanFlagPath);

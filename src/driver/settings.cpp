@@ -2,6 +2,7 @@
 
 #include "config/keyed_snapshot.h"
 #include "driver/config_lookup.h"
+#include "driver/decimal_number.h"
 #include "driver/destinations.h"
 #include "driver/dos_paths.h"
 #include "driver/letter.h"
@@ -10,6 +11,7 @@
 #include "driver/version.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
+#include "platform/host_fs.h"
 
 #include <utility>
 
@@ -125,9 +127,82 @@ Status stampMessage(SettingsContext& context) {
     return Status::ok();
 }
 
+// The longest path the outbound adds below OUTBOUND_DIR: a zone sibling's suffix, a point
+// folder and a point's file.
+constexpr std::size_t kLongestOutboundAddition = sizeof(".fff/ffffffff.pnt/0000ffff.bsy") - 1;
+constexpr std::size_t kPacketPasswordLimit = 8;
+
+// OUTBOUND_DIR is kept as the host path it names, which must be a directory: the outbound's
+// folders and files are made below it, and never a directory of that name.
+Status readOutboundDirectory(KeyedSnapshot& reader, RunSettings& settings) {
+    const Lookup lookup = lookUp(reader, "OUTBOUND_DIR");
+    if (!lookup.hasValue())
+        return Status::ok();
+    std::string hostPath;
+    if (!host::resolvePath(*lookup.text, hostPath) || !host::isHostDirectory(hostPath))
+        return configurationError("OUTBOUND_DIR not found");
+    while (hostPath.size() > 1 && hostPath.back() == '/')
+        hostPath.pop_back();
+    if (hostPath.front() != '/') {
+        std::string workingDirectory;
+        if (!host::workingDirectory(workingDirectory))
+            return configurationError("OUTBOUND_DIR not found");
+        hostPath = host::joinHostPath(workingDirectory, hostPath == "." ? "" : hostPath);
+        if (hostPath.size() > 1 && hostPath.back() == '/')
+            hostPath.pop_back();
+    }
+    settings.outboundDirectory = hostPath;
+    if (lookup.cut || hostPath.size() + kLongestOutboundAddition > kMaxPathLength)
+        return valueTooLong("OUTBOUND_DIR");
+    return Status::ok();
+}
+
+// A plain decimal zone number from 1 to 65535 (kept as its 16-bit word, as addresses keep
+// theirs); without it, the zone of FROM_ADDRESS.
+Status readOutboundZone(KeyedSnapshot& reader, const FidoAddress& origin, RunSettings& settings) {
+    settings.outboundZone = origin.getZone();
+    const Lookup lookup = lookUp(reader, "OUTBOUND_ZONE");
+    if (!lookup.hasValue())
+        return Status::ok();
+    const std::string& text = *lookup.text;
+    const std::optional<std::int64_t> zone = leadingDecimal(text);
+    const bool plain = text.find_first_not_of("0123456789") == std::string::npos;
+    if (!plain || !zone || *zone < 1 || *zone > 65535)
+        return configurationError("OUTBOUND_ZONE is no zone number");
+    settings.outboundZone = static_cast<std::int16_t>(static_cast<std::uint16_t>(*zone));
+    return Status::ok();
+}
+
+Status readPacketPassword(KeyedSnapshot& reader, RunSettings& settings) {
+    const Lookup lookup = lookUp(reader, "PACKET_PASSWORD");
+    if (!lookup.hasValue())
+        return Status::ok();
+    if (lookup.cut || lookup.text->size() > kPacketPasswordLimit)
+        return valueTooLong("PACKET_PASSWORD");
+    settings.packetPassword = *lookup.text;
+    return Status::ok();
+}
+
+// The outbound's settings are read only when OUTBOUND_DIR is set.
+Status readOutbound(SettingsContext& context) {
+    KeyedSnapshot& reader = context.reader;
+    RunSettings& settings = context.settings;
+    const FidoAddress& origin = *context.objects.origin;
+    if (Status status = readOutboundDirectory(reader, settings); status.isFatal())
+        return status;
+    if (settings.outboundDirectory.empty())
+        return Status::ok();
+    if (Status status = readOutboundZone(reader, origin, settings); status.isFatal())
+        return status;
+    return readPacketPassword(reader, settings);
+}
+
+// Optional when the run sends into the outbound.
 Status readMessageDirectory(SettingsContext& context) {
     const Lookup lookup = lookUp(context.reader, "MESSAGE_DIR");
     RunSettings& settings = context.settings;
+    if (!lookup.hasValue() && !settings.outboundDirectory.empty())
+        return Status::ok();
     if (!lookup.hasValue())
         return configurationError("MESSAGE_DIR mandatory");
     settings.messageDirectory = withTrailingSeparator(*lookup.text);
@@ -164,7 +239,8 @@ using SettingStep = Status (*)(SettingsContext&);
 constexpr SettingStep kSettingSteps[] = {
     readLogFile,      readScanPattern,     makeMessage,          readOrigin,
     readFromUserName, readDestinationList, readRescanRequest,    readPriority,
-    stampMessage,     readLetterFile,      readMessageDirectory, readWalkSwitches,
+    stampMessage,     readLetterFile,      readOutbound,         readMessageDirectory,
+    readWalkSwitches,
 };
 
 } // namespace

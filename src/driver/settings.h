@@ -33,8 +33,11 @@ struct RunSettings {
     std::uint16_t priority = 0;       // the attribute bits of PRIORITY
     std::string letterFile;           // the letter's path as the run opens it
     std::string letter;               // at most 8192 bytes, none of them NUL
-    std::string messageDirectory;     // ends in a separator
+    std::string messageDirectory;     // ends in a separator; empty when only OUTBOUND_DIR is set
     std::string messageSearchPattern; // the message directory followed by *.msg
+    std::string outboundDirectory;    // the host path, no separator at the end; empty when unset
+    std::int16_t outboundZone = 0;    // the zone whose outbound OUTBOUND_DIR is
+    std::string packetPassword;       // at most 8 characters
     bool withFileList = false;        // ADD_FILELIST
     bool longNames = false;           // LONG_NAMES: the scan offers long names too
 };

@@ -17,12 +17,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class FidoMessage {
   public:
     // FidoNet attribute bits that this system sets.
     static constexpr std::uint16_t kPrivate = 0x0001;
     static constexpr std::uint16_t kCrash = 0x0002;
+    static constexpr std::uint16_t kSent = 0x0008;
     static constexpr std::uint16_t kFileAttached = 0x0010;
     static constexpr std::uint16_t kLocal = 0x0100;
     static constexpr std::uint16_t kHoldForPickup = 0x0200;
@@ -131,6 +133,9 @@ class FidoMessage {
     // Appends the message as a packed message (creating the file when missing) and sets the
     // packet offset to the end of the file. 103 when a write fails.
     void appendPacked(const char* path = nullptr);
+    // The bytes appendPacked writes: the packed message alone, without the packet's header or
+    // its closing word.
+    std::string packedBytes() const;
 
     std::int16_t error = 0;
 

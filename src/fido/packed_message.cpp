@@ -8,7 +8,6 @@
 #include "fido/message_text_reader.h"
 #include "platform/file.h"
 
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -38,10 +37,6 @@ void readPackedString(host::File& file, fido::FixedText<Width>& field) {
             kept[length++] = static_cast<char>(byte);
     }
     field.assign(kept);
-}
-
-bool writeString(host::File& file, const char* text) {
-    return file.write(text, std::strlen(text) + 1);
 }
 
 // Packet files beyond 2 GiB do not occur; an offset past the 32-bit range is held at its top.
@@ -95,12 +90,7 @@ void FidoMessage::readPacked(const char* path) {
     packetOffset_ = packetOffsetOf(file.position());
 }
 
-void FidoMessage::appendPacked(const char* path) {
-    if (!takeFileName(path))
-        return;
-    host::File file;
-    if (!openFile(file, host::FileMode::AppendBinary))
-        return;
+std::string FidoMessage::packedBytes() const {
     const std::uint16_t values[kWordCount] = {kMessageType,
                                               fido::wordOf(origNode_),
                                               fido::wordOf(destNode_),
@@ -112,12 +102,22 @@ void FidoMessage::appendPacked(const char* path) {
     for (std::size_t i = 0; i < kWordCount; ++i)
         fido::storeWord(words + 2 * i, values[i]);
 
-    const char* const text = text_ ? text_.get() : "";
-    const bool written = file.write(words, sizeof words) && writeString(file, dateTime_.c_str()) &&
-                         writeString(file, toUserName_.c_str()) &&
-                         writeString(file, fromUserName_.c_str()) &&
-                         writeString(file, subject_.c_str()) && writeString(file, text);
-    if (!written) {
+    std::string bytes(reinterpret_cast<const char*>(words), sizeof words);
+    for (const char* text : {dateTime_.c_str(), toUserName_.c_str(), fromUserName_.c_str(),
+                             subject_.c_str(), text_ ? text_.get() : ""}) {
+        bytes += text;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+void FidoMessage::appendPacked(const char* path) {
+    if (!takeFileName(path))
+        return;
+    host::File file;
+    if (!openFile(file, host::FileMode::AppendBinary))
+        return;
+    if (!file.write(packedBytes())) {
         error = 103;
         return;
     }

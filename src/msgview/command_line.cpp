@@ -14,6 +14,8 @@ bool parseCommandLine(const std::vector<std::string>& arguments, Options& option
             optionsEnded = true;
         } else if (argument == "--packet") {
             options.packet = true;
+        } else if (argument == "--outbound") {
+            options.outbound = true;
         } else if (argument == "--json") {
             options.json = true;
         } else if (argument == "--help" || argument == "-h") {
@@ -25,6 +27,10 @@ bool parseCommandLine(const std::vector<std::string>& arguments, Options& option
             return false;
         }
     }
+    if (options.packet && options.outbound) {
+        problem = "--packet and --outbound exclude each other";
+        return false;
+    }
     if (options.files.empty() && !options.help && !options.version) {
         problem = "no file given";
         return false;
@@ -33,7 +39,7 @@ bool parseCommandLine(const std::vector<std::string>& arguments, Options& option
 }
 
 std::string usageLine() {
-    return "Usage: talven-msg [--packet] [--json] FILE...\n";
+    return "Usage: talven-msg [--packet | --outbound] [--json] FILE...\n";
 }
 
 std::string usageText() {
@@ -42,6 +48,10 @@ std::string usageText() {
            "of mail packets, one after the other.\n"
            "\n"
            "  --packet    read each FILE as a mail packet and show every message in it\n"
+           "              (*.pkt, or an outbound's *.out, *.cut, *.hut)\n"
+           "  --outbound  read each FILE as a BinkleyTerm-style outbound directory and show\n"
+           "              what waits for each node: packets with their messages, flow\n"
+           "              files with each line, marked (not found) when its file is missing\n"
            "  --json      one JSON object per message and line, for scripts\n"
            "  --help, -h  show this text\n"
            "  --version   show the name and version\n"

@@ -7,8 +7,9 @@
 namespace msgview {
 
 struct Options {
-    bool packet = false; // the files are mail packets, not stored messages
-    bool json = false;   // JSON Lines instead of the view for a person
+    bool packet = false;   // the files are mail packets, not stored messages
+    bool outbound = false; // the files are outbound directories
+    bool json = false;     // JSON Lines instead of the view for a person
     bool help = false;
     bool version = false;
     std::vector<std::string> files;

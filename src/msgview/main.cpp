@@ -7,6 +7,7 @@
 #include "msgview/command_line.h"
 #include "msgview/json_view.h"
 #include "msgview/message_view.h"
+#include "msgview/outbound_listing.h"
 #include "msgview/show_file.h"
 
 namespace {
@@ -26,6 +27,16 @@ std::unique_ptr<msgview::MessageWriter> viewFor(const msgview::Options& options)
 bool showFiles(const msgview::Options& options, msgview::MessageWriter& view) {
     bool allRead = true;
     for (const std::string& file : options.files) {
+        if (options.outbound) {
+            const std::string problems = msgview::showOutbound(file, options.json, view, std::cout);
+            std::cout.flush();
+            for (std::size_t at = 0, end; at < problems.size(); at = end + 1) {
+                end = problems.find('\n', at);
+                std::cerr << "talven-msg: " << problems.substr(at, end - at) << std::endl;
+            }
+            allRead = allRead && problems.empty();
+            continue;
+        }
         const std::string problem = options.packet ? msgview::showPacket(file, view)
                                                    : msgview::showStoredMessage(file, view);
         if (!problem.empty()) {

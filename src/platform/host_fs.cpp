@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace host {
@@ -82,6 +83,17 @@ bool isPathPrefix(const std::string& prefix, const std::string& path) {
     if (path.compare(0, prefix.size(), prefix) != 0)
         return false;
     return path.size() == prefix.size() || path[prefix.size()] == '/';
+}
+
+bool makeDirectory(const std::string& dir) {
+    if (::mkdir(dir.c_str(), 0777) == 0)
+        return true;
+    return errno == EEXIST && isHostDirectory(dir);
+}
+
+bool isHostDirectory(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 } // namespace host

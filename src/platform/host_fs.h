@@ -27,4 +27,11 @@ std::string joinHostPath(const std::string& dir, const std::string& name);
 // at a time (`/srv/fi` is no prefix of `/srv/fido`). Both must be absolute and canonical.
 bool isPathPrefix(const std::string& prefix, const std::string& path);
 
+// Creates host directory `dir` with mode 0777 less the umask; true also when a directory
+// stands there already.
+bool makeDirectory(const std::string& dir);
+
+// True when host path `path` names a directory (through symbolic links).
+bool isHostDirectory(const std::string& path);
+
 } // namespace host

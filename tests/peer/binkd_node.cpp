@@ -72,7 +72,8 @@ pid_t parentOf(pid_t pid) {
     return state == 'Z' ? -1 : parent; // a zombie listens no more
 }
 
-std::string configuration(const BinkdNodeSetup& s, const BinkdNode& node) {
+std::string configuration(const BinkdNodeSetup& s, const MoreLinks& moreLinks,
+                          const BinkdNode& node) {
     std::ostringstream conf;
     conf << "domain " << kDomain << " " << s.outbound << " 2\n"
          << "address " << s.address << "@" << kDomain << "\n"
@@ -90,10 +91,14 @@ std::string configuration(const BinkdNodeSetup& s, const BinkdNode& node) {
         conf << "iport " << s.listenPort << "\n"
              << "listen 127.0.0.1\n" // without it binkd listens on every address
              << "pid-file " << node.pidFile() << "\n";
-    const std::string where =
-        s.linkPort != 0 ? "127.0.0.1:" + std::to_string(s.linkPort) : std::string("-");
-    conf << "node " << s.linkAddress << "@" << kDomain << " " << where << " " << s.linkPassword
-         << "\n";
+    std::vector<std::pair<std::string, int>> links = {{s.linkAddress, s.linkPort}};
+    links.insert(links.end(), moreLinks.begin(), moreLinks.end());
+    for (const auto& [address, port] : links) {
+        const std::string where =
+            port != 0 ? "127.0.0.1:" + std::to_string(port) : std::string("-");
+        conf << "node " << address << "@" << kDomain << " " << where << " " << s.linkPassword
+             << "\n";
+    }
     return conf.str();
 }
 
@@ -129,11 +134,13 @@ int freeLocalPort() {
     return ntohs(address.sin_port);
 }
 
-BinkdNode::BinkdNode(BinkdNodeSetup setup) : setup_(std::move(setup)) {
+BinkdNode::BinkdNode(BinkdNodeSetup setup, MoreLinks moreLinks)
+    : setup_(std::move(setup)), moreLinks_(std::move(moreLinks)) {
     for (const std::string& dir : {setup_.home, setup_.outbound, setup_.inbound, nonsecureInbound(),
                                    setup_.home + "/temp-inbound"})
         fs::create_directories(dir);
-    std::ofstream(configFile(), std::ios::binary | std::ios::trunc) << configuration(setup_, *this);
+    std::ofstream(configFile(), std::ios::binary | std::ios::trunc)
+        << configuration(setup_, moreLinks_, *this);
 }
 
 std::string BinkdNode::log() const {
@@ -142,6 +149,13 @@ std::string BinkdNode::log() const {
 
 RunResult BinkdNode::call() const {
     const ChildResult result = runChild(binkdSpec(*this, "-p"));
+    return RunResult{result.startError != 0 ? -1 : result.exitStatus, result.output};
+}
+
+RunResult BinkdNode::poll(const std::string& address) const {
+    ChildSpec spec = binkdSpec(*this, "-p");
+    spec.arguments.insert(spec.arguments.begin() + 1, {"-P", address + "@" + kDomain});
+    const ChildResult result = runChild(spec);
     return RunResult{result.startError != 0 ? -1 : result.exitStatus, result.output};
 }
 

@@ -8,6 +8,8 @@
 
 #include <string>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 namespace peer {
 
@@ -30,10 +32,13 @@ struct BinkdNodeSetup {
     std::string linkPassword; // the session password, the same on both sides
 };
 
+// Further links of a node, with the same password: address and port (0 when never called).
+using MoreLinks = std::vector<std::pair<std::string, int>>;
+
 // One node's binkd configuration, written to <home>/binkd.conf when constructed.
 class BinkdNode {
   public:
-    explicit BinkdNode(BinkdNodeSetup setup);
+    explicit BinkdNode(BinkdNodeSetup setup, MoreLinks moreLinks = {});
 
     const BinkdNodeSetup& setup() const { return setup_; }
     std::string configFile() const { return setup_.home + "/binkd.conf"; }
@@ -44,9 +49,12 @@ class BinkdNode {
 
     // `binkd -p`: makes the calls that the outbound asks for and returns when they are done.
     RunResult call() const;
+    // `binkd -p -P ADDRESS`: calls that node to pick up what it holds for this one.
+    RunResult poll(const std::string& address) const;
 
   private:
     BinkdNodeSetup setup_;
+    MoreLinks moreLinks_;
 };
 
 // `binkd -s` for a node that listens, from construction until the object goes; then it is

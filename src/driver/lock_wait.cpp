@@ -1,0 +1,31 @@
+#include "driver/lock_wait.h"
+
+#include "driver/decimal_number.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace talven {
+
+namespace {
+
+constexpr std::chrono::seconds kDefaultLockWait(60);
+
+} // namespace
+
+// A value that is no plain number of seconds counts as unset.
+std::chrono::milliseconds lockWait() {
+    const char* const value = std::getenv("TALVEN_LOCK_WAIT");
+    if (value == nullptr)
+        return kDefaultLockWait;
+    const std::string text = value;
+    const std::optional<std::int64_t> seconds = leadingDecimal(text);
+    const bool plain = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    if (!seconds || !plain || *seconds > 24 * 3600)
+        return kDefaultLockWait;
+    return std::chrono::seconds(*seconds);
+}
+
+} // namespace talven

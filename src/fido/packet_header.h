@@ -1,0 +1,35 @@
+// The 58-byte header of a type 2+ mail packet (FSC-0039, FSC-0048), and the check that a packet
+// found on disk is sound enough to be added to: a type-2 header, packed messages one after the
+// other, and the closing zero word as its last two bytes.
+#pragma once
+
+#include "fido/fido_address.h"
+#include "fido/fido_date.h"
+
+#include <cstddef>
+#include <string>
+
+namespace fido {
+
+constexpr std::size_t kPacketHeaderSize = 58;
+// What this system writes as its product code and revision, in the header's split fields.
+constexpr unsigned kPacketProductCode = 0x00FE;
+constexpr unsigned kPacketRevisionMajor = 1;
+constexpr unsigned kPacketRevisionMinor = 10;
+constexpr std::size_t kPacketPasswordLength = 8;
+
+// The header of a packet from `origin` to `destination` (zones and points included), dated
+// with the local calendar fields of `date`; `password` is cut to 8 bytes and NUL-padded.
+std::string packetHeader(const FidoAddress& origin, const FidoAddress& destination,
+                         const FidoDate& date, const std::string& password);
+
+// The two bytes that end every packet.
+inline std::string packetEnd() {
+    return std::string(2, '\0');
+}
+
+// True when `packet` has a type-2 header and reads, message by message, to a zero word that
+// is its last two bytes.
+bool isSoundPacket(const std::string& packet);
+
+} // namespace fido

@@ -1,0 +1,195 @@
+#include "msgview/outbound_listing.h"
+
+#include "msgview/json_view.h"
+#include "msgview/show_file.h"
+#include "platform/ascii.h"
+#include "platform/dos_path.h"
+#include "platform/file.h"
+#include "platform/host_fs.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <vector>
+
+namespace msgview {
+
+namespace {
+
+bool isHex(const std::string& text) {
+    for (const char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    return !text.empty();
+}
+
+int hexValue(const std::string& text) {
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 16));
+}
+
+std::string lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+const char* flavourName(char letter) {
+    switch (letter) {
+    case 'c':
+        return "crash";
+    case 'h':
+        return "hold";
+    case 'd':
+        return "direct";
+    case 'i':
+        return "immediate";
+    default:
+        return "normal";
+    }
+}
+
+// One zone's folder: its zone when it is a sibling (0 for the outbound's own).
+struct ZoneFolder {
+    std::string path;
+    int zone;
+};
+
+class Listing {
+  public:
+    Listing(bool json, MessageWriter& writer, std::ostream& out)
+        : json_(json), writer_(writer), out_(out) {}
+
+    void zone(const ZoneFolder& folder);
+    const std::string& problems() const { return problems_; }
+
+  private:
+    void folder(const std::string& path, const std::string& node, int zone);
+    void packet(const std::string& path, const std::string& address, char flavour);
+    void flow(const std::string& path, const std::string& address, char flavour);
+
+    const bool json_;
+    MessageWriter& writer_;
+    std::ostream& out_;
+    std::string problems_;
+};
+
+std::string addressOf(int zone, int net, int node, int point) {
+    std::string text = zone != 0 ? std::to_string(zone) + ":" : "";
+    text += std::to_string(net) + "/" + std::to_string(node);
+    return point != 0 ? text + "." + std::to_string(point) : text;
+}
+
+void Listing::zone(const ZoneFolder& folder) {
+    this->folder(folder.path, "", folder.zone);
+}
+
+// `node` is the NNNNnnnn of a point folder's node; empty for a zone's folder.
+void Listing::folder(const std::string& path, const std::string& node, int zone) {
+    std::vector<std::string> names;
+    if (!host::listDirectory(path, names)) {
+        problems_ += path + ": cannot be listed\n";
+        return;
+    }
+    for (const std::string& name : names) {
+        const std::string spelled = lower(name);
+        if (spelled.size() != 12 || spelled[8] != '.' || !isHex(spelled.substr(0, 8)))
+            continue;
+        const std::string stem = spelled.substr(0, 8);
+        const std::string extension = spelled.substr(9);
+        const std::string full = host::joinHostPath(path, name);
+        if (node.empty() && extension == "pnt") {
+            folder(full, stem, zone);
+            continue;
+        }
+        const std::string address =
+            node.empty() ? addressOf(zone, hexValue(stem.substr(0, 4)), hexValue(stem.substr(4)), 0)
+                         : addressOf(zone, hexValue(node.substr(0, 4)), hexValue(node.substr(4)),
+                                     hexValue(stem));
+        if (extension.substr(1) == "ut")
+            packet(full, address, extension[0]);
+        else if (extension.substr(1) == "lo")
+            flow(full, address, extension[0]);
+    }
+}
+
+void Listing::packet(const std::string& path, const std::string& address, char flavour) {
+    if (!json_)
+        out_ << "Packet " << address << " " << flavourName(flavour) << ": " << path << "\n";
+    const std::string problem = showPacket(path, writer_);
+    if (!problem.empty())
+        problems_ += path + ": " + problem + "\n";
+}
+
+// A line's prefix says what the mailer does with the file; `~` (sent) and `!` (a comment)
+// name nothing to look for.
+void Listing::flow(const std::string& path, const std::string& address, char flavour) {
+    host::File file;
+    if (!file.open(path, host::FileMode::ReadBinary)) {
+        problems_ += path + ": cannot be opened\n";
+        return;
+    }
+    std::string bytes;
+    char buffer[4096];
+    for (std::size_t got; (got = file.read(buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, got);
+    if (!json_)
+        out_ << "Flow file " << address << " " << flavourName(flavour) << ": " << path << "\n";
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string line = bytes.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        const bool prefixed = std::string("^#~!").find(line[0]) != std::string::npos;
+        const std::string named = prefixed ? line.substr(1) : line;
+        const bool checked = line[0] != '~' && line[0] != '!';
+        const bool exists = checked && host::pathExists(named);
+        if (json_) {
+            out_ << "{\"flow_file\":" << jsonString(path) << ",\"address\":" << jsonString(address)
+                 << ",\"line\":" << jsonString(line)
+                 << ",\"exists\":" << (exists ? "true" : "false") << "}\n";
+        } else {
+            out_ << "    " << line << (checked && !exists ? " (not found)" : "") << "\n";
+        }
+    }
+}
+
+// The outbound's own folder, then its siblings `NAME.zzz` in byte order.
+std::vector<ZoneFolder> zoneFolders(const std::string& outbound) {
+    std::vector<ZoneFolder> folders = {{outbound, 0}};
+    std::string trimmed = outbound;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    const std::size_t slash = trimmed.rfind('/');
+    const std::string parent = slash == std::string::npos ? "" : trimmed.substr(0, slash);
+    const std::string name = trimmed.substr(slash == std::string::npos ? 0 : slash + 1);
+    std::vector<std::string> names;
+    host::listDirectory(slash == 0 ? "/" : parent, names);
+    for (const std::string& entry : names) {
+        const std::string suffix = entry.size() == name.size() + 4 ? entry.substr(name.size()) : "";
+        if (suffix.size() == 4 && suffix[0] == '.' && isHex(suffix.substr(1)) &&
+            host::equalsIgnoringAsciiCase(entry.substr(0, name.size()), name) &&
+            host::isHostDirectory(host::joinHostPath(parent, entry)))
+            folders.push_back({host::joinHostPath(parent, entry), hexValue(suffix.substr(1))});
+    }
+    return folders;
+}
+
+} // namespace
+
+std::string showOutbound(const std::string& directory, bool json, MessageWriter& writer,
+                         std::ostream& out) {
+    std::string hostPath;
+    if (!host::resolvePath(directory, hostPath) || !host::isHostDirectory(hostPath))
+        return directory + ": no such directory\n";
+    Listing listing(json, writer, out);
+    for (const ZoneFolder& folder : zoneFolders(hostPath))
+        listing.zone(folder);
+    return listing.problems();
+}
+
+} // namespace msgview

@@ -1,0 +1,73 @@
+#include "platform/busy_flag.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace host {
+
+namespace {
+
+enum class Attempt { Created, Exists, Failed };
+
+// The flag holds this process's id, as the mailers write theirs, for a sysop who finds one.
+Attempt tryCreate(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno == EEXIST ? Attempt::Exists : Attempt::Failed;
+    const std::string pid = std::to_string(getpid()) + "\n";
+    const bool written = ::write(fd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size());
+    const bool closed = ::close(fd) == 0;
+    if (written && closed)
+        return Attempt::Created;
+    ::unlink(path.c_str());
+    return Attempt::Failed;
+}
+
+bool isOlderThan(const std::string& path, std::chrono::seconds age) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0)
+        return false;
+    return std::time(nullptr) - info.st_mtime > age.count();
+}
+
+} // namespace
+
+BusyFlag::BusyFlag(const std::string& hostPath, std::chrono::milliseconds longestWait,
+                   std::chrono::seconds staleAfter)
+    : path_(hostPath) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::milliseconds kPause(20);
+    const Clock::time_point deadline = Clock::now() + longestWait;
+    for (;;) {
+        const Attempt attempt = tryCreate(path_);
+        if (attempt == Attempt::Created) {
+            outcome_ = Outcome::Held;
+            return;
+        }
+        if (attempt == Attempt::Failed)
+            return;
+        if (isOlderThan(path_, staleAfter) && ::unlink(path_.c_str()) == 0) {
+            removedStale_ = true;
+            continue;
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            outcome_ = Outcome::Busy;
+            return;
+        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(kPause, deadline - now));
+    }
+}
+
+BusyFlag::~BusyFlag() {
+    if (outcome_ == Outcome::Held)
+        ::unlink(path_.c_str());
+}
+
+} // namespace host

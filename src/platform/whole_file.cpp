@@ -1,0 +1,75 @@
+#include "platform/whole_file.h"
+
+#include "platform/new_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace host {
+
+namespace {
+
+bool writeAll(int fd, const std::string& bytes) {
+    const char* at = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        at += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool readAll(int fd, std::string& bytes) {
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+} // namespace
+
+WholeRead readWholeFile(const std::string& hostPath, std::string& bytes) {
+    bytes.clear();
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? WholeRead::Missing : WholeRead::Failed;
+    struct stat info;
+    const bool read = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && readAll(fd, bytes);
+    ::close(fd);
+    return read ? WholeRead::Read : WholeRead::Failed;
+}
+
+std::string replacementPath(const std::string& hostPath) {
+    const std::size_t slash = hostPath.rfind('/');
+    const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    return hostPath.substr(0, nameAt) + kTemporaryPrefix + hostPath.substr(nameAt) + ".new";
+}
+
+bool replaceWholeFile(const std::string& hostPath, const std::string& bytes) {
+    const std::string temporary = replacementPath(hostPath);
+    const int fd = ::open(temporary.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const bool flushed = writeAll(fd, bytes) && fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (flushed && closed && ::rename(temporary.c_str(), hostPath.c_str()) == 0)
+        return true;
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+} // namespace host

@@ -1,0 +1,191 @@
+// SIGKILL at thirty moments of a bulk run into the outbound (1500 new files, two destinations,
+// no MESSAGE_DIR), each kill followed by a complete run: every packet the killed run leaves
+// reads to its closing word, every flow line names an existing file, every file its log
+// records is in each destination's packet and flow file, and after the complete run every
+// file is. The moments follow the run's own progress in the outbound, watched by inotify:
+// each name created or renamed into place there (busy flags, replacements, packets, flow files).
+#include "bulk_run.h"
+#include "outbound_reading.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFileCount = 1500;
+constexpr int kMoments = 30;
+const char* const kNodes[] = {"OUTB/00fa0001.hut", "OUTB/00fa0002.hut"};
+const char* const kFlows[] = {"OUTB/00fa0001.hlo", "OUTB/00fa0002.hlo"};
+
+// Events in the outbound, and the run's end.
+class OutboundProgress {
+  public:
+    explicit OutboundProgress(const Sandbox& sandbox)
+        : events_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (!events_.valid() || inotify_add_watch(events_.get(), (sandbox.drive / "OUTB").c_str(),
+                                                  IN_CREATE | IN_MOVED_TO) < 0)
+            throw std::runtime_error(std::string("inotify: ") + std::strerror(errno));
+    }
+
+    void follow(pid_t run) {
+        ended_.reset(static_cast<int>(syscall(SYS_pidfd_open, run, 0)));
+        if (!ended_.valid())
+            throw std::runtime_error(std::string("pidfd_open: ") + std::strerror(errno));
+    }
+
+    // Waits for the next event in the outbound; false when the run ended first.
+    bool next() {
+        for (;;) {
+            if (pending_ > 0) {
+                --pending_;
+                return true;
+            }
+            pollfd fds[2] = {{events_.get(), POLLIN, 0}, {ended_.get(), POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0 && errno != EINTR)
+                throw std::runtime_error("poll failed");
+            alignas(inotify_event) char buffer[64 * 1024];
+            const ssize_t got = read(events_.get(), buffer, sizeof buffer);
+            for (ssize_t at = 0; at < got;) {
+                inotify_event event;
+                std::memcpy(&event, buffer + at, sizeof event);
+                if (event.mask & IN_Q_OVERFLOW)
+                    throw std::runtime_error("inotify queue overflow");
+                ++pending_;
+                at += static_cast<ssize_t>(sizeof event + event.len);
+            }
+            if (got <= 0 && fds[1].revents != 0)
+                return false;
+        }
+    }
+
+  private:
+    UniqueFd events_;
+    UniqueFd ended_;
+    int pending_ = 0;
+};
+
+// The outbound lies on a tmpfs where one can be mounted, so that the flushes of thirty bulk
+// runs cost nothing; elsewhere the test runs the same on the disk, only slower.
+struct OutboundSetup {
+    Sandbox sandbox;
+    TmpfsMount outbound{sandbox.drive / "OUTB", "size=64m"};
+    std::vector<NewFile> files;
+    OutboundSetup() {
+        sandbox.writeConfig(
+            twoDestinations().remove("MESSAGE_DIR").add("OUTBOUND_DIR", "C:\\OUTB"));
+        files = makeNewFiles(sandbox, kFileCount);
+    }
+};
+
+int eventsOfACompleteRun() {
+    const OutboundSetup setup;
+    OutboundProgress progress(setup.sandbox);
+    StartedTalven run = startTalven(setup.sandbox.invocation());
+    progress.follow(run.pid());
+    int events = 0;
+    while (progress.next())
+        ++events;
+    const TalvenRun result = finishTalven(std::move(run));
+    EXPECT_EQ(result.output, banner());
+    EXPECT_EQ(result.exitStatus, 0);
+    return events;
+}
+
+// For each destination, the names that both its packet's subjects and its flow file hold (a
+// kill between the two replacements leaves the packet ahead); checks along the way that every
+// packet reads to its closing word and that every flow line names an existing file.
+std::vector<std::set<std::string>> checkOutbound(const Sandbox& sandbox) {
+    std::vector<std::set<std::string>> sent(2);
+    for (const std::string& path : outboundFiles(sandbox.drive / "OUTB", "ut"))
+        EXPECT_TRUE(readPacket(path).closed) << path << " does not read to its closing word";
+    for (int node = 0; node < 2; ++node) {
+        if (!sandbox.drive.exists(kNodes[node]))
+            continue;
+        for (const PackedRecord& message : readPacket(sandbox.drive / kNodes[node]).messages)
+            for (const std::string& name : attachedNames(message.subject))
+                sent[node].insert(name);
+        std::set<std::string> listed;
+        for (const std::string& line : flowLines(sandbox.drive.read(kFlows[node]))) {
+            EXPECT_TRUE(fs::is_regular_file(line)) << "flow line " << line;
+            listed.insert(fs::path(line).filename().string());
+        }
+        std::set<std::string> both;
+        for (const std::string& name : sent[node])
+            if (listed.count(name) != 0)
+                both.insert(name);
+        sent[node] = both;
+    }
+    return sent;
+}
+
+// Every file the log records is in both destinations' packets.
+void expectLoggedFilesSent(const Sandbox& sandbox, const std::vector<NewFile>& files,
+                           std::size_t& logged) {
+    const std::vector<std::set<std::string>> sent = checkOutbound(sandbox);
+    const auto inLog = loggedFiles(sandbox.log());
+    logged = 0;
+    for (const NewFile& file : files) {
+        if (inLog.count({file.name, file.size}) == 0)
+            continue;
+        ++logged;
+        for (int node = 0; node < 2; ++node)
+            EXPECT_EQ(sent[node].count(file.name), 1u) << file.name << " logged, not sent";
+    }
+}
+
+// A killed run's busy flags are a day old by the next run, as a crash's would be by then.
+int ageBusyFlags(const Sandbox& sandbox) {
+    int flags = 0;
+    for (const auto& entry : fs::directory_iterator(sandbox.drive / "OUTB")) {
+        if (entry.path().extension() != ".bsy")
+            continue;
+        fs::last_write_time(entry.path(),
+                            fs::file_time_type::clock::now() - std::chrono::hours(25));
+        ++flags;
+    }
+    return flags;
+}
+
+TEST(KilledIntoTheOutbound, AtThirtyMomentsEveryPacketAndFlowFileStaysWholeAndNoFileIsLost) {
+    const int events = eventsOfACompleteRun();
+    ASSERT_GE(events, 4 * 375) << "each of 375 batches replaces two packets and flow files";
+    for (int i = 1; i <= kMoments; ++i) {
+        const int moment = i * events / (kMoments + 1);
+        SCOPED_TRACE("kill after " + std::to_string(moment) + " outbound events");
+        const OutboundSetup setup;
+        const Sandbox& sandbox = setup.sandbox;
+        OutboundProgress progress(sandbox);
+        StartedTalven run = startTalven(sandbox.invocation());
+        progress.follow(run.pid());
+        bool killed = false;
+        for (int seen = 0; !killed && progress.next();)
+            if (++seen >= moment)
+                killed = kill(run.pid(), SIGKILL) == 0;
+        finishTalven(std::move(run));
+        EXPECT_TRUE(killed) << "the run ended before the moment";
+
+        std::size_t loggedByKilled = 0;
+        expectLoggedFilesSent(sandbox, setup.files, loggedByKilled);
+        const int flags = ageBusyFlags(sandbox);
+        const TalvenRun complete = sandbox.run();
+        EXPECT_EQ(complete.exitStatus, 0) << complete.output;
+        const std::vector<std::string> lines = linesAfterBanner(complete.output);
+        EXPECT_EQ(static_cast<int>(lines.size()), flags);
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.rfind("Removed stale busy flag ", 0), 0u) << line;
+        std::size_t logged = 0;
+        expectLoggedFilesSent(sandbox, setup.files, logged);
+        EXPECT_EQ(logged, setup.files.size());
+    }
+}
+
+} // namespace

@@ -1,0 +1,340 @@
+// Runs that send into a BinkleyTerm-style outbound (OUTBOUND_DIR): the names of packets, flow
+// files and folders for nodes, points, other zones and each flavour; the bytes of a new packet
+// and of one added to; the flow lines; the stored copy beside it; and the runs that must leave
+// a node alone: a damaged packet, a busy flag, a locked outbound.
+#include "outbound_reading.h"
+#include "sandbox.h"
+
+#include "fido/fido_message.h"
+#include "fido/packet_header.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBusy = "Outbound busy for ";
+
+Config outboundOnly() {
+    return Config::typical().remove("MESSAGE_DIR").add("OUTBOUND_DIR", "C:\\outb");
+}
+
+// The regular files below the drive's outbound folders (outb and its zone siblings), relative.
+std::vector<std::string> outboundTree(const Sandbox& sandbox) {
+    std::vector<std::string> names;
+    for (const auto& top : fs::directory_iterator(sandbox.drive.path())) {
+        const std::string name = top.path().filename().string();
+        if (name.rfind("outb", 0) != 0 && name.rfind("OUTB", 0) != 0)
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(top.path()))
+            if (entry.is_regular_file())
+                names.push_back(fs::relative(entry.path(), sandbox.drive.path()).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Sandboxed : Sandbox {
+    Sandboxed() {
+        drive.makeDir("outb");
+        makeFile("OUT/b.zip", 100);
+        makeFile("OUT/C.ZIP", 200);
+    }
+};
+
+struct NameCase {
+    const char* to;
+    const char* priority;
+    const char* outboundZone; // null: none
+    std::vector<std::string> files;
+};
+
+TEST(OutboundNames, NodesPointsZonesAndFlavours) {
+    const NameCase cases[] = {
+        {"2:250/1", "HOLD", nullptr, {"outb/00fa0001.hlo", "outb/00fa0001.hut"}},
+        {"2:250/1", "CRASH", nullptr, {"outb/00fa0001.clo", "outb/00fa0001.cut"}},
+        {"2:250/1", "NORMAL", nullptr, {"outb/00fa0001.flo", "outb/00fa0001.out"}},
+        {"2:250/1", "Whatever", nullptr, {"outb/00fa0001.flo", "outb/00fa0001.out"}},
+        {"250/1", "NORMAL", nullptr, {"outb/00fa0001.flo", "outb/00fa0001.out"}},
+        {"2:65535/4660", "NORMAL", nullptr, {"outb/ffff1234.flo", "outb/ffff1234.out"}},
+        {"2:250/1.7",
+         "CRASH",
+         nullptr,
+         {"outb/00fa0001.pnt/00000007.clo", "outb/00fa0001.pnt/00000007.cut"}},
+        {"250/1.4660",
+         "HOLD",
+         nullptr,
+         {"outb/00fa0001.pnt/00001234.hlo", "outb/00fa0001.pnt/00001234.hut"}},
+        {"3:10/2", "CRASH", nullptr, {"outb.003/000a0002.clo", "outb.003/000a0002.cut"}},
+        {"125:10/2.1",
+         "NORMAL",
+         nullptr,
+         {"outb.07d/000a0002.pnt/00000001.flo", "outb.07d/000a0002.pnt/00000001.out"}},
+        // OUTBOUND_ZONE makes the outbound zone 3's: zone 2 gets a sibling.
+        {"3:10/2", "NORMAL", "3", {"outb/000a0002.flo", "outb/000a0002.out"}},
+        {"2:250/1", "NORMAL", "3", {"outb.002/00fa0001.flo", "outb.002/00fa0001.out"}},
+        {"10/2", "NORMAL", "3", {"outb/000a0002.flo", "outb/000a0002.out"}},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(std::string(c.to) + " " + c.priority);
+        Sandboxed sandbox;
+        Config config = outboundOnly().set("TO_ADDRESS", c.to).set("PRIORITY", c.priority);
+        if (c.outboundZone != nullptr)
+            config.add("OUTBOUND_ZONE", c.outboundZone);
+        sandbox.writeConfig(config);
+        const TalvenRun run = sandbox.run();
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(outboundTree(sandbox), c.files);
+        EXPECT_EQ(sandbox.log(), logLine("b.zip", 100) + logLine("C.ZIP", 200));
+        EXPECT_TRUE(sandbox.netmailFiles().empty());
+    }
+}
+
+// A name that stands in another case is the node's: it is added to, never doubled.
+TEST(OutboundNames, AnExistingFileOrFolderOfAnotherCaseIsUsed) {
+    Sandboxed sandbox;
+    sandbox.writeConfig(outboundOnly().set("TO_ADDRESS", "3:250/1.7"));
+    ASSERT_EQ(sandbox.run().exitStatus, 0);
+    fs::rename(sandbox.drive / "outb.003/00fa0001.pnt/00000007.hut",
+               sandbox.drive / "outb.003/00fa0001.pnt/00000007.HUT");
+    fs::rename(sandbox.drive / "outb.003/00fa0001.pnt", sandbox.drive / "outb.003/00FA0001.PNT");
+    fs::rename(sandbox.drive / "outb.003", sandbox.drive / "OUTB.003");
+    sandbox.makeFile("OUT/D.ZIP", 300);
+    ASSERT_EQ(sandbox.run().exitStatus, 0);
+    EXPECT_EQ(outboundTree(sandbox),
+              (std::vector<std::string>{"OUTB.003/00FA0001.PNT/00000007.HUT",
+                                        "OUTB.003/00FA0001.PNT/00000007.hlo"}));
+    EXPECT_EQ(readPacket(sandbox.drive / "OUTB.003/00FA0001.PNT/00000007.HUT").messages.size(), 2u);
+}
+
+TEST(OutboundPacket, ANewOneHasItsHeaderThePackedMessageAndTheClosingWord) {
+    Sandboxed sandbox;
+    sandbox.writeConfig(
+        outboundOnly().set("TO_ADDRESS", "2:250/1.7").add("PACKET_PASSWORD", "Secret8x"));
+    ASSERT_EQ(sandbox.run().exitStatus, 0);
+    const std::string path = sandbox.drive / "outb/00fa0001.pnt/00000007.hut";
+    const PacketContents packet = readPacket(path);
+    ASSERT_EQ(packet.messages.size(), 1u);
+    EXPECT_TRUE(packet.closed);
+    const PackedRecord& message = packet.messages[0];
+    EXPECT_EQ(message.subject, "b.zip C.ZIP ");
+    EXPECT_EQ(message.toName, "Sysop");
+    EXPECT_EQ(message.attribute,
+              FidoMessage::kPrivate | FidoMessage::kFileAttached | FidoMessage::kHoldForPickup);
+    EXPECT_EQ(message.text, std::string("\1INTL 2:250/1 2:250/100\r\n\1TOPT 7\r\n"
+                                        "\1PID TALVEN 1.10\r\n") +
+                                Sandbox::kLetter);
+    EXPECT_EQ(message.origNode, 100);
+    EXPECT_EQ(message.destNode, 1);
+
+    FidoMessage first(path.c_str());
+    first.readPacked();
+    const std::string bytes = sandbox.drive.read("outb/00fa0001.pnt/00000007.hut");
+    EXPECT_EQ(bytes.substr(0, 58),
+              fido::packetHeader(FidoAddress(2, 250, 100, 0), FidoAddress(2, 250, 1, 7),
+                                 FidoDate(first.getDateText()), "Secret8x"));
+}
+
+TEST(OutboundPacket, AnExistingOneGetsTheMessageInPlaceOfItsClosingWord) {
+    Sandboxed sandbox;
+    sandbox.writeConfig(outboundOnly());
+    ASSERT_EQ(sandbox.run().exitStatus, 0);
+    const std::string before = sandbox.drive.read("outb/00fa0001.hut");
+    sandbox.makeFile("OUT/D.ZIP", 300);
+    ASSERT_EQ(sandbox.run().exitStatus, 0);
+    const std::string after = sandbox.drive.read("outb/00fa0001.hut");
+    ASSERT_GT(after.size(), before.size());
+    EXPECT_EQ(after.substr(0, before.size() - 2), before.substr(0, before.size() - 2));
+    const PacketContents packet = readPacket(sandbox.drive / "outb/00fa0001.hut");
+    ASSERT_EQ(packet.messages.size(), 2u);
+    EXPECT_TRUE(packet.closed);
+    EXPECT_EQ(packet.messages[1].subject, "D.ZIP ");
+}
+
+// In the outbound an address without a zone is in the outbound's zone: the far side reads it
+// so from the INTL line and the packet's header.
+TEST(OutboundPacket, AddressesWithoutAZoneAreInTheOutboundsZone) {
+    Sandboxed sandbox;
+    sandbox.writeConfig(outboundOnly()
+                            .set("FROM_ADDRESS", "250/100")
+                            .set("TO_ADDRESS", "250/1")
+                            .add("OUTBOUND_ZONE", "2"));
+    ASSERT_EQ(sandbox.run().exitStatus, 0);
+    const PacketContents packet = readPacket(sandbox.drive / "outb/00fa0001.hut");
+    ASSERT_EQ(packet.messages.size(), 1u);
+    EXPECT_EQ(packet.messages[0].text.rfind("\1INTL 2:250/1 2:250/100\r\n", 0), 0u);
+    const std::string header = sandbox.drive.read("outb/00fa0001.hut").substr(0, 58);
+    EXPECT_EQ(header.substr(46, 4), std::string("\2\0\2\0", 4));
+}
+
+// The mailer knows no drive letters and no case folding: each line is the host path of the
+// file as found on disk, whatever case SCAN_DIR is written in.
+TEST(OutboundFlowFile, NamesEachFileByItsHostPathAndAddsToALastLineWithoutItsEnd) {
+    Sandboxed sandbox;
+    sandbox.writeConfig(outboundOnly().set("SCAN_DIR", "c:\\out").set("PRIORITY", "CRASH"));
+    sandbox.drive.write("outb/00fa0001.clo", "^/elsewhere/old.zip");
+    ASSERT_EQ(sandbox.run().exitStatus, 0);
+    EXPECT_EQ(sandbox.drive.read("outb/00fa0001.clo"), "^/elsewhere/old.zip\r\n" +
+                                                           (sandbox.drive / "OUT/b.zip") + "\r\n" +
+                                                           (sandbox.drive / "OUT/C.ZIP") + "\r\n");
+}
+
+TEST(OutboundStoredCopy, IsMarkedSentWhileThePacketCarriesNoLocalOrSent) {
+    Sandboxed sandbox;
+    sandbox.writeConfig(outboundOnly().add("MESSAGE_DIR", "C:\\NETMAIL"));
+    ASSERT_EQ(sandbox.run().exitStatus, 0);
+    ASSERT_EQ(sandbox.netmailFiles(), std::vector<std::string>{"1.msg"});
+    const StoredMessage stored = sandbox.message("1.msg");
+    EXPECT_EQ(stored.attribute, FidoMessage::kPrivate | FidoMessage::kFileAttached |
+                                    FidoMessage::kLocal | FidoMessage::kHoldForPickup |
+                                    FidoMessage::kSent);
+    EXPECT_EQ(stored.subject, "C:\\OUT\\b.zip C:\\OUT\\C.ZIP ");
+    const PacketContents packet = readPacket(sandbox.drive / "outb/00fa0001.hut");
+    ASSERT_EQ(packet.messages.size(), 1u);
+    EXPECT_EQ(packet.messages[0].attribute,
+              stored.attribute & ~(FidoMessage::kLocal | FidoMessage::kSent));
+}
+
+struct SettingCase {
+    const char* name;
+    Config config;
+    std::string line;
+};
+
+TEST(OutboundSettings, AreCheckedBeforeAnythingIsWritten) {
+    const std::string error = "Error reading configuration file";
+    const SettingCase cases[] = {
+        {"neither directory", Config::typical().remove("MESSAGE_DIR"),
+         error + " (MESSAGE_DIR mandatory)"},
+        {"missing outbound", outboundOnly().set("OUTBOUND_DIR", "C:\\NOWHERE"),
+         error + " (OUTBOUND_DIR not found)"},
+        {"outbound is a file", outboundOnly().set("OUTBOUND_DIR", "C:\\OUT\\b.zip"),
+         error + " (OUTBOUND_DIR not found)"},
+        {"long password", outboundOnly().add("PACKET_PASSWORD", "NineChars"),
+         error + " (PACKET_PASSWORD too long)"},
+        {"zone word", outboundOnly().add("OUTBOUND_ZONE", "two"),
+         error + " (OUTBOUND_ZONE is no zone number)"},
+        {"zone 0", outboundOnly().add("OUTBOUND_ZONE", "0"),
+         error + " (OUTBOUND_ZONE is no zone number)"},
+    };
+    for (const SettingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandboxed sandbox;
+        sandbox.writeConfig(c.config);
+        const TalvenRun run = sandbox.run();
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(linesAfterBanner(run.output), std::vector<std::string>{c.line});
+        EXPECT_TRUE(outboundTree(sandbox).empty());
+        EXPECT_EQ(sandbox.log(), "");
+    }
+}
+
+// The first destination is written before the second is found damaged; it keeps its message
+// (and gets it again next run), the damaged packet keeps every byte, the batch is not logged.
+TEST(OutboundDamagedPacket, IsLeftAloneAndTheBatchIsNotLogged) {
+    const std::string sound =
+        fido::packetHeader(FidoAddress(2, 250, 5, 0), FidoAddress(2, 250, 1, 0),
+                           FidoDate(2026, 1, 1, 0, 0, 0), "") +
+        fido::packetEnd();
+    for (const std::string& damaged : {sound.substr(0, 58), std::string(60, 'x'),
+                                       sound.substr(0, 58) + "\2\0abc" + fido::packetEnd()}) {
+        Sandboxed sandbox;
+        sandbox.writeConfig(outboundOnly()
+                                .set("TO_ADDRESS", "2:250/2")
+                                .add("TO_ADDRESS", "2:250/1")
+                                .add("MESSAGE_DIR", "C:\\NETMAIL"));
+        sandbox.drive.write("outb/00fa0001.hut", damaged);
+        const TalvenRun run = sandbox.run();
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(linesAfterBanner(run.output),
+                  std::vector<std::string>{"Damaged packet " +
+                                           (sandbox.drive / "outb/00fa0001.hut") + " left alone"});
+        EXPECT_EQ(sandbox.drive.read("outb/00fa0001.hut"), damaged);
+        EXPECT_EQ(outboundTree(sandbox),
+                  (std::vector<std::string>{"outb/00fa0001.hut", "outb/00fa0002.hlo",
+                                            "outb/00fa0002.hut"}));
+        EXPECT_EQ(sandbox.netmailFiles(), std::vector<std::string>{"1.msg"});
+        EXPECT_EQ(sandbox.log(), "");
+    }
+}
+
+TEST(OutboundBusyFlag, HeldByAnotherEndsTheRunAndTheNodeIsUntouched) {
+    struct Case {
+        const char* to;
+        const char* flag;
+        const char* address;
+    };
+    for (const Case& c : {Case{"2:250/1", "outb/00fa0001.bsy", "2:250/1"},
+                          Case{"250/1.7", "outb/00fa0001.pnt/00000007.bsy", "2:250/1.7"},
+                          Case{"3:250/1", "outb.003/00FA0001.BSY", "3:250/1"}}) {
+        SCOPED_TRACE(c.to);
+        Sandboxed sandbox;
+        sandbox.writeConfig(outboundOnly().set("TO_ADDRESS", c.to));
+        sandbox.drive.write(c.flag, "123\n");
+        TalvenInvocation invocation = sandbox.invocation();
+        invocation.environment.push_back({"TALVEN_LOCK_WAIT", "0"});
+        const TalvenRun run = runTalven(invocation);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(linesAfterBanner(run.output),
+                  std::vector<std::string>{kBusy + c.address + ". Aborting..."});
+        EXPECT_EQ(outboundTree(sandbox), std::vector<std::string>{c.flag});
+        EXPECT_EQ(sandbox.log(), "");
+    }
+}
+
+TEST(OutboundBusyFlag, ADayOldOneIsRemovedWithAWarning) {
+    Sandboxed sandbox;
+    sandbox.writeConfig(outboundOnly());
+    sandbox.drive.write("outb/00fa0001.bsy", "123\n");
+    fs::last_write_time(sandbox.drive / "outb/00fa0001.bsy",
+                        fs::file_time_type::clock::now() - std::chrono::hours(25));
+    const TalvenRun run = sandbox.run();
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(linesAfterBanner(run.output),
+              std::vector<std::string>{"Removed stale busy flag " +
+                                       (sandbox.drive / "outb/00fa0001.bsy")});
+    EXPECT_EQ(outboundTree(sandbox),
+              (std::vector<std::string>{"outb/00fa0001.hlo", "outb/00fa0001.hut"}));
+}
+
+// Without MESSAGE_DIR two runs share the outbound, and take their turns on it.
+TEST(OutboundRunLock, IsTakenOnTheOutboundWithoutAMessageDirectory) {
+    Sandboxed sandbox;
+    sandbox.writeConfig(outboundOnly());
+    const int fd = ::open((sandbox.drive / "outb").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    TalvenInvocation invocation = sandbox.invocation();
+    invocation.environment.push_back({"TALVEN_LOCK_WAIT", "0"});
+    const TalvenRun run = runTalven(invocation);
+    ::close(fd);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(linesAfterBanner(run.output),
+              std::vector<std::string>{"Another run holds OUTBOUND_DIR. Aborting..."});
+    EXPECT_TRUE(outboundTree(sandbox).empty());
+}
+
+TEST(OutboundFault, AnOutboundThatTakesNoFileEndsTheRunUnlogged) {
+    if (!fileModesBindRuns())
+        GTEST_SKIP() << "file modes do not bind a run here";
+    Sandboxed sandbox;
+    sandbox.writeConfig(outboundOnly());
+    fs::permissions(sandbox.drive / "outb", fs::perms(0555));
+    TalvenInvocation invocation = sandbox.invocation();
+    invocation.fileModesBind = true;
+    const TalvenRun run = runTalven(invocation);
+    fs::permissions(sandbox.drive / "outb", fs::perms(0755));
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(linesAfterBanner(run.output),
+              std::vector<std::string>{"Error writing outbound. Check the OUTBOUND_DIR entry in "
+                                       "the configuration file."});
+    EXPECT_TRUE(outboundTree(sandbox).empty());
+    EXPECT_EQ(sandbox.log(), "");
+}
+
+} // namespace

@@ -1,0 +1,268 @@
+// talven writing straight into node A's outbound, with no tosser on A: `binkd -p` on A calls
+// each destination's `binkd -s` on 127.0.0.1 (or, for Hold, the destination polls A), the
+// destination's inbound holds the packet and every file byte-identical, and `crashmail TOSS`
+// there imports the message naming the files. Cases: Crash, Hold, two destinations, a point,
+// another zone, a busy flag held during a run, and a second run that sends only its new file.
+// Skips itself where binkd or crashmail is not installed.
+#include "peer/binkd_node.h"
+#include "peer/crashmail_peer.h"
+
+#include "fido/fido_message.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+using peer::BinkdNode;
+using peer::BinkdNodeSetup;
+using peer::BinkdServer;
+using peer::CrashmailSite;
+
+namespace {
+
+constexpr const char* kNodeA = "2:250/100";
+constexpr const char* kPassword = "Outb7pw";
+
+using Names = std::set<std::string>;
+
+std::string contentFor(const std::string& name) {
+    std::seed_seq seed(name.begin(), name.end());
+    std::mt19937 bytes(seed);
+    std::string content(2000 + 700 * name.size(), '\0');
+    for (char& c : content)
+        c = static_cast<char>(bytes() & 0xff);
+    return content;
+}
+
+Names filesIn(const std::string& dir, const std::string& extension = "") {
+    Names names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        const bool packet = entry.path().extension() == ".pkt";
+        if (entry.is_regular_file() && (extension.empty() ? !packet : packet))
+            names.insert(name);
+    }
+    return names;
+}
+
+Names wordsOf(const std::string& subject) {
+    Names words;
+    std::istringstream in(subject);
+    for (std::string word; in >> word;)
+        words.insert(word);
+    return words;
+}
+
+// One destination: its crashmail site (for TOSS), its binkd node and, when it answers calls,
+// its server.
+struct Destination {
+    std::string address;
+    CrashmailSite site;
+    std::unique_ptr<BinkdNode> node;
+    std::unique_ptr<BinkdServer> server;
+    Names seenNetmail;
+
+    explicit Destination(const std::string& aka) : address(aka), site(aka) {}
+};
+
+class OutboundBinkd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (peer::binkdProgram().empty())
+            GTEST_SKIP() << "binkd is not installed (Debian package binkd; looked in PATH, "
+                            "/usr/sbin and /sbin)";
+        if (!peer::onPath("crashmail"))
+            GTEST_SKIP() << "crashmail is not installed (Debian package crashmail); the far "
+                            "node tosses with it";
+        robot_.makeDir("out");
+        robot_.makeDir("outb");
+        robot_.write("talven.msg", "New files for you.\r\n");
+    }
+
+    // Destinations that answer A's calls (Crash, Normal) or that poll A (Hold).
+    void connect(const std::vector<std::string>& addresses, bool destinationsPoll) {
+        const int portA = destinationsPoll ? peer::freeLocalPort() : 0;
+        std::vector<std::pair<std::string, int>> links;
+        for (const std::string& address : addresses) {
+            auto destination = std::make_unique<Destination>(address);
+            const int port = destinationsPoll ? 0 : peer::freeLocalPort();
+            destination->node = std::make_unique<BinkdNode>(BinkdNodeSetup{
+                destination->site.dir() / "binkd", address, destination->site.outbound(),
+                destination->site.inbound(), port, kNodeA, portA, kPassword});
+            links.emplace_back(address, port);
+            destinations_.push_back(std::move(destination));
+        }
+        const auto first = links.front();
+        links.erase(links.begin());
+        nodeA_ = std::make_unique<BinkdNode>(
+            BinkdNodeSetup{robot_ / "binkd", kNodeA, robot_ / "outb", robot_ / "inbound", portA,
+                           first.first, first.second, kPassword},
+            links);
+        if (destinationsPoll) {
+            serverA_ = std::make_unique<BinkdServer>(*nodeA_);
+            ASSERT_TRUE(serverA_->ready()) << serverA_->problem();
+            return;
+        }
+        for (const auto& destination : destinations_) {
+            destination->server = std::make_unique<BinkdServer>(*destination->node);
+            ASSERT_TRUE(destination->server->ready()) << destination->server->problem();
+        }
+    }
+
+    void writeRobot(const std::string& priority) const {
+        std::ostringstream config;
+        config << "LOG_FILE       = " << (robot_ / "talven.log") << "\n"
+               << "SCAN_DIR       = " << (robot_ / "out/") << "\n"
+               << "FROM_ADDRESS   = " << kNodeA << "\n"
+               << "FROM_USER_NAME = File Robot\n";
+        for (const auto& destination : destinations_)
+            config << "TO_ADDRESS     = " << destination->address << "\n"
+                   << "TO_USER_NAME   = Sysop\n";
+        config << "PRIORITY       = " << priority << "\n"
+               << "LETTER_FILE    = " << (robot_ / "talven.msg") << "\n"
+               << "OUTBOUND_DIR   = " << (robot_ / "outb") << "\n";
+        robot_.write("talven.cnf", config.str());
+    }
+
+    void addFile(const std::string& name) const { robot_.write("out/" + name, contentFor(name)); }
+
+    ChildResult runRobot(const std::string& lockWait = "60") const {
+        ChildSpec talven;
+        talven.program = TALVEN_BINARY;
+        talven.arguments = {robot_ / "talven.cnf"};
+        talven.workingDirectory = robot_.path();
+        talven.unsetEnvironment = {"TALVEN_DRIVE_*"};
+        talven.setEnvironment = {{"TALVEN_LOCK_WAIT", lockWait}};
+        talven.mergeStderr = true;
+        return runChild(talven);
+    }
+
+    // A's outbound goes out: A calls, or each destination polls A.
+    void transfer(bool destinationsPoll) const {
+        if (!destinationsPoll) {
+            const peer::RunResult call = nodeA_->call();
+            ASSERT_EQ(call.exitCode, 0) << call.output << nodeA_->log();
+            return;
+        }
+        for (const auto& destination : destinations_) {
+            const peer::RunResult poll = destination->node->poll(kNodeA);
+            ASSERT_EQ(poll.exitCode, 0) << poll.output << destination->node->log();
+        }
+    }
+
+    // Each destination's inbound holds exactly these files, byte-identical, and a packet;
+    // TOSS imports one new file attach from A naming them.
+    void expectDelivered(const Names& names) {
+        for (const auto& destination : destinations_) {
+            SCOPED_TRACE(destination->address);
+            const std::string inbound = destination->site.inbound();
+            EXPECT_EQ(filesIn(inbound), names) << nodeA_->log();
+            for (const std::string& name : names)
+                EXPECT_TRUE(peer::readFile(inbound + "/" + name) == contentFor(name)) << name;
+            EXPECT_EQ(filesIn(inbound, ".pkt").size(), 1u) << nodeA_->log();
+            EXPECT_TRUE(filesIn(destination->node->nonsecureInbound()).empty());
+            const peer::RunResult toss = destination->site.run("TOSS");
+            ASSERT_EQ(toss.exitCode, 0) << toss.output;
+            EXPECT_EQ(newSubjectWords(*destination), names);
+            for (const std::string& name : names)
+                fs::remove(inbound + "/" + name);
+        }
+    }
+
+    Names newSubjectWords(Destination& destination) const {
+        Names words;
+        const std::string netmail = destination.site.netmail();
+        for (const std::string& name : filesIn(netmail)) {
+            if (!destination.seenNetmail.insert(name).second)
+                continue;
+            FidoMessage message;
+            message.readStored((netmail + "/" + name).c_str());
+            EXPECT_EQ(message.getError(), 0) << name;
+            EXPECT_NE(message.getAttribute() & FidoMessage::kFileAttached, 0) << name;
+            EXPECT_EQ(message.getOrigNode(), 100) << name;
+            const Names subject = wordsOf(message.getSubject());
+            words.insert(subject.begin(), subject.end());
+        }
+        return words;
+    }
+
+    void deliverAndCheck(const std::string& priority, const Names& names) {
+        writeRobot(priority);
+        for (const std::string& name : names)
+            addFile(name);
+        const ChildResult run = runRobot();
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        const bool poll = priority == "HOLD";
+        ASSERT_NO_FATAL_FAILURE(transfer(poll));
+        expectDelivered(names);
+    }
+
+    // Ended in the reverse order of declaration: servers first, while their folders exist.
+    TempDir robot_;
+    std::vector<std::unique_ptr<Destination>> destinations_;
+    std::unique_ptr<BinkdNode> nodeA_;
+    std::unique_ptr<BinkdServer> serverA_;
+
+  public:
+    void TearDown() override {
+        serverA_.reset();
+        for (auto& destination : destinations_)
+            destination->server.reset();
+    }
+};
+
+TEST_F(OutboundBinkd, CrashAndASecondRunSendsOnlyItsNewFile) {
+    ASSERT_NO_FATAL_FAILURE(connect({"2:250/1"}, false));
+    ASSERT_NO_FATAL_FAILURE(deliverAndCheck("CRASH", {"b.zip", "C.ZIP"}));
+    ASSERT_NO_FATAL_FAILURE(deliverAndCheck("CRASH", {"d.zip"}));
+}
+
+TEST_F(OutboundBinkd, HoldWaitsUntilTheDestinationPolls) {
+    ASSERT_NO_FATAL_FAILURE(connect({"2:250/1"}, true));
+    ASSERT_NO_FATAL_FAILURE(deliverAndCheck("HOLD", {"b.zip", "C.ZIP"}));
+}
+
+TEST_F(OutboundBinkd, TwoDestinationsEachGetEveryFile) {
+    ASSERT_NO_FATAL_FAILURE(connect({"2:250/1", "2:250/2"}, false));
+    ASSERT_NO_FATAL_FAILURE(deliverAndCheck("CRASH", {"b.zip", "C.ZIP"}));
+}
+
+TEST_F(OutboundBinkd, APointDestination) {
+    ASSERT_NO_FATAL_FAILURE(connect({"2:250/1.7"}, false));
+    ASSERT_NO_FATAL_FAILURE(deliverAndCheck("CRASH", {"b.zip"}));
+}
+
+TEST_F(OutboundBinkd, ADestinationInAnotherZone) {
+    ASSERT_NO_FATAL_FAILURE(connect({"3:10/2"}, false));
+    ASSERT_NO_FATAL_FAILURE(deliverAndCheck("NORMAL", {"b.zip"}));
+    EXPECT_TRUE(fs::is_directory(robot_ / "outb.003"));
+}
+
+// A flag held by binkd (or anyone) during the run: nothing is written for the node and
+// nothing logged; once it is gone, the next run sends everything.
+TEST_F(OutboundBinkd, ABusyFlagHeldDuringTheRunDefersEverything) {
+    ASSERT_NO_FATAL_FAILURE(connect({"2:250/1"}, false));
+    writeRobot("CRASH");
+    addFile("b.zip");
+    robot_.write("outb/00fa0001.bsy", "4242\n");
+    const ChildResult busy = runRobot("0");
+    EXPECT_EQ(busy.exitStatus, 1);
+    EXPECT_NE(busy.output.find("Outbound busy for 2:250/1. Aborting..."), std::string::npos)
+        << busy.output;
+    EXPECT_FALSE(robot_.exists("outb/00fa0001.cut"));
+    EXPECT_EQ(robot_.read("talven.log"), "");
+    fs::remove(robot_ / "outb/00fa0001.bsy");
+    ASSERT_NO_FATAL_FAILURE(deliverAndCheck("CRASH", {"b.zip"}));
+}
+
+} // namespace
