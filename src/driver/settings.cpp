@@ -237,10 +237,9 @@ using SettingStep = Status (*)(SettingsContext&);
 // The run's order: the lines of a bad configuration come in this order, and the message
 // objects are made (and so taken down) in it.
 constexpr SettingStep kSettingSteps[] = {
-    readLogFile,      readScanPattern,     makeMessage,          readOrigin,
-    readFromUserName, readDestinationList, readRescanRequest,    readPriority,
-    stampMessage,     readLetterFile,      readOutbound,         readMessageDirectory,
-    readWalkSwitches,
+    readLogFile,         readScanPattern,      makeMessage,      readOrigin,   readFromUserName,
+    readDestinationList, readRescanRequest,    readPriority,     stampMessage, readLetterFile,
+    readOutbound,        readMessageDirectory, readWalkSwitches,
 };
 
 } // namespace
