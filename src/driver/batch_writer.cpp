@@ -99,8 +99,7 @@ std::string BatchWriter::packedMessage(const OutboundBatch& batch) const {
 }
 
 // The address's error is not looked at: a text that is no proper address still gives the
-// numbers it supplies, and the message is written all the same. Nothing is written for the
-// destination before its busy flag is held and its packet found sound.
+// numbers it supplies, and the message is written all the same.
 Status BatchWriter::writeFor(const Destination& destination, const OutboundBatch& batch) {
     const FidoAddress written(destination.address.c_str());
     const FidoAddress address = outbound_ ? withZone(written, outbound_->zone) : written;
@@ -111,22 +110,64 @@ Status BatchWriter::writeFor(const Destination& destination, const OutboundBatch
     message_.setToName(destination.userName.c_str());
     if (!messageDirectory_.empty() && lastNumber_ >= kLastMessageNumber)
         return messageNumberLimitReached();
-    std::optional<OutboundNode> node;
     if (outbound_) {
-        node.emplace(*outbound_, address);
-        if (Status status = node->open(); status.isFatal())
-            return status;
-        if (Status status = node->add(packedMessage(batch), batch.flowLines); status.isFatal())
+        keepForOutbound(address, batch);
+        return Status::ok();
+    }
+    return writeStored();
+}
+
+void BatchWriter::keepForOutbound(const FidoAddress& address, const OutboundBatch& batch) {
+    const std::string key = addressText(address);
+    auto [at, added] = waitingIndex_.emplace(key, waiting_.size());
+    if (added)
+        waiting_.push_back({address, "", ""});
+    WaitingNode& node = waiting_[at->second];
+    const std::string packed = packedMessage(batch);
+    node.packedMessages += packed;
+    node.flowLines += batch.flowLines;
+    waitingBytes_ += packed.size() + batch.flowLines.size();
+    if (messageDirectory_.empty())
+        return;
+    node.storedCopies.emplace_back(messageDirectory_ + std::to_string(++lastNumber_) + ".msg",
+                                   message_);
+    waitingBytes_ += packed.size();
+}
+
+// Nothing is written for a node before its busy flag is held and its packet found sound.
+Status BatchWriter::writeOutbound() {
+    std::vector<WaitingNode> waiting = std::move(waiting_);
+    waiting_.clear();
+    waitingIndex_.clear();
+    waitingBytes_ = 0;
+    for (WaitingNode& node : waiting) {
+        if (Status status = writeWaitingNode(node); status.isFatal())
             return status;
     }
-    return messageDirectory_.empty() ? Status::ok() : writeStored();
+    return Status::ok();
+}
+
+Status BatchWriter::writeWaitingNode(WaitingNode& waiting) {
+    OutboundNode node(*outbound_, waiting.address);
+    if (Status status = node.open(); status.isFatal())
+        return status;
+    if (Status status = node.add(waiting.packedMessages, waiting.flowLines); status.isFatal())
+        return status;
+    for (auto& [path, copy] : waiting.storedCopies) {
+        if (Status status = writeStored(copy, path); status.isFatal())
+            return status;
+    }
+    return Status::ok();
 }
 
 Status BatchWriter::writeStored() {
     ++lastNumber_;
-    const std::string path = messageDirectory_ + std::to_string(lastNumber_) + ".msg";
-    message_.writeStored(path.c_str());
-    if (message_.getError() != 0)
+    return writeStored(message_, messageDirectory_ + std::to_string(lastNumber_) + ".msg");
+}
+
+Status BatchWriter::writeStored(FidoMessage& message, const std::string& path) {
+    message.writeStored(path.c_str());
+    if (message.getError() != 0)
         return messageWriteFailed();
     return Status::ok();
 }

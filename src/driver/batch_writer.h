@@ -1,19 +1,24 @@
 // Writes each finished batch of files for every destination, in the order of the destination
 // list: into the outbound when OUTBOUND_DIR is set (the message into the node's packet, the
 // files into its flow file), and as a stored message file with the next message number when
-// MESSAGE_DIR is set.
+// MESSAGE_DIR is set. With the outbound, a destination's share (and its stored copy) waits
+// until the next commit point, so that each node's packet and flow file are replaced once per
+// commit point, not once per batch: a bulk run costs time in proportion to its files, not to
+// their square.
 #pragma once
 
 #include "driver/file_batch.h"
 #include "driver/outbound_node.h"
 #include "driver/settings.h"
 #include "driver/status.h"
+#include "fido/fido_message.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
-
-class FidoMessage;
 
 namespace talven {
 
@@ -30,7 +35,25 @@ class BatchWriter {
     // written for the destinations before stays.
     Status write(const FileBatch& batch);
 
+    // Bytes of messages and flow lines waiting for writeOutbound.
+    std::size_t waitingOutboundBytes() const { return waitingBytes_; }
+    // Adds what waits to each node's packet and flow file and writes its stored copies, node
+    // by node in the order the nodes first came up. Fatal when a node's busy flag stays held,
+    // its packet is damaged or a file cannot be written: that node gets nothing (or, when a
+    // stored copy fails, what was written before it), the nodes before keep what they got,
+    // and nothing waits any more either way.
+    Status writeOutbound();
+
   private:
+    // One node's share of the batches since the last commit point.
+    struct WaitingNode {
+        FidoAddress address; // zone filled in
+        std::string packedMessages;
+        std::string flowLines;
+        // The stored copies, each with its path, numbered when their batch was written.
+        std::vector<std::pair<std::string, FidoMessage>> storedCopies;
+    };
+
     // The batch as the outbound takes it.
     struct OutboundBatch {
         std::string subject;   // the files' names, each followed by a blank
@@ -40,7 +63,10 @@ class BatchWriter {
     OutboundBatch outboundBatch(const FileBatch& batch) const;
     std::string packedMessage(const OutboundBatch& batch) const;
     Status writeFor(const Destination& destination, const OutboundBatch& batch);
+    void keepForOutbound(const FidoAddress& address, const OutboundBatch& batch);
     Status writeStored();
+    Status writeStored(FidoMessage& message, const std::string& path);
+    Status writeWaitingNode(WaitingNode& node);
 
     FidoMessage& message_;
     const std::vector<Destination>& destinations_;
@@ -48,6 +74,9 @@ class BatchWriter {
     int lastNumber_;
     std::optional<OutboundSetup> outbound_;
     std::string scanHostDirectory_; // ends in '/'; with the outbound only
+    std::vector<WaitingNode> waiting_;
+    std::unordered_map<std::string, std::size_t> waitingIndex_; // by address text
+    std::size_t waitingBytes_ = 0;
 };
 
 } // namespace talven

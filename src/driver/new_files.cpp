@@ -68,6 +68,19 @@ Status Walk::takeFile(const host::DirectoryEntry& entry) {
 
 // The run's outlet: the batch's files wait for the next commit point; one that fails to go
 // out to every destination is never recorded.
+// What waits for the outbound is held in memory; past this much a commit point comes early.
+constexpr std::size_t kMostWaitingOutboundBytes = 8 * 1024 * 1024;
+
+// A commit point: the outbound's share written first, then everything flushed and the files
+// recorded. Files whose outbound share could not be written are not recorded.
+Status commitPoint(BatchWriter& writer, PendingLog& pending) {
+    if (Status status = writer.writeOutbound(); status.isFatal()) {
+        pending.discard();
+        return status;
+    }
+    return pending.commit();
+}
+
 class MessageOutlet : public BatchOutlet {
   public:
     MessageOutlet(BatchWriter& writer, PendingLog& pending) : writer_(writer), pending_(pending) {}
@@ -76,7 +89,9 @@ class MessageOutlet : public BatchOutlet {
         if (Status status = writer_.write(batch); status.isFatal())
             return status;
         pending_.add(batch.files());
-        return pending_.isDue() ? pending_.commit() : Status::ok();
+        const bool due =
+            pending_.isDue() || writer_.waitingOutboundBytes() >= kMostWaitingOutboundBytes;
+        return due ? commitPoint(writer_, pending_) : Status::ok();
     }
     void passOver(const host::DirectoryEntry&, PassOverReason) override {}
 
@@ -114,7 +129,7 @@ Status sendNewFiles(const RunSettings& settings, FidoMessage& message) {
 
     const Status walked = walkNewFiles(settings, scan, sentLog, outlet);
     // A fatal error still records the batches that went out before it.
-    const Status committed = pending.commit();
+    const Status committed = commitPoint(writer, pending);
     return walked.isFatal() ? walked : committed;
 }
 

@@ -42,6 +42,9 @@ class PendingLog {
     // the log. Fatal when the messages cannot be flushed: their files are then not recorded,
     // and the next run offers them again.
     Status commit();
+    // Forgets the waiting files: their batches did not all go out, so the next run offers them
+    // again.
+    void discard() { files_.clear(); }
 
   private:
     SentLog& log_;

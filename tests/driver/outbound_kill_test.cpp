@@ -157,7 +157,9 @@ int ageBusyFlags(const Sandbox& sandbox) {
 
 TEST(KilledIntoTheOutbound, AtThirtyMomentsEveryPacketAndFlowFileStaysWholeAndNoFileIsLost) {
     const int events = eventsOfACompleteRun();
-    ASSERT_GE(events, 4 * 375) << "each of 375 batches replaces two packets and flow files";
+    // The outbound is written at the commit points (after 1,000 files and at the end), each
+    // replacing both nodes' packets and flow files under their busy flags.
+    ASSERT_GE(events, 2 * 2 * 3) << "two commit points, two nodes, flag, packet and flow file";
     for (int i = 1; i <= kMoments; ++i) {
         const int moment = i * events / (kMoments + 1);
         SCOPED_TRACE("kill after " + std::to_string(moment) + " outbound events");
