@@ -10,9 +10,6 @@ namespace talven {
 
 namespace {
 
-// A flag this old is left over from a crash; a mailer holds one for a session, not for a day.
-constexpr std::chrono::seconds kStaleBusyFlag(24 * 3600);
-
 std::string parentOf(const std::string& hostPath) {
     const std::size_t slash = hostPath.rfind('/');
     return slash == 0 || slash == std::string::npos ? "/" : hostPath.substr(0, slash);
@@ -28,60 +25,80 @@ std::string entryPath(const std::string& directory, const std::string& name) {
     return host::joinHostPath(directory, host::findEntry(directory, name, found) ? found : name);
 }
 
-// Moves `directory` into its folder `name`, found in any case or made in this one.
-bool enterFolder(std::string& directory, const std::string& name) {
-    directory = entryPath(directory, name);
-    return host::makeDirectory(directory);
+// Moves `directory` into its folder `name`, found in any case, else made (or, looking only,
+// noted as missing) in this one.
+bool enterFolder(std::string& directory, const std::string& name, FolderUse use,
+                 std::vector<std::string>& missingFolders) {
+    std::string found;
+    const bool exists = host::findEntry(directory, name, found);
+    directory = host::joinHostPath(directory, exists ? found : name);
+    if (use == FolderUse::Make)
+        return host::makeDirectory(directory);
+    if (!exists)
+        missingFolders.push_back(directory);
+    return !exists || host::isHostDirectory(directory);
 }
 
 } // namespace
+
+bool findNodePlace(const OutboundSetup& setup, const FidoAddress& destination, FolderUse use,
+                   NodePlace& place) {
+    const OutboundNames names =
+        outboundNames(nameOf(setup.directory), setup.zone, destination, setup.flavour);
+    place = NodePlace();
+    std::string directory = setup.directory;
+    if (!names.zoneFolder.empty()) {
+        directory = parentOf(directory);
+        if (!enterFolder(directory, names.zoneFolder, use, place.missingFolders))
+            return false;
+    }
+    if (!names.pointFolder.empty() &&
+        !enterFolder(directory, names.pointFolder, use, place.missingFolders))
+        return false;
+    place.directory = directory;
+    place.packet = entryPath(directory, names.packet);
+    place.flow = entryPath(directory, names.flow);
+    place.busy = entryPath(directory, names.busy);
+    return true;
+}
 
 Status outboundWriteFailed() {
     return Status::fatal(
         "Error writing outbound. Check the OUTBOUND_DIR entry in the configuration file.");
 }
 
+Status outboundBusy(const FidoAddress& destination) {
+    return Status::fatal("Outbound busy for " + addressText(destination) + ". Aborting...");
+}
+
+Status damagedPacket(const std::string& packetPath) {
+    return Status::fatal("Damaged packet " + packetPath + " left alone");
+}
+
 OutboundNode::OutboundNode(const OutboundSetup& setup, const FidoAddress& destination)
     : setup_(setup), destination_(withZone(destination, setup.zone)) {}
 
-Status OutboundNode::findFiles() {
-    const OutboundNames names =
-        outboundNames(nameOf(setup_.directory), setup_.zone, destination_, setup_.flavour);
-    std::string directory = setup_.directory;
-    if (!names.zoneFolder.empty()) {
-        directory = parentOf(directory);
-        if (!enterFolder(directory, names.zoneFolder))
-            return outboundWriteFailed();
-    }
-    if (!names.pointFolder.empty() && !enterFolder(directory, names.pointFolder))
-        return outboundWriteFailed();
-    packetPath_ = entryPath(directory, names.packet);
-    flowPath_ = entryPath(directory, names.flow);
-    busyPath_ = entryPath(directory, names.busy);
-    return Status::ok();
-}
-
 Status OutboundNode::open() {
-    if (Status status = findFiles(); status.isFatal())
-        return status;
-    flag_.emplace(busyPath_, setup_.busyWait, kStaleBusyFlag);
+    if (!findNodePlace(setup_, destination_, FolderUse::Make, place_))
+        return outboundWriteFailed();
+    flag_.emplace(place_.busy, setup_.busyWait, kStaleBusyFlag);
     if (flag_->removedStale())
-        host::consoleLine("Removed stale busy flag " + busyPath_);
+        host::consoleLine("Removed stale busy flag " + place_.busy);
     if (flag_->outcome() == host::BusyFlag::Outcome::Busy)
-        return Status::fatal("Outbound busy for " + addressText(destination_) + ". Aborting...");
+        return outboundBusy(destination_);
     if (flag_->outcome() != host::BusyFlag::Outcome::Held)
         return outboundWriteFailed();
 
     std::string packet;
-    const host::WholeRead packetRead = host::readWholeFile(packetPath_, packet);
+    const host::WholeRead packetRead = host::readWholeFile(place_.packet, packet);
     if (packetRead == host::WholeRead::Failed)
         return outboundWriteFailed();
     if (packetRead == host::WholeRead::Read) {
         if (!fido::isSoundPacket(packet))
-            return Status::fatal("Damaged packet " + packetPath_ + " left alone");
+            return damagedPacket(place_.packet);
         packet_ = std::move(packet);
     }
-    if (host::readWholeFile(flowPath_, flow_) == host::WholeRead::Failed)
+    if (host::readWholeFile(place_.flow, flow_) == host::WholeRead::Failed)
         return outboundWriteFailed();
     return Status::ok();
 }
@@ -94,7 +111,7 @@ Status OutboundNode::add(const std::string& packedMessage, const std::string& fl
                 : fido::packetHeader(setup_.origin, destination_, setup_.date, setup_.password);
     packet += packedMessage;
     packet += fido::packetEnd();
-    if (!host::replaceWholeFile(packetPath_, packet))
+    if (!host::replaceWholeFile(place_.packet, packet))
         return outboundWriteFailed();
     packet_ = std::move(packet);
 
@@ -102,7 +119,7 @@ Status OutboundNode::add(const std::string& packedMessage, const std::string& fl
     if (!flow.empty() && flow.back() != '\n')
         flow += "\r\n";
     flow += flowLines;
-    if (!host::replaceWholeFile(flowPath_, flow))
+    if (!host::replaceWholeFile(place_.flow, flow))
         return outboundWriteFailed();
     flow_ = std::move(flow);
     return Status::ok();

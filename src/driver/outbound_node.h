@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace talven {
 
@@ -29,6 +30,36 @@ struct OutboundSetup {
 
 // The line that ends a run whose outbound could not be written.
 Status outboundWriteFailed();
+// The line that ends a run when another holds the busy flag of `destination` (zone filled in)
+// for the whole wait.
+Status outboundBusy(const FidoAddress& destination);
+// The line that ends a run at a packet it cannot add to (host path `packetPath`).
+Status damagedPacket(const std::string& packetPath);
+
+// A busy flag this old is left over from a crash (a mailer holds one for a session, not for a
+// day): a run removes it and goes on.
+constexpr std::chrono::seconds kStaleBusyFlag(24 * 3600);
+
+// Where one node's files are in the outbound: host paths, each name found in any case (else
+// spelt as outboundNames spells it).
+struct NodePlace {
+    std::string directory; // the folder that holds the node's files
+    // Folders on the way that are not there yet, outermost first (made by a run).
+    std::vector<std::string> missingFolders;
+    std::string packet;
+    std::string flow;
+    std::string busy;
+};
+
+enum class FolderUse {
+    Make,     // a run: folders not there yet are made on the way
+    LookOnly, // the check: nothing is made, they are listed in missingFolders
+};
+
+// The place of the files of `destination` (zone filled in). False when a folder on the way
+// cannot be made (Make) or stands there as something that is no directory (either use).
+bool findNodePlace(const OutboundSetup& setup, const FidoAddress& destination, FolderUse use,
+                   NodePlace& place);
 
 class OutboundNode {
   public:
@@ -45,13 +76,9 @@ class OutboundNode {
     Status add(const std::string& packedMessage, const std::string& flowLines);
 
   private:
-    Status findFiles();
-
     const OutboundSetup& setup_;
     const FidoAddress destination_; // zone filled in
-    std::string packetPath_;
-    std::string flowPath_;
-    std::string busyPath_;
+    NodePlace place_;
     std::optional<host::BusyFlag> flag_;
     std::optional<std::string> packet_; // none when the node has no packet yet
     std::string flow_;

@@ -30,13 +30,18 @@ Attempt tryCreate(const std::string& path) {
 }
 
 bool isOlderThan(const std::string& path, std::chrono::seconds age) {
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0)
-        return false;
-    return std::time(nullptr) - info.st_mtime > age.count();
+    const std::optional<std::chrono::seconds> flag = flagAge(path);
+    return flag && *flag > age;
 }
 
 } // namespace
+
+std::optional<std::chrono::seconds> flagAge(const std::string& hostPath) {
+    struct stat info;
+    if (::lstat(hostPath.c_str(), &info) != 0)
+        return std::nullopt;
+    return std::chrono::seconds(std::time(nullptr) - info.st_mtime);
+}
 
 BusyFlag::BusyFlag(const std::string& hostPath, std::chrono::milliseconds longestWait,
                    std::chrono::seconds staleAfter)

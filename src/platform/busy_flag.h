@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace host {
@@ -34,5 +35,9 @@ class BusyFlag {
     Outcome outcome_ = Outcome::Failed;
     bool removedStale_ = false;
 };
+
+// How long ago the flag (or whatever stands) at host path `hostPath` was last changed, found
+// with lstat alone; none when nothing stands there.
+std::optional<std::chrono::seconds> flagAge(const std::string& hostPath);
 
 } // namespace host
