@@ -2,6 +2,7 @@
 
 #include "config/keyed_snapshot.h"
 #include "driver/batch_writer.h"
+#include "driver/check_outbound.h"
 #include "driver/check_report.h"
 #include "driver/config_lookup.h"
 #include "driver/message_numbering.h"
@@ -29,9 +30,13 @@ std::size_t linesOfKey(const KeyedSnapshot& reader, const std::string& key) {
     }));
 }
 
-void reportSettings(KeyedSnapshot& reader, CheckReport& report) {
+void reportSettings(KeyedSnapshot& reader, const RunSettings& settings, CheckReport& report) {
+    const bool withOutbound = !settings.outboundDirectory.empty();
     for (const SettingInfo& setting : kSettingTable) {
-        SettingReport row{setting.key, std::nullopt, setting.defaultText,
+        const bool optionalHere = withOutbound && std::string(setting.key) == "MESSAGE_DIR";
+        SettingReport row{setting.key, std::nullopt,
+                          optionalHere ? "none (optional with OUTBOUND_DIR: no stored copies)"
+                                       : setting.defaultText,
                           linesOfKey(reader, setting.key)};
         if (const Lookup lookup = lookUp(reader, setting.key); lookup.found)
             row.value = *lookup.text;
@@ -106,7 +111,9 @@ void addPath(CheckReport& report, const std::string& setting, const std::string&
     report.paths.push_back(std::move(row));
 }
 
-void reportPaths(const RunSettings& settings, CheckReport& report) {
+// `outboundText` is OUTBOUND_DIR as written: the run keeps it only when it names a directory.
+void reportPaths(const RunSettings& settings, const std::optional<std::string>& outboundText,
+                 CheckReport& report) {
     addPath(
         report, "CONFIGURATION", report.configurationFile, "read",
         [](const host::PathAccess& a, const char*) { return readProblem(a, false); }, "");
@@ -126,6 +133,14 @@ void reportPaths(const RunSettings& settings, CheckReport& report) {
         addPath(
             report, "LETTER_FILE", settings.letterFile, "read",
             [](const host::PathAccess& a, const char*) { return readProblem(a, true); }, "");
+    if (outboundText)
+        addPath(
+            report, "OUTBOUND_DIR", *outboundText,
+            "listed, packets, flow files, busy flags and folders made in it",
+            [](const host::PathAccess& a, const char* loss) {
+                return directoryProblem(a, true, loss);
+            },
+            "nothing can be sent into the outbound");
     if (!settings.messageDirectory.empty())
         addPath(
             report, "MESSAGE_DIR", settings.messageDirectory, "listed, messages written to it",
@@ -161,13 +176,17 @@ void addWarnings(CheckReport& report, const std::vector<std::string>& lines) {
 }
 
 // Numbers the messages of each batch as the run's writer would, and notes where each file
-// would go; nothing is written.
+// would go; nothing is written. With the outbound a run writes each node's share, then its
+// stored copies, at the commit point; the nodes are looked at in that order.
 class PlanOutlet : public BatchOutlet {
   public:
     PlanOutlet(const RunSettings& settings, std::optional<int> highestNumber,
                bool messagesCanBeWritten, CheckReport& report)
         : destinations_(settings.destinations), lastNumber_(highestNumber),
-          messagesCanBeWritten_(messagesCanBeWritten), report_(report) {}
+          messagesCanBeWritten_(messagesCanBeWritten), report_(report) {
+        if (!settings.outboundDirectory.empty())
+            outbound_.emplace(settings, report.warnings);
+    }
 
     Status send(const FileBatch& batch) override {
         std::vector<MessageSlot> slots;
@@ -176,12 +195,23 @@ class PlanOutlet : public BatchOutlet {
                 break;
             if (*lastNumber_ >= kLastMessageNumber)
                 return messageNumberLimitReached();
-            if (!messagesCanBeWritten_)
+            if (!outbound_ && !messagesCanBeWritten_)
                 return messageWriteFailed();
             slots.push_back({++*lastNumber_, destination.address});
         }
+        std::vector<OutboundSlot> outboundSlots;
+        for (const Destination& destination : destinations_) {
+            if (!outbound_)
+                break;
+            OutboundSlot slot;
+            if (Status status = outbound_->slotFor(destination, slot); status.isFatal())
+                return status;
+            if (lastNumber_ && !messagesCanBeWritten_)
+                return messageWriteFailed();
+            outboundSlots.push_back(std::move(slot));
+        }
         for (const host::DirectoryEntry& file : batch.files())
-            report_.sends.push_back({file.name, file.size, slots});
+            report_.sends.push_back({file.name, file.size, slots, outboundSlots});
         return Status::ok();
     }
 
@@ -197,6 +227,7 @@ class PlanOutlet : public BatchOutlet {
     std::optional<int> lastNumber_;
     const bool messagesCanBeWritten_;
     CheckReport& report_;
+    std::optional<OutboundLook> outbound_;
 };
 
 const char* passedOverReason(host::PassedOverName::Reason reason) {
@@ -211,21 +242,37 @@ const char* passedOverReason(host::PassedOverName::Reason reason) {
     return "not a regular file";
 }
 
+// The run lock: on MESSAGE_DIR, or on OUTBOUND_DIR without one. It is only tried, and let go
+// at once.
+void lookAtRunLock(const RunSettings& settings, CheckReport& report) {
+    const bool withMessages = !settings.messageDirectory.empty();
+    const PathReport* const directory =
+        findPath(report, withMessages ? "MESSAGE_DIR" : "OUTBOUND_DIR");
+    if (directory == nullptr || directory->access.kind != Kind::Directory)
+        return;
+    const std::string& locked =
+        withMessages ? settings.messageDirectory : settings.outboundDirectory;
+    if (locked.empty() ||
+        !host::DirectoryLock(locked, std::chrono::milliseconds(0)).wasHeldElsewhere())
+        return;
+    addWarning(report, directory->setting +
+                           " is locked by another run now: a run would wait for it "
+                           "(TALVEN_LOCK_WAIT seconds at most)");
+}
+
 // The message directory: its highest number (none without a MESSAGE_DIR), the warnings about
-// it, and whether the run could write there. The lock is only tried, and let go at once.
+// it, and whether the run could write there.
 std::optional<int> lookAtMessageDirectory(const RunSettings& settings, CheckReport& report,
                                           bool& messagesCanBeWritten) {
+    lookAtRunLock(settings, report);
     const PathReport* const directory = findPath(report, "MESSAGE_DIR");
     messagesCanBeWritten = directory != nullptr && directory->problem.empty();
     if (directory == nullptr)
         return std::nullopt;
     const int highest = highestMessageNumber(settings.messageSearchPattern);
-    if (directory->access.kind != Kind::Directory)
+    // Beside the outbound the stored copies are marked sent: no tosser exports one.
+    if (directory->access.kind != Kind::Directory || !settings.outboundDirectory.empty())
         return highest;
-    if (host::DirectoryLock(settings.messageDirectory, std::chrono::milliseconds(0))
-            .wasHeldElsewhere())
-        addWarning(report, "MESSAGE_DIR is locked by another run now: a run would wait for it "
-                           "(TALVEN_LOCK_WAIT seconds at most)");
     if (highest == 0)
         addWarning(report, "MESSAGE_DIR holds no numbered message: the first message would be "
                            "1.msg, which some tossers (crashmail among them) never export");
@@ -268,10 +315,11 @@ CheckReport gatherReport(const std::string& configurationFile, const std::string
         settingsStatus = readSettings(reader, programPath, settings, objects, AfterFatal::GoOn);
         addWarnings(report, capture.lines());
     }
-    reportSettings(reader, report);
+    reportSettings(reader, settings, report);
     reportUnknownKeys(reader, report);
     reportDestinations(settings, report);
-    reportPaths(settings, report);
+    const Lookup outbound = lookUp(reader, "OUTBOUND_DIR");
+    reportPaths(settings, outbound.hasValue() ? outbound.text : std::nullopt, report);
     for (const PathReport& path : report.paths) {
         if (!path.problem.empty() && path.setting != "CONFIGURATION")
             addWarning(report, path.setting + " " + path.path + " " + path.problem);

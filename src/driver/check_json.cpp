@@ -69,6 +69,13 @@ std::string destinationJson(const DestinationReport& d) {
            ",\"point\":" + std::to_string(d.point) + ",\"name\":" + quoted(d.name) + "}";
 }
 
+std::string outboundJson(const OutboundSlot& o) {
+    return "{\"destination\":" + quoted(o.destination) + ",\"packet\":" + quoted(o.packet) +
+           ",\"packet_exists\":" + truth(o.packetExists) + ",\"flow\":" + quoted(o.flow) +
+           ",\"flow_exists\":" + truth(o.flowExists) +
+           ",\"new_folders\":" + array(o.newFolders, quoted) + "}";
+}
+
 std::string sendJson(const PlannedFile& f) {
     return "{\"name\":" + quoted(f.name) + ",\"size\":" + std::to_string(f.size) +
            ",\"messages\":" +
@@ -77,7 +84,7 @@ std::string sendJson(const PlannedFile& f) {
                      return "{\"number\":" + std::to_string(m.number) +
                             ",\"destination\":" + quoted(m.destination) + "}";
                  }) +
-           "}";
+           ",\"outbound\":" + array(f.outbound, outboundJson) + "}";
 }
 
 std::string passOverJson(const PassedOverFile& f) {

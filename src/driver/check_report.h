@@ -41,10 +41,21 @@ struct MessageSlot {
     std::string destination;
 };
 
+// Where a file would go in the outbound for one destination node.
+struct OutboundSlot {
+    std::string destination; // zone:net/node or zone:net/node.point, the zone filled in
+    std::string packet;      // host path
+    bool packetExists = false;
+    std::string flow; // host path
+    bool flowExists = false;
+    std::vector<std::string> newFolders; // host paths a run would create, outermost first
+};
+
 struct PlannedFile {
     std::string name;
     std::int64_t size;
-    std::vector<MessageSlot> messages; // none when the messages cannot be numbered
+    std::vector<MessageSlot> messages;  // none when the messages cannot be numbered
+    std::vector<OutboundSlot> outbound; // none without OUTBOUND_DIR
 };
 
 struct PassedOverFile {

@@ -42,13 +42,37 @@ void addPathLines(const PathReport& path, std::vector<std::string>& lines) {
                     "): " + (path.problem.empty() ? "ok" : path.problem));
 }
 
-std::string sendLine(const PlannedFile& file) {
-    std::string line = "  send " + file.name + ", " + std::to_string(file.size) + " bytes";
+std::string storedCopies(const PlannedFile& file) {
+    std::string text;
     for (std::size_t i = 0; i < file.messages.size(); ++i) {
-        line += i == 0 ? ": " : ", ";
-        line += std::to_string(file.messages[i].number) + ".msg to " + file.messages[i].destination;
+        text += i == 0 ? ": " : ", ";
+        text += std::to_string(file.messages[i].number) + ".msg to " + file.messages[i].destination;
     }
+    return text;
+}
+
+std::string outboundLine(const OutboundSlot& slot, const MessageSlot* storedCopy) {
+    std::string line = "    to " + slot.destination + ": packet " + slot.packet +
+                       (slot.packetExists ? " (added to)" : " (new)") + ", flow file " + slot.flow +
+                       (slot.flowExists ? " (added to)" : " (new)");
+    if (storedCopy != nullptr)
+        line += ", stored copy " + std::to_string(storedCopy->number) + ".msg";
+    for (std::size_t i = 0; i < slot.newFolders.size(); ++i)
+        line += (i == 0 ? "; a run would create the folder " : " and ") + slot.newFolders[i];
     return line;
+}
+
+// One line without the outbound; with it, one more for each destination.
+void addSendLines(const PlannedFile& file, std::vector<std::string>& lines) {
+    const std::string head = "  send " + file.name + ", " + std::to_string(file.size) + " bytes";
+    if (file.outbound.empty()) {
+        lines.push_back(head + storedCopies(file));
+        return;
+    }
+    lines.push_back(head + ":");
+    for (std::size_t i = 0; i < file.outbound.size(); ++i)
+        lines.push_back(
+            outboundLine(file.outbound[i], i < file.messages.size() ? &file.messages[i] : nullptr));
 }
 
 std::string passOverLine(const PassedOverFile& file) {
@@ -105,7 +129,7 @@ std::vector<std::string> reportLines(const CheckReport& report) {
 
     body.clear();
     for (const PlannedFile& file : report.sends)
-        body.push_back(sendLine(file));
+        addSendLines(file, body);
     for (const PassedOverFile& file : report.passedOver)
         body.push_back(passOverLine(file));
     addSection("The next run:", lines, body, "nothing to send");

@@ -1,17 +1,14 @@
 // talven --check end to end: the report on a good configuration and what the run then does,
 // that nothing on disk changes, the fatal line a run would print, misspelt keys, the warnings,
 // and the JSON form.
+#include "check_reading.h"
 #include "sandbox.h"
 
 #include <algorithm>
-#include <cctype>
-#include <chrono>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <map>
 #include <memory>
 #include <sys/file.h>
 #include <unistd.h>
@@ -20,42 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kReachesItsEnd = "A run would reach its end (status 0).";
-const std::string kEndsWith = "A run would end with this line (status 1):";
 const std::string kEmptyNetmail =
     "  MESSAGE_DIR holds no numbered message: the first message would be 1.msg, which some "
     "tossers (crashmail among them) never export";
-
-// Every entry below the directory: its kind, contents and modification time to the
-// nanosecond, so that a file written, a name added or removed or a timestamp touched shows.
-std::map<std::string, std::string> treeState(const TempDir& dir) {
-    std::map<std::string, std::string> state;
-    for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
-        const std::string relative = fs::relative(entry.path(), dir.path()).string();
-        const auto stamp = entry.last_write_time().time_since_epoch();
-        std::string facts = std::to_string(std::chrono::nanoseconds(stamp).count());
-        if (entry.is_regular_file())
-            facts += " file " + dir.read(relative);
-        else if (entry.is_directory())
-            facts += " dir";
-        state[relative] = facts;
-    }
-    return state;
-}
-
-std::vector<std::string> outputLines(const std::string& output) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(output.substr(start, end - start));
-    return lines;
-}
-
-void expectLines(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
-    for (const std::string& line : wanted)
-        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
-            << "no line \"" << line << "\"";
-}
 
 // A sandbox with a typical configuration, a high-water 1.msg, one new file, one in the log
 // and one whose long name a run without LONG_NAMES passes over.
@@ -273,87 +237,6 @@ TEST(Check, AConfigurationFileThatIsNotThereIsSaidToBeNotFound) {
     EXPECT_EQ(lines.back(), "Error reading configuration file (FROM_ADDRESS mandatory)");
 }
 
-// Just enough of JSON to tell whether a text is one well-formed value.
-class JsonChecker {
-  public:
-    explicit JsonChecker(const std::string& text) : text_(text) {}
-    bool isOneObject() {
-        skipBlanks();
-        if (at_ >= text_.size() || text_[at_] != '{' || !value())
-            return false;
-        skipBlanks();
-        return at_ == text_.size();
-    }
-
-  private:
-    void skipBlanks() {
-        while (at_ < text_.size() && std::strchr(" \t\r\n", text_[at_]) != nullptr)
-            ++at_;
-    }
-    bool literal(const char* word) {
-        const std::size_t length = std::strlen(word);
-        if (text_.compare(at_, length, word) != 0)
-            return false;
-        at_ += length;
-        return true;
-    }
-    bool string() {
-        if (!literal("\""))
-            return false;
-        while (at_ < text_.size() && text_[at_] != '"') {
-            const unsigned char c = static_cast<unsigned char>(text_[at_]);
-            if (c < 0x20 || c >= 0x80)
-                return false; // the report escapes every such byte
-            at_ += c == '\\' ? (text_[at_ + 1] == 'u' ? 6 : 2) : 1;
-        }
-        return literal("\"");
-    }
-    bool number() {
-        const std::size_t start = at_;
-        while (at_ < text_.size() &&
-               (std::isdigit(static_cast<unsigned char>(text_[at_])) || text_[at_] == '-'))
-            ++at_;
-        return at_ > start;
-    }
-    template <typename Item> bool sequence(char open, char close, Item item) {
-        if (!literal(std::string(1, open).c_str()))
-            return false;
-        skipBlanks();
-        if (literal(std::string(1, close).c_str()))
-            return true;
-        do {
-            skipBlanks();
-            if (!item())
-                return false;
-            skipBlanks();
-        } while (literal(","));
-        return literal(std::string(1, close).c_str());
-    }
-    bool value() {
-        skipBlanks();
-        if (at_ >= text_.size())
-            return false;
-        switch (text_[at_]) {
-        case '{':
-            return sequence('{', '}', [this] {
-                if (!string())
-                    return false;
-                skipBlanks();
-                return literal(":") && value();
-            });
-        case '[':
-            return sequence('[', ']', [this] { return value(); });
-        case '"':
-            return string();
-        default:
-            return literal("true") || literal("false") || literal("null") || number();
-        }
-    }
-
-    const std::string& text_;
-    std::size_t at_ = 0;
-};
-
 TEST(Check, JsonIsOneObjectWithTheSameContent) {
     GoodSetup setup;
     Sandbox& sandbox = setup.sandbox;
@@ -368,7 +251,7 @@ TEST(Check, JsonIsOneObjectWithTheSameContent) {
     EXPECT_EQ(treeState(sandbox.drive), before);
     ASSERT_FALSE(run.output.empty());
     EXPECT_EQ(run.output.back(), '\n');
-    EXPECT_TRUE(JsonChecker(run.output).isOneObject()) << run.output;
+    EXPECT_TRUE(isOneJsonObject(run.output)) << run.output;
     for (const std::string& field : {
              std::string("\"configuration_found\":true"),
              std::string("{\"key\":\"LONG_NAMES\",\"value\":\"Yes\""),
@@ -378,7 +261,7 @@ TEST(Check, JsonIsOneObjectWithTheSameContent) {
              std::string("{\"address\":\"2:250/1\",\"zone\":2,\"net\":250,\"node\":1,"
                          "\"point\":0,\"name\":\"Sysop\"}"),
              std::string("{\"name\":\"B.ZIP\",\"size\":1,\"messages\":[{\"number\":2,"
-                         "\"destination\":\"2:250/1\"}]}"),
+                         "\"destination\":\"2:250/1\"}],\"outbound\":[]}"),
              std::string("{\"name\":\"caf\\u00e9\\\"1\\\".zip\",\"size\":4,\"messages\":[{"
                          "\"number\":2,"),
              std::string("{\"name\":\"C.ZIP\",\"size\":2,\"why\":\"already in the log with "

@@ -1,0 +1,40 @@
+// The check's look at the outbound: where each destination's packet and flow file are, or
+// would be made, and what a run would meet there (a busy flag, a damaged packet, a folder or
+// file it cannot use), found by listing, stat, access and reading alone.
+#pragma once
+
+#include "driver/check_report.h"
+#include "driver/outbound_node.h"
+#include "driver/settings.h"
+#include "driver/status.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace talven {
+
+class OutboundLook {
+  public:
+    // `settings` has an OUTBOUND_DIR; warnings go to `warnings`, each once.
+    OutboundLook(const RunSettings& settings, std::vector<std::string>& warnings);
+
+    // Where a batch for `destination` would go; fatal with the line a run would end with at
+    // that node. Each node is looked at once, as a run opens it once per commit point.
+    Status slotFor(const Destination& destination, OutboundSlot& slot);
+
+  private:
+    struct Node {
+        Status status = Status::ok();
+        OutboundSlot slot;
+    };
+
+    Node look(const FidoAddress& destination);
+    void warnOfBusyFlag(const NodePlace& place, const FidoAddress& destination);
+
+    OutboundSetup setup_;
+    std::vector<std::string>& warnings_;
+    std::map<std::string, Node> nodes_; // by destination text
+};
+
+} // namespace talven
