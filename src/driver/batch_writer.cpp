@@ -121,7 +121,7 @@ void BatchWriter::keepForOutbound(const FidoAddress& address, const OutboundBatc
     const std::string key = addressText(address);
     auto [at, added] = waitingIndex_.emplace(key, waiting_.size());
     if (added)
-        waiting_.push_back({address, "", ""});
+        waiting_.push_back({address, "", "", {}});
     WaitingNode& node = waiting_[at->second];
     const std::string packed = packedMessage(batch);
     node.packedMessages += packed;
