@@ -69,6 +69,21 @@ bool realPath(const std::string& path, std::string& real) {
     return true;
 }
 
+bool writeAll(int fd, const std::string& bytes) {
+    const char* at = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        at += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
 std::string joinHostPath(const std::string& dir, const std::string& name) {
     if (dir.empty())
         return name;

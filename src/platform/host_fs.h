@@ -20,6 +20,9 @@ bool workingDirectory(std::string& dir);
 // does not exist.
 bool realPath(const std::string& path, std::string& real);
 
+// Writes every byte to the descriptor, going on after a signal; false at the first failure.
+bool writeAll(int fd, const std::string& bytes);
+
 // `dir` and `name` joined by one '/'; an empty `dir` stands for the working directory.
 std::string joinHostPath(const std::string& dir, const std::string& name);
 

@@ -20,21 +20,6 @@ std::string directoryOf(const std::string& hostPath) {
     return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    const char* at = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, at, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        at += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 bool writeAndClose(int fd, const std::string& bytes) {
     const bool written = writeAll(fd, bytes);
     const bool closed = ::close(fd) == 0;

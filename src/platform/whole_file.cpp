@@ -1,5 +1,6 @@
 #include "platform/whole_file.h"
 
+#include "platform/host_fs.h"
 #include "platform/new_file.h"
 
 #include <cerrno>
@@ -10,21 +11,6 @@
 namespace host {
 
 namespace {
-
-bool writeAll(int fd, const std::string& bytes) {
-    const char* at = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, at, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        at += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 bool readAll(int fd, std::string& bytes) {
     char buffer[64 * 1024];

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -86,6 +87,15 @@ std::string readFile(const std::string& path) {
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+std::string distinctContent(const std::string& name) {
+    std::seed_seq seed(name.begin(), name.end());
+    std::mt19937 bytes(seed);
+    std::string content(3000 + 500 * name.size(), '\0');
+    for (char& c : content)
+        c = static_cast<char>(bytes() & 0xff);
+    return content;
 }
 
 bool onPath(const std::string& program) {

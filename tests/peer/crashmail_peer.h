@@ -17,6 +17,10 @@ bool onPath(const std::string& program);
 // The whole content of a host file; empty when it cannot be read.
 std::string readFile(const std::string& path);
 
+// A few KB that differ from name to name, the same for the same name, so that a file swapped
+// or cut on its way shows.
+std::string distinctContent(const std::string& name);
+
 struct RunResult {
     int exitCode = -1;  // -1 when the program could not be started or did not exit normally
     std::string output; // stdout and stderr together

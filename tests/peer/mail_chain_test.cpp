@@ -38,16 +38,6 @@ constexpr const char* kSessionPassword = "Chain7pw";
 
 using Names = std::set<std::string>;
 
-// A few KB that differ from file to file, so that a swapped or cut file shows.
-std::string contentFor(const std::string& name) {
-    std::seed_seq seed(name.begin(), name.end());
-    std::mt19937 bytes(seed);
-    std::string content(3000 + 500 * name.size(), '\0');
-    for (char& c : content)
-        c = static_cast<char>(bytes() & 0xff);
-    return content;
-}
-
 // Names of the regular files directly in a directory.
 Names filesIn(const std::string& dir) {
     Names names;
@@ -116,7 +106,9 @@ class MailChainTest : public ::testing::Test {
         siteA_.dir().write("netmail/1.msg", "");
     }
 
-    void addFile(const std::string& name) const { robot_.write("out/" + name, contentFor(name)); }
+    void addFile(const std::string& name) const {
+        robot_.write("out/" + name, peer::distinctContent(name));
+    }
 
     // One pass of mail from A to B, each step checked before the next.
     void deliver() const {
@@ -147,7 +139,8 @@ class MailChainTest : public ::testing::Test {
             << linesWith(nodeA_->log(), "No such file or directory")
             << linesWith(nodeA_->log(), "sent: ");
         for (const std::string& name : names)
-            EXPECT_TRUE(peer::readFile(siteB_.inbound() + "/" + name) == contentFor(name))
+            EXPECT_TRUE(peer::readFile(siteB_.inbound() + "/" + name) ==
+                        peer::distinctContent(name))
                 << name << " is missing in B's inbound or differs from A's copy";
         EXPECT_TRUE(filesIn(nodeB_->nonsecureInbound()).empty());
     }

@@ -35,15 +35,6 @@ constexpr const char* kPassword = "Outb7pw";
 
 using Names = std::set<std::string>;
 
-std::string contentFor(const std::string& name) {
-    std::seed_seq seed(name.begin(), name.end());
-    std::mt19937 bytes(seed);
-    std::string content(2000 + 700 * name.size(), '\0');
-    for (char& c : content)
-        c = static_cast<char>(bytes() & 0xff);
-    return content;
-}
-
 Names filesIn(const std::string& dir, const std::string& extension = "") {
     Names names;
     for (const auto& entry : fs::directory_iterator(dir)) {
@@ -134,7 +125,9 @@ class OutboundBinkd : public ::testing::Test {
         robot_.write("talven.cnf", config.str());
     }
 
-    void addFile(const std::string& name) const { robot_.write("out/" + name, contentFor(name)); }
+    void addFile(const std::string& name) const {
+        robot_.write("out/" + name, peer::distinctContent(name));
+    }
 
     ChildResult runRobot(const std::string& lockWait = "60") const {
         ChildSpec talven;
@@ -168,7 +161,8 @@ class OutboundBinkd : public ::testing::Test {
             const std::string inbound = destination->site.inbound();
             EXPECT_EQ(filesIn(inbound), names) << nodeA_->log();
             for (const std::string& name : names)
-                EXPECT_TRUE(peer::readFile(inbound + "/" + name) == contentFor(name)) << name;
+                EXPECT_TRUE(peer::readFile(inbound + "/" + name) == peer::distinctContent(name))
+                    << name;
             EXPECT_EQ(filesIn(inbound, ".pkt").size(), 1u) << nodeA_->log();
             EXPECT_TRUE(filesIn(destination->node->nonsecureInbound()).empty());
             const peer::RunResult toss = destination->site.run("TOSS");
