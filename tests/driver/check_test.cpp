@@ -226,6 +226,34 @@ TEST(Check, WarnsOfWhatASysopNeedsToKnowAndStillEndsWithStatusZero) {
     }
 }
 
+// A control byte in a name the scan cannot offer, or in a value, is shown as \xNN: a line
+// feed would otherwise split a report line and an escape would talk to the terminal.
+TEST(Check, ControlBytesInNamesAndValuesAreShownEscaped) {
+    Sandbox sandbox;
+    sandbox.drive.write("NETMAIL/1.msg", "");
+    sandbox.makeFile("OUT/bad\nname.zip", 1);
+    sandbox.makeFile("OUT/esc\x1b[2J.zip", 2);
+    sandbox.writeConfig(Config::typical().set("TO_USER_NAME", "Sys\top").add("\x01KEY", "1"));
+
+    const TalvenRun run = sandbox.run({"--check", "ROBOT"});
+
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::vector<std::string> lines = outputLines(run.output);
+    expectLines(lines, {
+                           "  pass over bad\\x0aname.zip: not a name a mailer can send",
+                           "  pass over esc\\x1b[2J.zip: not a name a mailer can send",
+                           "  1. 2:250/1 (zone 2, net 250, node 1, point 0), name Sys\\x09op",
+                           "  \\x01KEY: not a setting",
+                       });
+    for (const std::string& line : lines) {
+        EXPECT_EQ(std::count_if(
+                      line.begin(), line.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; }),
+                  0)
+            << line;
+    }
+}
+
 TEST(Check, AConfigurationFileThatIsNotThereIsSaidToBeNotFound) {
     Sandbox sandbox;
     const TalvenRun run = sandbox.run({"--check", "NOWHERE"});
