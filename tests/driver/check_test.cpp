@@ -226,6 +226,31 @@ TEST(Check, WarnsOfWhatASysopNeedsToKnowAndStillEndsWithStatusZero) {
     }
 }
 
+// Of names that differ only in case a run takes one (the one a path lookup finds); the check
+// lists each other as passed over, naming the one taken, which the run then sends.
+TEST(Check, ANameThatDiffersFromAnotherOnlyInCaseIsListedAsPassedOver) {
+    Sandbox sandbox;
+    sandbox.drive.write("NETMAIL/1.msg", "");
+    for (const char* name : {"REPORT.ZIP", "report.zip", "My-Report.txt", "my-report.txt"})
+        sandbox.makeFile(std::string("OUT/") + name, 1);
+    sandbox.writeConfig(Config::typical().set("SCAN_PATTERN", "*.*").add("LONG_NAMES", "Yes"));
+
+    const TalvenRun check = sandbox.run({"--check", "ROBOT"});
+
+    EXPECT_EQ(check.exitStatus, 0);
+    expectLines(outputLines(check.output),
+                {
+                    "  send My-Report.txt, 1 bytes: 2.msg to 2:250/1",
+                    "  send REPORT.ZIP, 1 bytes: 2.msg to 2:250/1",
+                    "  pass over my-report.txt: another file has this name in another case, and "
+                    "a run looks only at My-Report.txt",
+                    "  pass over report.zip: another file has this name in another case, and a "
+                    "run looks only at REPORT.ZIP",
+                });
+    ASSERT_EQ(sandbox.run().exitStatus, 0);
+    EXPECT_EQ(sandbox.message("2.msg").subject, "C:\\OUT\\My-Report.txt C:\\OUT\\REPORT.ZIP ");
+}
+
 // A control byte in a name the scan cannot offer, or in a value, is shown as \xNN: a line
 // feed would otherwise split a report line and an escape would talk to the terminal.
 TEST(Check, ControlBytesInNamesAndValuesAreShownEscaped) {
