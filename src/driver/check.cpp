@@ -37,9 +37,12 @@ void reportSettings(KeyedSnapshot& reader, const RunSettings& settings, CheckRep
         SettingReport row{setting.key, std::nullopt,
                           optionalHere ? "none (optional with OUTBOUND_DIR: no stored copies)"
                                        : setting.defaultText,
-                          linesOfKey(reader, setting.key)};
-        if (const Lookup lookup = lookUp(reader, setting.key); lookup.found)
+                          linesOfKey(reader, setting.key), std::nullopt};
+        if (const Lookup lookup = lookUp(reader, setting.key); lookup.found) {
             row.value = *lookup.text;
+            if (setting.isSwitch)
+                row.on = lookup.isYes();
+        }
         report.settings.push_back(std::move(row));
     }
 }

@@ -40,6 +40,9 @@ std::string settingLine(const SettingReport& setting) {
     std::string line = key + "= " + *setting.value;
     if (setting.lines > 1)
         line += " (" + std::to_string(setting.lines) + " lines)";
+    // A blank after Yes is kept in the value and cannot be seen; the switch's state can.
+    if (setting.on)
+        line += *setting.on ? " (on)" : " (off)";
     return line;
 }
 

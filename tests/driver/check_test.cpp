@@ -164,6 +164,30 @@ TEST(Check, KeysThatAreNoSettingsAreListedWithTheNearestSetting) {
               std::size(cases));
 }
 
+// A switch is on only for the whole value Yes: a value the run takes for No (a blank after
+// Yes, which no one sees, or On) is shown as off beside it, so the report does not read as on.
+TEST(Check, ASwitchSaysWhetherTheRunTakesItAsOn) {
+    Sandbox sandbox;
+    sandbox.writeConfig(Config::typical()
+                            .set("LONG_NAMES", "Yes ")
+                            .set("ADD_FILELIST", "yes")
+                            .set("INIT_SCAN", "On"));
+
+    const TalvenRun text = sandbox.run({"--check", "ROBOT"});
+    const TalvenRun json = sandbox.run({"--check", "--json", "ROBOT"});
+
+    expectLines(outputLines(text.output), {
+                                              "  LONG_NAMES      = Yes  (off)",
+                                              "  ADD_FILELIST    = yes (on)",
+                                              "  INIT_SCAN       = On (off)",
+                                          });
+    EXPECT_NE(json.output.find("{\"key\":\"LONG_NAMES\",\"value\":\"Yes \",\"default\":\"No\","
+                               "\"is_default\":false,\"lines\":1,\"on\":false}"),
+              std::string::npos)
+        << json.output;
+    EXPECT_NE(json.output.find("\"lines\":1,\"on\":true}"), std::string::npos);
+}
+
 struct WarningCase {
     const char* why;
     // Prepares the sandbox; what it returns is held while the check runs.
