@@ -37,9 +37,12 @@ void reportSettings(KeyedSnapshot& reader, const RunSettings& settings, CheckRep
         SettingReport row{setting.key, std::nullopt,
                           optionalHere ? "none (optional with OUTBOUND_DIR: no stored copies)"
                                        : setting.defaultText,
-                          linesOfKey(reader, setting.key)};
-        if (const Lookup lookup = lookUp(reader, setting.key); lookup.found)
+                          linesOfKey(reader, setting.key), std::nullopt};
+        if (const Lookup lookup = lookUp(reader, setting.key); lookup.found) {
             row.value = *lookup.text;
+            if (setting.isSwitch)
+                row.on = lookup.isYes();
+        }
         report.settings.push_back(std::move(row));
     }
 }
@@ -230,12 +233,14 @@ class PlanOutlet : public BatchOutlet {
     std::optional<OutboundLook> outbound_;
 };
 
-const char* passedOverReason(host::PassedOverName::Reason reason) {
-    switch (reason) {
+std::string passedOverReason(const host::PassedOverName& name) {
+    switch (name.reason) {
     case host::PassedOverName::Reason::NotDosName:
         return "not an 8.3 name (LONG_NAMES = Yes would offer it)";
     case host::PassedOverName::Reason::NotSendable:
         return "not a name a mailer can send";
+    case host::PassedOverName::Reason::CaseTwin:
+        return "another file has this name in another case, and a run looks only at " + name.taken;
     case host::PassedOverName::Reason::NotRegularFile:
         break;
     }
@@ -289,7 +294,7 @@ Status planWalk(const RunSettings& settings, CheckReport& report) {
     std::vector<host::PassedOverName> passedOver;
     host::DirectoryScan scan(settings.scanPattern, scanNameRule(settings), &passedOver);
     for (const host::PassedOverName& name : passedOver)
-        report.passedOver.push_back({name.name, std::nullopt, passedOverReason(name.reason)});
+        report.passedOver.push_back({name.name, std::nullopt, passedOverReason(name)});
     SentLog sentLog(settings.logFile, settings.longNames);
     PlanOutlet outlet(settings, highest, messagesCanBeWritten, report);
     const host::ConsoleCapture capture;

@@ -49,7 +49,8 @@ template <typename Items, typename Item> std::string array(const Items& items, I
 std::string settingJson(const SettingReport& s) {
     return "{\"key\":" + quoted(s.key) + ",\"value\":" + optionalText(s.value) +
            ",\"default\":" + (s.defaultText ? quoted(s.defaultText) : "null") +
-           ",\"is_default\":" + truth(!s.value) + ",\"lines\":" + std::to_string(s.lines) + "}";
+           ",\"is_default\":" + truth(!s.value) + ",\"lines\":" + std::to_string(s.lines) +
+           (s.on ? ",\"on\":" + truth(*s.on) : "") + "}";
 }
 
 std::string pathJson(const PathReport& p) {

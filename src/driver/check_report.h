@@ -15,6 +15,7 @@ struct SettingReport {
     std::optional<std::string> value; // the first line's value; none when the key is missing
     const char* defaultText;          // null for a key the run requires
     std::size_t lines = 0;            // lines that hold the key
+    std::optional<bool> on;           // for a switch with a value: whether the run takes it as on
 };
 
 struct PathReport {

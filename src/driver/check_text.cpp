@@ -1,10 +1,29 @@
 #include "driver/check_report.h"
 
+#include <cstdio>
 #include <string>
 
 namespace talven {
 
 namespace {
+
+// A control byte (a name the scan passes over may hold a line feed or an escape, a value a
+// tab) is shown as \xNN, so that each report line stays one line and the terminal is not
+// given commands; the JSON form keeps every byte, and the fatal line stays the run's own.
+std::string shown(const std::string& line) {
+    std::string out;
+    for (const char c : line) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+            continue;
+        }
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(byte));
+        out += escape;
+    }
+    return out;
+}
 
 std::string padded(std::string key, std::size_t width) {
     key.resize(std::max(key.size() + 1, width), ' ');
@@ -21,6 +40,9 @@ std::string settingLine(const SettingReport& setting) {
     std::string line = key + "= " + *setting.value;
     if (setting.lines > 1)
         line += " (" + std::to_string(setting.lines) + " lines)";
+    // A blank after Yes is kept in the value and cannot be seen; the switch's state can.
+    if (setting.on)
+        line += *setting.on ? " (on)" : " (off)";
     return line;
 }
 
@@ -139,7 +161,10 @@ std::vector<std::string> reportLines(const CheckReport& report) {
         body.push_back("  " + warning);
     addSection("Warnings:", lines, body, "none");
 
+    for (std::string& line : lines)
+        line = shown(line);
     lines.emplace_back("");
+    // The run's own line, byte for byte as the run prints it.
     if (report.fatalLine) {
         lines.emplace_back("A run would end with this line (status 1):");
         lines.push_back(*report.fatalLine);

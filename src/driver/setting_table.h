@@ -15,6 +15,8 @@ struct SettingInfo {
     bool repeatable;
     // The key's line in the help text.
     const char* summary;
+    // A switch: on only when the whole value is Yes, in any case.
+    bool isSwitch = false;
 };
 
 inline constexpr SettingInfo kSettingTable[] = {
@@ -38,10 +40,10 @@ inline constexpr SettingInfo kSettingTable[] = {
     {"OUTBOUND_ZONE", "the zone of FROM_ADDRESS", false,
      "the zone of OUTBOUND_DIR (default: the zone of FROM_ADDRESS)"},
     {"PACKET_PASSWORD", "none", false, "the password of new packets, up to 8 characters"},
-    {"ADD_FILELIST", "No", false, "Yes: end each message with a table of its attached files"},
-    {"INIT_SCAN", "No", false, "Yes: create DBRIDGE.RSN in DBRIDGE_DIR at the end of a run"},
+    {"ADD_FILELIST", "No", false, "Yes: end each message with a table of its attached files", true},
+    {"INIT_SCAN", "No", false, "Yes: create DBRIDGE.RSN in DBRIDGE_DIR at the end of a run", true},
     {"DBRIDGE_DIR", "none", false, "where DBRIDGE.RSN goes (required with INIT_SCAN = Yes)"},
-    {"LONG_NAMES", "No", false, "Yes: send files whose names are not 8.3 names too"},
+    {"LONG_NAMES", "No", false, "Yes: send files whose names are not 8.3 names too", true},
 };
 
 // The row of `key`, compared without regard to ASCII case; null when it is no setting.

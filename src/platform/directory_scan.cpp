@@ -54,6 +54,19 @@ Offer offerOf(const std::string& mask, const std::string& dosName, const std::st
     return rule == NameRule::LongNamesToo ? Offer::Offered : Offer::NotDosName;
 }
 
+// The names that another spelling stands for, where that spelling matches the pattern: the
+// scan never offers them, and a sysop who looks needs to know why.
+void listCaseTwins(const std::vector<std::string>& names,
+                   const std::map<std::string, std::string>& chosen, const std::string& mask,
+                   NameRule rule, std::vector<PassedOverName>& passedOver) {
+    for (const std::string& name : names) {
+        const std::string dosName = upperAscii(name);
+        const std::string& taken = chosen.at(dosName);
+        if (taken != name && offerOf(mask, dosName, taken, rule, true) != Offer::NoMatch)
+            passedOver.push_back({name, PassedOverName::Reason::CaseTwin, taken});
+    }
+}
+
 } // namespace
 
 DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
@@ -68,8 +81,11 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
     if (!listDirectory(hostDir, names))
         return;
     using Reason = PassedOverName::Reason;
+    const std::map<std::string, std::string> chosen = entriesByDosName(names);
+    if (passedOver != nullptr)
+        listCaseTwins(names, chosen, mask, rule, *passedOver);
     // The map is ordered by DOS name, which is the order the walk must have.
-    for (const auto& [dosName, hostName] : entriesByDosName(names)) {
+    for (const auto& [dosName, hostName] : chosen) {
         const Offer offer = offerOf(mask, dosName, hostName, rule, passedOver != nullptr);
         if (offer == Offer::NoMatch)
             continue;

@@ -28,9 +28,11 @@ struct PassedOverName {
         NotDosName,     // a name a mailer could send, offered only with long names
         NotSendable,    // a blank, a control character, a backslash, a leading '.', too long
         NotRegularFile, // a directory, a device, a FIFO, a dangling link
+        CaseTwin,       // another entry has this name in another case, and stands for both
     };
     std::string name;
     Reason reason;
+    std::string taken = {}; // for CaseTwin: the name that stands for both
 };
 
 class DirectoryScan {

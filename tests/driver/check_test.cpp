@@ -164,6 +164,30 @@ TEST(Check, KeysThatAreNoSettingsAreListedWithTheNearestSetting) {
               std::size(cases));
 }
 
+// A switch is on only for the whole value Yes: a value the run takes for No (a blank after
+// Yes, which no one sees, or On) is shown as off beside it, so the report does not read as on.
+TEST(Check, ASwitchSaysWhetherTheRunTakesItAsOn) {
+    Sandbox sandbox;
+    sandbox.writeConfig(Config::typical()
+                            .set("LONG_NAMES", "Yes ")
+                            .set("ADD_FILELIST", "yes")
+                            .set("INIT_SCAN", "On"));
+
+    const TalvenRun text = sandbox.run({"--check", "ROBOT"});
+    const TalvenRun json = sandbox.run({"--check", "--json", "ROBOT"});
+
+    expectLines(outputLines(text.output), {
+                                              "  LONG_NAMES      = Yes  (off)",
+                                              "  ADD_FILELIST    = yes (on)",
+                                              "  INIT_SCAN       = On (off)",
+                                          });
+    EXPECT_NE(json.output.find("{\"key\":\"LONG_NAMES\",\"value\":\"Yes \",\"default\":\"No\","
+                               "\"is_default\":false,\"lines\":1,\"on\":false}"),
+              std::string::npos)
+        << json.output;
+    EXPECT_NE(json.output.find("\"lines\":1,\"on\":true}"), std::string::npos);
+}
+
 struct WarningCase {
     const char* why;
     // Prepares the sandbox; what it returns is held while the check runs.
@@ -223,6 +247,59 @@ TEST(Check, WarnsOfWhatASysopNeedsToKnowAndStillEndsWithStatusZero) {
         expectLines(lines, {c.warning});
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), kReachesItsEnd);
+    }
+}
+
+// Of names that differ only in case a run takes one (the one a path lookup finds); the check
+// lists each other as passed over, naming the one taken, which the run then sends.
+TEST(Check, ANameThatDiffersFromAnotherOnlyInCaseIsListedAsPassedOver) {
+    Sandbox sandbox;
+    sandbox.drive.write("NETMAIL/1.msg", "");
+    for (const char* name : {"REPORT.ZIP", "report.zip", "My-Report.txt", "my-report.txt"})
+        sandbox.makeFile(std::string("OUT/") + name, 1);
+    sandbox.writeConfig(Config::typical().set("SCAN_PATTERN", "*.*").add("LONG_NAMES", "Yes"));
+
+    const TalvenRun check = sandbox.run({"--check", "ROBOT"});
+
+    EXPECT_EQ(check.exitStatus, 0);
+    expectLines(outputLines(check.output),
+                {
+                    "  send My-Report.txt, 1 bytes: 2.msg to 2:250/1",
+                    "  send REPORT.ZIP, 1 bytes: 2.msg to 2:250/1",
+                    "  pass over my-report.txt: another file has this name in another case, and "
+                    "a run looks only at My-Report.txt",
+                    "  pass over report.zip: another file has this name in another case, and a "
+                    "run looks only at REPORT.ZIP",
+                });
+    ASSERT_EQ(sandbox.run().exitStatus, 0);
+    EXPECT_EQ(sandbox.message("2.msg").subject, "C:\\OUT\\My-Report.txt C:\\OUT\\REPORT.ZIP ");
+}
+
+// A control byte in a name the scan cannot offer, or in a value, is shown as \xNN: a line
+// feed would otherwise split a report line and an escape would talk to the terminal.
+TEST(Check, ControlBytesInNamesAndValuesAreShownEscaped) {
+    Sandbox sandbox;
+    sandbox.drive.write("NETMAIL/1.msg", "");
+    sandbox.makeFile("OUT/bad\nname.zip", 1);
+    sandbox.makeFile("OUT/esc\x1b[2J.zip", 2);
+    sandbox.writeConfig(Config::typical().set("TO_USER_NAME", "Sys\top").add("\x01KEY", "1"));
+
+    const TalvenRun run = sandbox.run({"--check", "ROBOT"});
+
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::vector<std::string> lines = outputLines(run.output);
+    expectLines(lines, {
+                           "  pass over bad\\x0aname.zip: not a name a mailer can send",
+                           "  pass over esc\\x1b[2J.zip: not a name a mailer can send",
+                           "  1. 2:250/1 (zone 2, net 250, node 1, point 0), name Sys\\x09op",
+                           "  \\x01KEY: not a setting",
+                       });
+    for (const std::string& line : lines) {
+        EXPECT_EQ(std::count_if(
+                      line.begin(), line.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; }),
+                  0)
+            << line;
     }
 }
 
