@@ -1,9 +1,9 @@
 #include "driver/lock_wait.h"
 
 #include "driver/decimal_number.h"
+#include "platform/process.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -17,10 +17,10 @@ constexpr std::chrono::seconds kDefaultLockWait(60);
 
 // A value that is no plain number of seconds counts as unset.
 std::chrono::milliseconds lockWait() {
-    const char* const value = std::getenv("TALVEN_LOCK_WAIT");
-    if (value == nullptr)
+    const std::optional<std::string> value = host::environmentVariable("TALVEN_LOCK_WAIT");
+    if (!value)
         return kDefaultLockWait;
-    const std::string text = value;
+    const std::string& text = *value;
     const std::optional<std::int64_t> seconds = leadingDecimal(text);
     const bool plain = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
     if (!seconds || !plain || *seconds > 24 * 3600)

@@ -1,15 +1,14 @@
 // talven: sends the new files of a watched directory as file-attach netmail messages.
 #include "driver/run.h"
 #include "platform/console.h"
+#include "platform/process.h"
 
-#include <csignal>
 #include <new>
 
 int main(int argc, char** argv) {
-    // Past a file-size limit a write is to fail and be reported, not to kill the process.
-    std::signal(SIGXFSZ, SIG_IGN);
-    // A console that went away must not kill a run half-way: the run's status is what it did.
-    std::signal(SIGPIPE, SIG_IGN);
+    // Past a file-size limit a write is to fail and be reported, not to kill the process; a
+    // console that went away must not kill a run half-way: the run's status is what it did.
+    host::ignoreWriteSignals();
     try {
         return talven::runTalven(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -2,6 +2,7 @@
 
 #include "fido/text_scanner.h"
 #include "platform/ascii.h"
+#include "platform/process.h"
 
 #include <cstdio>
 #include <cstring>
@@ -77,7 +78,7 @@ FidoDate::FidoDate(const char* text) {
 }
 
 void FidoDate::setNow() {
-    setTime(std::time(nullptr));
+    setTime(host::currentTime());
 }
 
 void FidoDate::setTime(std::time_t time) {

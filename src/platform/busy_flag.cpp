@@ -1,13 +1,12 @@
 #include "platform/busy_flag.h"
 
+#include "platform/os.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 #include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace host {
 
@@ -17,15 +16,15 @@ enum class Attempt { Created, Exists, Failed };
 
 // The flag holds this process's id, as the mailers write theirs, for a sysop who finds one.
 Attempt tryCreate(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = os().open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? Attempt::Exists : Attempt::Failed;
-    const std::string pid = std::to_string(getpid()) + "\n";
-    const bool written = ::write(fd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size());
-    const bool closed = ::close(fd) == 0;
+    const std::string pid = std::to_string(os().processId()) + "\n";
+    const bool written = os().write(fd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size());
+    const bool closed = os().close(fd) == 0;
     if (written && closed)
         return Attempt::Created;
-    ::unlink(path.c_str());
+    os().unlink(path.c_str());
     return Attempt::Failed;
 }
 
@@ -38,9 +37,9 @@ bool isOlderThan(const std::string& path, std::chrono::seconds age) {
 
 std::optional<std::chrono::seconds> flagAge(const std::string& hostPath) {
     struct stat info;
-    if (::lstat(hostPath.c_str(), &info) != 0)
+    if (os().lstat(hostPath.c_str(), &info) != 0)
         return std::nullopt;
-    return std::chrono::seconds(std::time(nullptr) - info.st_mtime);
+    return std::chrono::seconds(os().now() - info.st_mtime);
 }
 
 BusyFlag::BusyFlag(const std::string& hostPath, std::chrono::milliseconds longestWait,
@@ -57,7 +56,7 @@ BusyFlag::BusyFlag(const std::string& hostPath, std::chrono::milliseconds longes
         }
         if (attempt == Attempt::Failed)
             return;
-        if (isOlderThan(path_, staleAfter) && ::unlink(path_.c_str()) == 0) {
+        if (isOlderThan(path_, staleAfter) && os().unlink(path_.c_str()) == 0) {
             removedStale_ = true;
             continue;
         }
@@ -72,7 +71,7 @@ BusyFlag::BusyFlag(const std::string& hostPath, std::chrono::milliseconds longes
 
 BusyFlag::~BusyFlag() {
     if (outcome_ == Outcome::Held)
-        ::unlink(path_.c_str());
+        os().unlink(path_.c_str());
 }
 
 } // namespace host

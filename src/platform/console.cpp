@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
-#include <cstdio>
+#include "platform/os.h"
+
 #include <unistd.h>
 #include <utility>
 
@@ -28,7 +29,7 @@ void consoleWrite(const std::string& piece) {
         activeCapture->current_ += piece;
         return;
     }
-    std::fwrite(piece.data(), 1, piece.size(), stdout);
+    os().consoleWrite(piece.data(), piece.size());
 }
 
 void consoleEndLine() {
@@ -37,8 +38,8 @@ void consoleEndLine() {
         activeCapture->current_.clear();
         return;
     }
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    os().consoleWrite("\n", 1);
+    os().consoleFlush();
 }
 
 void consoleLine(const std::string& line) {
@@ -49,7 +50,7 @@ void consoleLine(const std::string& line) {
 void consoleWriteRule(std::size_t width) {
     // A terminal would show the code page byte as an invalid character; a file or a pipe
     // gets the byte itself, as the program always wrote it.
-    const bool terminal = isatty(STDOUT_FILENO) != 0;
+    const bool terminal = os().isTerminal(STDOUT_FILENO);
     std::string rule;
     for (std::size_t i = 0; i < width; ++i) {
         if (terminal)

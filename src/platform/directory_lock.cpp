@@ -1,13 +1,13 @@
 #include "platform/directory_lock.h"
 
 #include "platform/dos_path.h"
+#include "platform/os.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <thread>
-#include <unistd.h>
 
 namespace host {
 
@@ -16,7 +16,7 @@ namespace {
 enum class Attempt { Locked, Busy, Failed };
 
 Attempt tryLock(int fd) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+    if (os().flock(fd, LOCK_EX | LOCK_NB) == 0)
         return Attempt::Locked;
     return errno == EWOULDBLOCK || errno == EINTR ? Attempt::Busy : Attempt::Failed;
 }
@@ -42,13 +42,13 @@ DirectoryLock::DirectoryLock(const std::string& dosPath, std::chrono::millisecon
     std::string hostPath;
     if (!resolvePath(dosPath, hostPath))
         return;
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = os().open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0)
         return;
     const Attempt attempt = lockWithin(fd, longestWait);
     if (attempt != Attempt::Locked) {
         heldElsewhere_ = attempt == Attempt::Busy;
-        ::close(fd);
+        os().close(fd);
         return;
     }
     fd_ = fd;
@@ -57,7 +57,7 @@ DirectoryLock::DirectoryLock(const std::string& dosPath, std::chrono::millisecon
 // Closing the only descriptor of the open directory releases the lock.
 DirectoryLock::~DirectoryLock() {
     if (fd_ >= 0)
-        ::close(fd_);
+        os().close(fd_);
 }
 
 } // namespace host

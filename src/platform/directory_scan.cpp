@@ -4,9 +4,9 @@
 #include "platform/dos_name.h"
 #include "platform/dos_path.h"
 #include "platform/host_fs.h"
+#include "platform/os.h"
 
 #include <map>
-#include <sys/stat.h>
 
 namespace host {
 
@@ -96,7 +96,8 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
             continue;
         }
         struct stat info;
-        if (stat(joinHostPath(hostDir, hostName).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (os().stat(joinHostPath(hostDir, hostName).c_str(), &info) != 0 ||
+            !S_ISREG(info.st_mode)) {
             if (passedOver != nullptr)
                 passedOver->push_back({hostName, Reason::NotRegularFile});
             continue;

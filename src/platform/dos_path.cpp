@@ -5,9 +5,9 @@
 #include "platform/drive_map.h"
 #include "platform/entry_lookup.h"
 #include "platform/host_fs.h"
+#include "platform/os.h"
 #include "platform/settled_directories.h"
 
-#include <sys/stat.h>
 #include <vector>
 
 namespace host {
@@ -115,7 +115,7 @@ bool resolvePath(const std::string& dosPath, std::string& hostPath) {
 bool pathExists(const std::string& dosPath) {
     std::string hostPath;
     struct stat info;
-    return resolvePath(dosPath, hostPath) && stat(hostPath.c_str(), &info) == 0;
+    return resolvePath(dosPath, hostPath) && os().stat(hostPath.c_str(), &info) == 0;
 }
 
 bool pathFacts(const std::string& dosPath, PathFacts& facts) {
@@ -124,7 +124,7 @@ bool pathFacts(const std::string& dosPath, PathFacts& facts) {
     if (!resolvePath(dosPath, hostPath))
         return false;
     struct stat info;
-    if (stat(hostPath.c_str(), &info) == 0) {
+    if (os().stat(hostPath.c_str(), &info) == 0) {
         facts.exists = true;
         facts.directory = S_ISDIR(info.st_mode);
         facts.size = info.st_size;

@@ -1,8 +1,7 @@
 #include "platform/drive_map.h"
 
 #include "platform/host_fs.h"
-
-#include <cstdlib>
+#include "platform/os.h"
 
 namespace host {
 
@@ -24,7 +23,7 @@ bool driveHostDir(int drive, std::string& dir) {
     if (drive < 1 || drive > driveCount)
         return false;
     // Read at every call: the environment is the mapping, and it may change while we run.
-    const char* value = std::getenv(driveVariable(drive).c_str());
+    const char* value = os().getenv(driveVariable(drive).c_str());
     if (value != nullptr && *value != '\0') {
         dir = withoutTrailingSlashes(value);
         return true;

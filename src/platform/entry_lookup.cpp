@@ -3,9 +3,9 @@
 #include "platform/ascii.h"
 #include "platform/case_variant.h"
 #include "platform/host_fs.h"
+#include "platform/os.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -24,7 +24,7 @@ enum class Presence { present, absent, unknown };
 // a path too long, a file where a directory should be), which only a directory read settles.
 Presence presence(const std::string& hostPath) {
     struct stat info;
-    if (lstat(hostPath.c_str(), &info) == 0)
+    if (os().lstat(hostPath.c_str(), &info) == 0)
         return Presence::present;
     return errno == ENOENT ? Presence::absent : Presence::unknown;
 }

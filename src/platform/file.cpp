@@ -2,13 +2,11 @@
 
 #include "platform/dos_path.h"
 #include "platform/new_file.h"
+#include "platform/os.h"
 #include "platform/settled_directories.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
 #include <utility>
 
 namespace host {
@@ -54,7 +52,7 @@ int openFlags(FileMode mode) {
 
 bool isNullDevice(const struct stat& info) {
     struct stat null;
-    return S_ISCHR(info.st_mode) && stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+    return S_ISCHR(info.st_mode) && os().stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
            info.st_rdev == null.st_rdev;
 }
 
@@ -66,24 +64,65 @@ bool isOpenable(const struct stat& info) {
 // blocking it. What is not a file to be read or written is closed again at once; a file to be
 // created is truncated only once it is known to be a regular one.
 int openFile(const std::string& hostPath, FileMode mode) {
-    const int fd = ::open(hostPath.c_str(), openFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd = os().open(hostPath.c_str(), openFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return -1;
     struct stat info;
-    bool usable = fstat(fd, &info) == 0 && isOpenable(info);
+    bool usable = os().fstat(fd, &info) == 0 && isOpenable(info);
     if (usable && mode == FileMode::CreateBinary && S_ISREG(info.st_mode))
-        usable = ftruncate(fd, 0) == 0;
+        usable = os().ftruncate(fd, 0) == 0;
     if (usable) {
-        const int flags = fcntl(fd, F_GETFL);
-        usable = flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+        const int flags = os().fcntl(fd, F_GETFL, 0);
+        usable = flags != -1 && os().fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
     }
     if (!usable) {
-        ::close(fd);
+        os().close(fd);
         errno = EINVAL;
         return -1;
     }
     return fd;
 }
+
+// The stream's reads, writes, seeks and its close go to the descriptor through the host seam,
+// so that stdio keeps its buffering while a test can fail any of them.
+ssize_t streamRead(void* cookie, char* buffer, std::size_t count) {
+    const int fd = *static_cast<int*>(cookie);
+    for (;;) {
+        const ssize_t got = os().read(fd, buffer, count);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+// Goes on after a short write, as stdio does on a descriptor of its own, until all is written
+// or the host refuses; stdio takes a short count (0 included, never -1) for an error.
+ssize_t streamWrite(void* cookie, const char* buffer, std::size_t count) {
+    const int fd = *static_cast<int*>(cookie);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t written = os().write(fd, buffer + done, count - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        done += static_cast<std::size_t>(written);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+int streamSeek(void* cookie, off64_t* offset, int whence) {
+    const off_t at = os().lseek(*static_cast<int*>(cookie), static_cast<off_t>(*offset), whence);
+    if (at < 0)
+        return -1;
+    *offset = at;
+    return 0;
+}
+
+int streamClose(void* cookie) {
+    return os().close(*static_cast<int*>(cookie));
+}
+
+const cookie_io_functions_t kStreamFunctions = {streamRead, streamWrite, streamSeek, streamClose};
 
 } // namespace
 
@@ -118,9 +157,11 @@ bool File::openOnHost(const std::string& dosPath, FileMode mode) {
     const int fd = openFile(hostPath, mode);
     if (fd < 0)
         return false;
-    stream_ = fdopen(fd, streamMode(mode));
+    fd_ = fd;
+    stream_ = fopencookie(&fd_, streamMode(mode), kStreamFunctions);
     if (stream_ == nullptr) {
-        ::close(fd);
+        os().close(fd);
+        fd_ = -1;
         return false;
     }
     // A text appended (a log's lines) goes to the file in one write of its own, never in
@@ -227,7 +268,7 @@ bool File::failed() const {
 bool File::sync() {
     if (stream_ == nullptr || std::fflush(stream_) != 0)
         writeFailed_ = true;
-    else if (fsync(fileno(stream_)) != 0 && errno != EINVAL)
+    else if (os().fsync(fd_) != 0 && errno != EINVAL)
         writeFailed_ = true;
     return !writeFailed_;
 }
@@ -241,6 +282,7 @@ bool File::close() {
     const bool flushed = std::fflush(stream_) == 0;
     const bool closed = std::fclose(stream_) == 0;
     stream_ = nullptr;
+    fd_ = -1;
     if (!flushed || !closed)
         writeFailed_ = true;
     return !writeFailed_;

@@ -83,6 +83,7 @@ class File {
     bool writeBytes(const char* bytes, std::size_t count);
 
     std::FILE* stream_ = nullptr;
+    int fd_ = -1; // the stream's descriptor, which the stream refers to
     NewFile newFile_;
     bool nameTaken_ = false;
     bool text_ = false;

@@ -1,29 +1,24 @@
 #include "platform/host_fs.h"
 
+#include "platform/os.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace host {
 
 namespace {
 
 struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
+    void operator()(DIR* dir) const { os().closedir(dir); }
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
-struct MallocFree {
-    void operator()(char* p) const { std::free(p); }
-};
-
 DirHandle openDirectory(const std::string& dir) {
-    return DirHandle(opendir(dir.empty() ? "." : dir.c_str()));
+    return DirHandle(os().opendir(dir.empty() ? "." : dir.c_str()));
 }
 
 } // namespace
@@ -36,7 +31,7 @@ bool listDirectory(const std::string& dir, std::vector<std::string>& names) {
     for (;;) {
         // readdir reports an error only through errno, and leaves it alone at the end.
         errno = 0;
-        const dirent* entry = readdir(handle.get());
+        const dirent* entry = os().readdir(handle.get());
         if (entry == nullptr)
             break;
         const char* name = entry->d_name;
@@ -54,26 +49,18 @@ bool canListDirectory(const std::string& dir) {
 }
 
 bool workingDirectory(std::string& dir) {
-    const std::unique_ptr<char, MallocFree> cwd(getcwd(nullptr, 0));
-    if (!cwd)
-        return false;
-    dir = cwd.get();
-    return true;
+    return os().getcwd(dir);
 }
 
 bool realPath(const std::string& path, std::string& real) {
-    const std::unique_ptr<char, MallocFree> resolved(realpath(path.c_str(), nullptr));
-    if (!resolved)
-        return false;
-    real = resolved.get();
-    return true;
+    return os().realpath(path.c_str(), real);
 }
 
 bool writeAll(int fd, const std::string& bytes) {
     const char* at = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd, at, left);
+        const ssize_t written = os().write(fd, at, left);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -101,14 +88,14 @@ bool isPathPrefix(const std::string& prefix, const std::string& path) {
 }
 
 bool makeDirectory(const std::string& dir) {
-    if (::mkdir(dir.c_str(), 0777) == 0)
+    if (os().mkdir(dir.c_str(), 0777) == 0)
         return true;
     return errno == EEXIST && isHostDirectory(dir);
 }
 
 bool isHostDirectory(const std::string& path) {
     struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return os().stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 } // namespace host

@@ -1,4 +1,5 @@
-// Thin wrappers over the host's directory calls, shared by the DOS services of this layer.
+// Thin wrappers over the host's directory calls (made through the seam, platform/os.h), shared by
+// the DOS services of this layer.
 #pragma once
 
 #include <string>

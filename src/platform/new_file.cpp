@@ -2,11 +2,11 @@
 
 #include "platform/dos_path.h"
 #include "platform/host_fs.h"
+#include "platform/os.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
 namespace host {
@@ -22,7 +22,7 @@ std::string directoryOf(const std::string& hostPath) {
 
 bool writeAndClose(int fd, const std::string& bytes) {
     const bool written = writeAll(fd, bytes);
-    const bool closed = ::close(fd) == 0;
+    const bool closed = os().close(fd) == 0;
     return written && closed;
 }
 
@@ -33,12 +33,12 @@ bool linksUnsupported(int error) {
 }
 
 Publication createExclusively(const std::string& target, const std::string& bytes) {
-    const int fd = ::open(target.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = os().open(target.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? Publication::NameTaken : Publication::Failed;
     if (writeAndClose(fd, bytes))
         return Publication::Published;
-    ::unlink(target.c_str());
+    os().unlink(target.c_str());
     return Publication::Failed;
 }
 
@@ -47,17 +47,14 @@ Publication createExclusively(const std::string& target, const std::string& byte
 // is gone with it.
 Publication giveName(const std::string& temporaryPath, const std::string& target,
                      const std::string& bytes, bool& renamed) {
-#if defined(__linux__) && defined(RENAME_NOREPLACE)
-    renamed =
-        renameat2(AT_FDCWD, temporaryPath.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+    renamed = os().renameNoReplace(temporaryPath.c_str(), target.c_str()) == 0;
     if (renamed)
         return Publication::Published;
     if (errno == EEXIST)
         return Publication::NameTaken;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
         return Publication::Failed;
-#endif
-    if (::link(temporaryPath.c_str(), target.c_str()) == 0)
+    if (os().link(temporaryPath.c_str(), target.c_str()) == 0)
         return Publication::Published;
     if (errno == EEXIST)
         return Publication::NameTaken;
@@ -71,11 +68,11 @@ Publication giveName(const std::string& temporaryPath, const std::string& target
 Publication linkUnnamed(int fd, const std::string& target, const std::string& bytes) {
 #if defined(__linux__) && defined(O_TMPFILE)
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    if (os().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return Publication::Published;
     if (errno == EEXIST)
         return Publication::NameTaken;
-    if (linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0)
+    if (os().linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0)
         return Publication::Published;
     if (errno == EEXIST)
         return Publication::NameTaken;
@@ -88,8 +85,8 @@ Publication linkUnnamed(int fd, const std::string& target, const std::string& by
 bool startUnnamed(const std::string& target, NewFileDraft& draft) {
 #if defined(__linux__) && defined(O_TMPFILE)
     const std::string directory = directoryOf(target);
-    draft.fd =
-        ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    draft.fd = os().open(directory.empty() ? "." : directory.c_str(),
+                         O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     draft.unnamed = draft.fd >= 0;
 #else
     (void)target;
@@ -100,12 +97,12 @@ bool startUnnamed(const std::string& target, NewFileDraft& draft) {
 
 // A name of this process's may be left over from an earlier process of the same number.
 bool startNamed(const std::string& target, NewFileDraft& draft) {
-    static const std::string stem = kTemporaryPrefix + std::to_string(getpid()) + ".";
+    static const std::string stem = kTemporaryPrefix + std::to_string(os().processId()) + ".";
     const std::string directory = directoryOf(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         draft.temporaryPath = joinHostPath(directory, stem + std::to_string(attempt));
         draft.fd =
-            ::open(draft.temporaryPath.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            os().open(draft.temporaryPath.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         if (draft.fd >= 0 || errno != EEXIST)
             return draft.fd >= 0;
     }
@@ -127,13 +124,13 @@ Publication publishNewFile(NewFileDraft& draft, const std::string& target,
         outcome = draft.unnamed ? linkUnnamed(draft.fd, target, bytes)
                                 : giveName(draft.temporaryPath, target, bytes, renamed);
     }
-    const bool closed = ::close(draft.fd) == 0;
+    const bool closed = os().close(draft.fd) == 0;
     draft.fd = -1;
     if (!draft.unnamed && !renamed)
-        ::unlink(draft.temporaryPath.c_str());
+        os().unlink(draft.temporaryPath.c_str());
     // A close that fails may have lost what was written, so the name must not stand.
     if (outcome == Publication::Published && !closed) {
-        ::unlink(target.c_str());
+        os().unlink(target.c_str());
         outcome = Publication::Failed;
     }
     return outcome;
@@ -142,9 +139,9 @@ Publication publishNewFile(NewFileDraft& draft, const std::string& target,
 void dropNewFile(NewFileDraft& draft) {
     if (draft.fd < 0)
         return;
-    ::close(draft.fd);
+    os().close(draft.fd);
     if (!draft.unnamed)
-        ::unlink(draft.temporaryPath.c_str());
+        os().unlink(draft.temporaryPath.c_str());
     draft = NewFileDraft();
 }
 
@@ -156,7 +153,7 @@ void removeLeftoverTemporaries(const std::string& dosDirectory) {
     const std::string prefix = kTemporaryPrefix;
     for (const std::string& name : names) {
         if (name.compare(0, prefix.size(), prefix) == 0)
-            ::unlink(joinHostPath(hostDirectory, name).c_str());
+            os().unlink(joinHostPath(hostDirectory, name).c_str());
     }
 }
 

@@ -1,8 +1,8 @@
 #include "platform/path_access.h"
 
 #include "platform/dos_path.h"
+#include "platform/os.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace host {
@@ -15,7 +15,7 @@ PathAccess::Kind kindOf(const struct stat& info) {
     if (S_ISREG(info.st_mode))
         return PathAccess::Kind::RegularFile;
     struct stat null;
-    if (S_ISCHR(info.st_mode) && ::stat("/dev/null", &null) == 0 && null.st_rdev == info.st_rdev)
+    if (S_ISCHR(info.st_mode) && os().stat("/dev/null", &null) == 0 && null.st_rdev == info.st_rdev)
         return PathAccess::Kind::NullDevice;
     return PathAccess::Kind::Other;
 }
@@ -32,7 +32,7 @@ std::string parentOf(std::string hostPath) {
 
 bool isDirectory(const std::string& path) {
     struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return os().stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 } // namespace
@@ -43,18 +43,18 @@ PathAccess pathAccess(const std::string& dosPath) {
     if (!facts.mapped)
         return facts;
     struct stat info;
-    if (::stat(facts.hostPath.c_str(), &info) != 0) {
+    if (os().stat(facts.hostPath.c_str(), &info) != 0) {
         const std::string parent = parentOf(facts.hostPath);
         facts.parentExists = isDirectory(parent);
         facts.parentTakesNewFiles =
-            facts.parentExists && ::access(parent.c_str(), W_OK | X_OK) == 0;
+            facts.parentExists && os().access(parent.c_str(), W_OK | X_OK) == 0;
         return facts;
     }
     facts.kind = kindOf(info);
-    facts.readable = ::access(facts.hostPath.c_str(), R_OK) == 0;
-    facts.writable = ::access(facts.hostPath.c_str(), W_OK) == 0;
+    facts.readable = os().access(facts.hostPath.c_str(), R_OK) == 0;
+    facts.writable = os().access(facts.hostPath.c_str(), W_OK) == 0;
     facts.searchable =
-        facts.kind == PathAccess::Kind::Directory && ::access(facts.hostPath.c_str(), X_OK) == 0;
+        facts.kind == PathAccess::Kind::Directory && os().access(facts.hostPath.c_str(), X_OK) == 0;
     return facts;
 }
 

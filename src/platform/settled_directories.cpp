@@ -3,10 +3,10 @@
 #include "platform/ascii.h"
 #include "platform/dos_path.h"
 #include "platform/host_fs.h"
+#include "platform/os.h"
 
 #include <algorithm>
 #include <map>
-#include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
 
@@ -66,7 +66,7 @@ bool canBeSettled(const std::string& dosDirectory) {
 
 bool isDirectory(const std::string& hostPath) {
     struct stat info;
-    return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return os().stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool settleInto(const std::string& dosDirectory, Settled& settled) {
@@ -84,7 +84,7 @@ bool settleInto(const std::string& dosDirectory, Settled& settled) {
 
 bool present(const std::string& hostPath) {
     struct stat info;
-    return lstat(hostPath.c_str(), &info) == 0;
+    return os().lstat(hostPath.c_str(), &info) == 0;
 }
 
 // The spelling the ordinary lookup would find: the exact one when listed, else the first

@@ -1,9 +1,9 @@
 #include "platform/storage_flush.h"
 
 #include "platform/dos_path.h"
+#include "platform/os.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace host {
 
@@ -14,12 +14,12 @@ StorageFlush::StorageFlush(const std::string& dosDirectory) : dosDirectory_(dosD
 void StorageFlush::open() {
     std::string hostPath;
     if (resolvePath(dosDirectory_, hostPath))
-        fd_ = ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd_ = os().open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
 }
 
 StorageFlush::~StorageFlush() {
     if (fd_ >= 0)
-        ::close(fd_);
+        os().close(fd_);
 }
 
 bool StorageFlush::flush() {
@@ -28,12 +28,7 @@ bool StorageFlush::flush() {
         open();
     if (fd_ < 0)
         return false;
-#ifdef __linux__
-    return syncfs(fd_) == 0;
-#else
-    ::sync();
-    return fsync(fd_) == 0;
-#endif
+    return os().syncfs(fd_) == 0;
 }
 
 } // namespace host

@@ -2,11 +2,10 @@
 
 #include "platform/host_fs.h"
 #include "platform/new_file.h"
+#include "platform/os.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace host {
 
@@ -15,7 +14,7 @@ namespace {
 bool readAll(int fd, std::string& bytes) {
     char buffer[64 * 1024];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = os().read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -30,12 +29,12 @@ bool readAll(int fd, std::string& bytes) {
 
 WholeRead readWholeFile(const std::string& hostPath, std::string& bytes) {
     bytes.clear();
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = os().open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0)
         return errno == ENOENT ? WholeRead::Missing : WholeRead::Failed;
     struct stat info;
-    const bool read = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && readAll(fd, bytes);
-    ::close(fd);
+    const bool read = os().fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && readAll(fd, bytes);
+    os().close(fd);
     return read ? WholeRead::Read : WholeRead::Failed;
 }
 
@@ -47,14 +46,14 @@ std::string replacementPath(const std::string& hostPath) {
 
 bool replaceWholeFile(const std::string& hostPath, const std::string& bytes) {
     const std::string temporary = replacementPath(hostPath);
-    const int fd = ::open(temporary.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = os().open(temporary.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    const bool flushed = writeAll(fd, bytes) && fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (flushed && closed && ::rename(temporary.c_str(), hostPath.c_str()) == 0)
+    const bool flushed = writeAll(fd, bytes) && os().fsync(fd) == 0;
+    const bool closed = os().close(fd) == 0;
+    if (flushed && closed && os().rename(temporary.c_str(), hostPath.c_str()) == 0)
         return true;
-    ::unlink(temporary.c_str());
+    os().unlink(temporary.c_str());
     return false;
 }
 

@@ -1,0 +1,173 @@
+#include "platform/os.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+struct MallocFree {
+    void operator()(char* p) const { std::free(p); }
+};
+
+class RealOs final : public Os {
+  public:
+    int open(const char* path, int flags, mode_t mode) override {
+        return ::open(path, flags, mode);
+    }
+    ssize_t read(int fd, void* buffer, std::size_t count) override {
+        return ::read(fd, buffer, count);
+    }
+    ssize_t write(int fd, const void* buffer, std::size_t count) override {
+        return ::write(fd, buffer, count);
+    }
+    off_t lseek(int fd, off_t offset, int whence) override { return ::lseek(fd, offset, whence); }
+    int ftruncate(int fd, off_t length) override { return ::ftruncate(fd, length); }
+    int fcntl(int fd, int command, int argument) override { return ::fcntl(fd, command, argument); }
+    int fsync(int fd) override { return ::fsync(fd); }
+    int syncfs(int fd) override {
+#ifdef __linux__
+        return ::syncfs(fd);
+#else
+        ::sync();
+        return ::fsync(fd);
+#endif
+    }
+    int close(int fd) override {
+        return ::close(fd);
+    }
+    int stat(const char* path, struct stat* info) override {
+        return ::stat(path, info);
+    }
+    int lstat(const char* path, struct stat* info) override {
+        return ::lstat(path, info);
+    }
+    int fstat(int fd, struct stat* info) override {
+        return ::fstat(fd, info);
+    }
+    int access(const char* path, int mode) override {
+        return ::access(path, mode);
+    }
+
+    DIR* opendir(const char* path) override {
+        return ::opendir(path);
+    }
+    dirent* readdir(DIR* dir) override {
+        return ::readdir(dir);
+    }
+    int closedir(DIR* dir) override {
+        return ::closedir(dir);
+    }
+
+    int link(const char* from, const char* to) override {
+        return ::link(from, to);
+    }
+    int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) override {
+        return ::linkat(fromDir, from, toDir, to, flags);
+    }
+    int rename(const char* from, const char* to) override {
+        return std::rename(from, to);
+    }
+    int renameNoReplace(const char* from, const char* to) override {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+        return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#else
+        (void)from;
+        (void)to;
+        errno = ENOSYS;
+        return -1;
+#endif
+    }
+    int unlink(const char* path) override {
+        return ::unlink(path);
+    }
+    int mkdir(const char* path, mode_t mode) override {
+        return ::mkdir(path, mode);
+    }
+    int flock(int fd, int operation) override {
+        return ::flock(fd, operation);
+    }
+
+    bool getcwd(std::string& dir) override {
+        const std::unique_ptr<char, MallocFree> cwd(::getcwd(nullptr, 0));
+        if (!cwd)
+            return false;
+        dir = cwd.get();
+        return true;
+    }
+    const char* getenv(const char* name) override {
+        return std::getenv(name);
+    }
+    bool realpath(const char* path, std::string& resolved) override {
+        const std::unique_ptr<char, MallocFree> real(::realpath(path, nullptr));
+        if (!real)
+            return false;
+        resolved = real.get();
+        return true;
+    }
+    bool readlink(const char* path, std::string& target) override {
+        std::vector<char> buffer(256);
+        for (;;) {
+            const ssize_t length = ::readlink(path, buffer.data(), buffer.size());
+            if (length < 0)
+                return false;
+            // A link that fills the buffer may have been cut short: try again with more room.
+            if (static_cast<std::size_t>(length) < buffer.size()) {
+                target.assign(buffer.data(), static_cast<std::size_t>(length));
+                return true;
+            }
+            buffer.resize(buffer.size() * 2);
+        }
+    }
+    bool isTerminal(int fd) override {
+        return ::isatty(fd) != 0;
+    }
+
+    bool consoleWrite(const char* bytes, std::size_t count) override {
+        return std::fwrite(bytes, 1, count, stdout) == count;
+    }
+    bool consoleFlush() override {
+        return std::fflush(stdout) == 0;
+    }
+
+    pid_t processId() override {
+        return ::getpid();
+    }
+    std::time_t now() override {
+        return std::time(nullptr);
+    }
+    void ignoreSignal(int signal) override {
+        std::signal(signal, SIG_IGN);
+    }
+};
+
+Os* current = nullptr;
+
+} // namespace
+
+Os& realOs() {
+    static RealOs real;
+    return real;
+}
+
+Os& os() {
+    return current != nullptr ? *current : realOs();
+}
+
+ScopedOs::ScopedOs(Os& replacement) : previous_(current) {
+    current = &replacement;
+}
+
+ScopedOs::~ScopedOs() {
+    current = previous_;
+}
+
+} // namespace host

@@ -1,0 +1,126 @@
+// The one seam between this layer and the host: every call the platform layer makes of the
+// operating system goes through the Os in force, so that a test can put its own in place and
+// make the n-th call of a kind fail with an errno of its choosing, on real files. Each call
+// behaves as the host call it is named after (a result of -1, or a null pointer, with errno
+// set); the real host is in force unless a ScopedOs says otherwise.
+#pragma once
+
+#include <cstddef>
+#include <ctime>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace host {
+
+// The kinds of call, for a test that counts or fails them.
+enum class Call {
+    Open,
+    Read,
+    Write,
+    Lseek,
+    Ftruncate,
+    Fcntl,
+    Fsync,
+    Syncfs,
+    Close,
+    Stat,
+    Lstat,
+    Fstat,
+    Access,
+    OpenDir,
+    ReadDir,
+    CloseDir,
+    Link,
+    Linkat,
+    Rename,
+    Renameat2,
+    Unlink,
+    Mkdir,
+    Flock,
+    Getcwd,
+    Getenv,
+    Realpath,
+    Readlink,
+    IsTerminal,
+    ConsoleWrite,
+    ConsoleFlush,
+    Count // the number of kinds, not a call
+};
+
+class Os {
+  public:
+    virtual ~Os() = default;
+
+    virtual int open(const char* path, int flags, mode_t mode) = 0;
+    virtual ssize_t read(int fd, void* buffer, std::size_t count) = 0;
+    virtual ssize_t write(int fd, const void* buffer, std::size_t count) = 0;
+    virtual off_t lseek(int fd, off_t offset, int whence) = 0;
+    virtual int ftruncate(int fd, off_t length) = 0;
+    // fcntl with an int argument (F_GETFL, F_SETFL).
+    virtual int fcntl(int fd, int command, int argument) = 0;
+    virtual int fsync(int fd) = 0;
+    // Flushes the whole file system that holds `fd` (sync, then fsync, where the host has
+    // no syncfs).
+    virtual int syncfs(int fd) = 0;
+    virtual int close(int fd) = 0;
+    virtual int stat(const char* path, struct stat* info) = 0;
+    virtual int lstat(const char* path, struct stat* info) = 0;
+    virtual int fstat(int fd, struct stat* info) = 0;
+    virtual int access(const char* path, int mode) = 0;
+
+    virtual DIR* opendir(const char* path) = 0;
+    // Null at the end (errno untouched) and on an error (errno set).
+    virtual dirent* readdir(DIR* dir) = 0;
+    virtual int closedir(DIR* dir) = 0;
+
+    virtual int link(const char* from, const char* to) = 0;
+    virtual int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) = 0;
+    virtual int rename(const char* from, const char* to) = 0;
+    // rename that refuses an existing target (renameat2 with RENAME_NOREPLACE, relative to
+    // the working directory); EINVAL or ENOSYS where the host cannot.
+    virtual int renameNoReplace(const char* from, const char* to) = 0;
+    virtual int unlink(const char* path) = 0;
+    virtual int mkdir(const char* path, mode_t mode) = 0;
+    virtual int flock(int fd, int operation) = 0;
+
+    // The working directory; false (errno set) when it cannot be told.
+    virtual bool getcwd(std::string& dir) = 0;
+    // The value of an environment variable; null when it is unset.
+    virtual const char* getenv(const char* name) = 0;
+    // The canonical absolute form of `path`; false (errno set) when it cannot be found.
+    virtual bool realpath(const char* path, std::string& resolved) = 0;
+    // The target of a symbolic link; false (errno set) when it cannot be read.
+    virtual bool readlink(const char* path, std::string& target) = 0;
+    virtual bool isTerminal(int fd) = 0;
+
+    // Standard output, through its stream. False when the bytes could not all be taken.
+    virtual bool consoleWrite(const char* bytes, std::size_t count) = 0;
+    virtual bool consoleFlush() = 0;
+
+    // Never fail, and so are not counted as calls.
+    virtual pid_t processId() = 0;
+    virtual std::time_t now() = 0;
+    // From now on the signal is ignored.
+    virtual void ignoreSignal(int signal) = 0;
+};
+
+// The host itself.
+Os& realOs();
+// The Os in force.
+Os& os();
+
+// Puts `replacement` in force for its lifetime; the one before comes back after.
+class ScopedOs {
+  public:
+    explicit ScopedOs(Os& replacement);
+    ~ScopedOs();
+    ScopedOs(const ScopedOs&) = delete;
+    ScopedOs& operator=(const ScopedOs&) = delete;
+
+  private:
+    Os* previous_;
+};
+
+} // namespace host

@@ -1,0 +1,162 @@
+// The driver's own classes meeting host faults in-process, on real files: each fault is
+// injected through the seam at the n-th call of its kind. What is checked is what the run
+// promises: the line printed, the fatal status, nothing partial left, nothing logged that
+// was not written.
+#include "support/faulty_os.h"
+#include "support/temp_dir.h"
+
+#include "driver/batch_writer.h"
+#include "driver/file_batch.h"
+#include "driver/pending_log.h"
+#include "driver/sent_log.h"
+#include "fido/fido_message.h"
+#include "platform/console.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using host::Call;
+
+const std::string kCannotRead = "Unable to open log file for matching against earlier files";
+const std::string kCannotWrite = "Unable to write log file";
+
+std::vector<std::string> entriesOf(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A log of some 200 KB, so that reading it takes several reads.
+std::string bigLog() {
+    std::string log;
+    for (int i = 0; i < 8000; ++i)
+        log += "  F" + std::to_string(i) + ".ZIP " + std::to_string(i) + "\r\n";
+    return log;
+}
+
+TEST(DriverHostFault, ALogThatFailsMidReadMatchesNothingAndIsReadAgain) {
+    TempDir dir;
+    dir.write("SENT.LOG", bigLog());
+    talven::SentLog log(dir / "SENT.LOG");
+    {
+        FaultyOs faulty;
+        faulty.fail(Call::Read, 2, EIO);
+        const host::ConsoleCapture console;
+        EXPECT_FALSE(log.contains("F1.ZIP", 1));
+        EXPECT_EQ(console.lines(), std::vector<std::string>{kCannotRead});
+    }
+    const host::ConsoleCapture console;
+    EXPECT_TRUE(log.contains("F1.ZIP", 1));
+    EXPECT_TRUE(log.contains("F7999.ZIP", 7999));
+    EXPECT_TRUE(console.lines().empty());
+}
+
+// After a failed append the index knows only what reached the file.
+TEST(DriverHostFault, AnAppendThatFailsPrintsItsLineAndRecordsOnlyWhatWasWritten) {
+    struct Case {
+        const char* what;
+        Call call;
+        int nth;
+        int error;
+        bool lineInFile;
+    } const cases[] = {
+        {"ENOSPC at the write", Call::Write, 1, ENOSPC, false},
+        {"EIO at the fsync", Call::Fsync, 1, EIO, true},
+        // The first close is that of the look at the log's last byte.
+        {"ENOSPC at the close", Call::Close, 2, ENOSPC, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("SENT.LOG", "    OLD.ZIP          5\r\n");
+        talven::SentLog log(dir / "SENT.LOG");
+        ASSERT_TRUE(log.contains("OLD.ZIP", 5)); // the index is read before the append
+        {
+            FaultyOs faulty;
+            faulty.fail(c.call, c.nth, c.error);
+            const host::ConsoleCapture console;
+            log.append({{"NEW.ZIP", 7}});
+            EXPECT_EQ(console.lines(), std::vector<std::string>{kCannotWrite});
+            EXPECT_EQ(faulty.injected(), 1);
+        }
+        const std::string written = dir.read("SENT.LOG");
+        EXPECT_EQ(written.find("NEW.ZIP") != std::string::npos, c.lineInFile) << written;
+        EXPECT_EQ(static_cast<bool>(log.contains("NEW.ZIP", 7)), c.lineInFile);
+        EXPECT_TRUE(log.contains("OLD.ZIP", 5));
+    }
+}
+
+talven::Status cannotFlush() {
+    return talven::Status::fatal("flush failed");
+}
+
+// A commit point whose messages cannot be made durable logs none of its files.
+TEST(DriverHostFault, AFailedSyncfsAtACommitPointLogsNothing) {
+    TempDir dir;
+    dir.makeDir("NETMAIL");
+    talven::SentLog log(dir / "SENT.LOG");
+    talven::PendingLog pending(log, {{dir / "NETMAIL/", cannotFlush}});
+    pending.add({{"A.ZIP", 1}, {"B.ZIP", 2}});
+    {
+        FaultyOs faulty;
+        faulty.fail(Call::Syncfs, 1, EIO);
+        const host::ConsoleCapture console;
+        const talven::Status status = pending.commit();
+        ASSERT_TRUE(status.isFatal());
+        EXPECT_EQ(status.line(), "flush failed");
+        EXPECT_TRUE(console.lines().empty());
+    }
+    EXPECT_FALSE(dir.exists("SENT.LOG"));
+    EXPECT_FALSE(log.contains("A.ZIP", 1));
+
+    // The files are not kept for a later commit point either.
+    EXPECT_FALSE(pending.commit().isFatal());
+    EXPECT_FALSE(dir.exists("SENT.LOG"));
+}
+
+// Stored messages, one per destination: a write that fails ends the run with the message line
+// and leaves the messages before it whole, and nothing of the failed one.
+TEST(DriverHostFault, AFailedMessageWriteLeavesOnlyWholeMessages) {
+    struct Case {
+        const char* what;
+        int failingWrite; // the n-th message's write
+        int error;
+        std::vector<std::string> left;
+    } const cases[] = {
+        {"ENOSPC at the first message", 1, ENOSPC, {}},
+        {"ENOSPC at the second message", 2, ENOSPC, {"1.msg"}},
+        {"EDQUOT at the third message", 3, EDQUOT, {"1.msg", "2.msg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.makeDir("NETMAIL");
+        talven::RunSettings settings;
+        settings.messageDirectory = dir / "NETMAIL/";
+        settings.scanDirectory = dir / "FILES/";
+        settings.destinations = {{"2:250/1", "Sysop"}, {"2:250/2", "Sysop"}, {"2:250/3", "Sysop"}};
+        FidoMessage message;
+        talven::BatchWriter writer(message, settings, 0);
+        talven::FileBatch batch(settings.scanDirectory, "", false);
+        ASSERT_FALSE(batch.start().isFatal());
+        ASSERT_FALSE(batch.add("A.ZIP", 1).isFatal());
+
+        FaultyOs faulty;
+        faulty.fail(Call::Write, c.failingWrite, c.error);
+        const talven::Status status = writer.write(batch);
+        ASSERT_TRUE(status.isFatal());
+        EXPECT_EQ(status.line(), talven::messageWriteFailed().line());
+        EXPECT_EQ(faulty.count(Call::Write), c.failingWrite);
+        EXPECT_EQ(entriesOf(dir / "NETMAIL"), c.left);
+    }
+}
+
+} // namespace

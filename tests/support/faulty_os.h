@@ -1,0 +1,74 @@
+// A host for fault tests: it passes every call on to the host that was in force when it was
+// made, counts the calls of each kind, and makes the planned ones fail with the planned errno
+// instead (the call then never reaches the host). It is in force while it lives.
+#pragma once
+
+#include "platform/os.h"
+
+#include <array>
+#include <vector>
+
+class FaultyOs final : public host::Os {
+  public:
+    FaultyOs();
+
+    // Fails the `nth` call of `call` from now on (1 for the next one) with `error`; with
+    // `andAfter`, every later call of that kind as well.
+    void fail(host::Call call, int nth, int error, bool andAfter = false);
+    // How many calls of this kind were asked for (failed ones included) since the start.
+    int count(host::Call call) const { return counts_[index(call)]; }
+    // Failures injected so far, of every kind.
+    int injected() const { return injected_; }
+
+    int open(const char* path, int flags, mode_t mode) override;
+    ssize_t read(int fd, void* buffer, std::size_t count) override;
+    ssize_t write(int fd, const void* buffer, std::size_t count) override;
+    off_t lseek(int fd, off_t offset, int whence) override;
+    int ftruncate(int fd, off_t length) override;
+    int fcntl(int fd, int command, int argument) override;
+    int fsync(int fd) override;
+    int syncfs(int fd) override;
+    int close(int fd) override;
+    int stat(const char* path, struct stat* info) override;
+    int lstat(const char* path, struct stat* info) override;
+    int fstat(int fd, struct stat* info) override;
+    int access(const char* path, int mode) override;
+    DIR* opendir(const char* path) override;
+    dirent* readdir(DIR* dir) override;
+    int closedir(DIR* dir) override;
+    int link(const char* from, const char* to) override;
+    int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) override;
+    int rename(const char* from, const char* to) override;
+    int renameNoReplace(const char* from, const char* to) override;
+    int unlink(const char* path) override;
+    int mkdir(const char* path, mode_t mode) override;
+    int flock(int fd, int operation) override;
+    bool getcwd(std::string& dir) override;
+    const char* getenv(const char* name) override;
+    bool realpath(const char* path, std::string& resolved) override;
+    bool readlink(const char* path, std::string& target) override;
+    bool isTerminal(int fd) override;
+    bool consoleWrite(const char* bytes, std::size_t count) override;
+    bool consoleFlush() override;
+    pid_t processId() override { return inner_.processId(); }
+    std::time_t now() override { return inner_.now(); }
+    void ignoreSignal(int signal) override { inner_.ignoreSignal(signal); }
+
+  private:
+    struct Fault {
+        host::Call call;
+        int at; // the count of `call` at which it fails
+        int error;
+        bool andAfter;
+    };
+
+    static std::size_t index(host::Call call) { return static_cast<std::size_t>(call); }
+    // Counts the call; true (errno set) when it is to fail.
+    bool fails(host::Call call);
+
+    host::Os& inner_;
+    std::array<int, static_cast<std::size_t>(host::Call::Count)> counts_{};
+    std::vector<Fault> faults_;
+    int injected_ = 0;
+    host::ScopedOs inForce_;
+};
