@@ -104,22 +104,26 @@ Status OutboundNode::open() {
 }
 
 // An existing packet loses its closing word to the message; a flow file's last line gets its
-// line end first, should an editor have left it without one.
+// line end first, should an editor have left it without one. Both new versions are written
+// before either is put in place, so that a node whose flow file cannot be written does not get
+// a message whose files are not on their way.
 Status OutboundNode::add(const std::string& packedMessage, const std::string& flowLines) {
     std::string packet =
         packet_ ? packet_->substr(0, packet_->size() - 2)
                 : fido::packetHeader(setup_.origin, destination_, setup_.date, setup_.password);
     packet += packedMessage;
     packet += fido::packetEnd();
-    if (!host::replaceWholeFile(place_.packet, packet))
-        return outboundWriteFailed();
-    packet_ = std::move(packet);
-
     std::string flow = flow_;
     if (!flow.empty() && flow.back() != '\n')
         flow += "\r\n";
     flow += flowLines;
-    if (!host::replaceWholeFile(place_.flow, flow))
+
+    host::Replacement newPacket(place_.packet, packet);
+    host::Replacement newFlow(place_.flow, flow);
+    if (!newPacket.isReady() || !newFlow.isReady() || !newPacket.publish())
+        return outboundWriteFailed();
+    packet_ = std::move(packet);
+    if (!newFlow.publish())
         return outboundWriteFailed();
     flow_ = std::move(flow);
     return Status::ok();

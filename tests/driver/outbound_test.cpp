@@ -337,4 +337,23 @@ TEST(OutboundFault, AnOutboundThatTakesNoFileEndsTheRunUnlogged) {
     EXPECT_EQ(sandbox.log(), "");
 }
 
+// A file-size limit that the new packet fits and the grown flow file does not: the node gets
+// neither, so the far side is never sent a message whose files are not on their way.
+TEST(OutboundFault, AFlowFileThatCannotBeWrittenKeepsThePacketOutToo) {
+    Sandboxed sandbox;
+    sandbox.writeConfig(outboundOnly());
+    const std::string oldLines = std::string(6000, '!') + "\r\n";
+    sandbox.drive.write("outb/00fa0001.hlo", oldLines);
+    TalvenInvocation invocation = sandbox.invocation();
+    invocation.fileSizeLimit = 4096;
+    const TalvenRun run = runTalven(invocation);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(linesAfterBanner(run.output),
+              std::vector<std::string>{"Error writing outbound. Check the OUTBOUND_DIR entry in "
+                                       "the configuration file."});
+    EXPECT_EQ(outboundTree(sandbox), std::vector<std::string>{"outb/00fa0001.hlo"});
+    EXPECT_EQ(sandbox.drive.read("outb/00fa0001.hlo"), oldLines);
+    EXPECT_EQ(sandbox.log(), "");
+}
+
 } // namespace
