@@ -89,6 +89,13 @@ Status OutboundNode::open() {
     if (flag_->outcome() != host::BusyFlag::Outcome::Held)
         return outboundWriteFailed();
 
+    // The flag's holder may have left the files in another case while the run waited: their
+    // names count as they are now that the flag is this run's.
+    const OutboundNames names =
+        outboundNames(nameOf(setup_.directory), setup_.zone, destination_, setup_.flavour);
+    place_.packet = entryPath(place_.directory, names.packet);
+    place_.flow = entryPath(place_.directory, names.flow);
+
     std::string packet;
     const host::WholeRead packetRead = host::readWholeFile(place_.packet, packet);
     if (packetRead == host::WholeRead::Failed)
