@@ -89,6 +89,13 @@ Status OutboundNode::open() {
     if (flag_->outcome() != host::BusyFlag::Outcome::Held)
         return outboundWriteFailed();
 
+    // The flag's holder may have left the files in another case while the run waited: their
+    // names count as they are now that the flag is this run's.
+    const OutboundNames names =
+        outboundNames(nameOf(setup_.directory), setup_.zone, destination_, setup_.flavour);
+    place_.packet = entryPath(place_.directory, names.packet);
+    place_.flow = entryPath(place_.directory, names.flow);
+
     std::string packet;
     const host::WholeRead packetRead = host::readWholeFile(place_.packet, packet);
     if (packetRead == host::WholeRead::Failed)
@@ -104,22 +111,26 @@ Status OutboundNode::open() {
 }
 
 // An existing packet loses its closing word to the message; a flow file's last line gets its
-// line end first, should an editor have left it without one.
+// line end first, should an editor have left it without one. Both new versions are written
+// before either is put in place, so that a node whose flow file cannot be written does not get
+// a message whose files are not on their way.
 Status OutboundNode::add(const std::string& packedMessage, const std::string& flowLines) {
     std::string packet =
         packet_ ? packet_->substr(0, packet_->size() - 2)
                 : fido::packetHeader(setup_.origin, destination_, setup_.date, setup_.password);
     packet += packedMessage;
     packet += fido::packetEnd();
-    if (!host::replaceWholeFile(place_.packet, packet))
-        return outboundWriteFailed();
-    packet_ = std::move(packet);
-
     std::string flow = flow_;
     if (!flow.empty() && flow.back() != '\n')
         flow += "\r\n";
     flow += flowLines;
-    if (!host::replaceWholeFile(place_.flow, flow))
+
+    host::Replacement newPacket(place_.packet, packet);
+    host::Replacement newFlow(place_.flow, flow);
+    if (!newPacket.isReady() || !newFlow.isReady() || !newPacket.publish())
+        return outboundWriteFailed();
+    packet_ = std::move(packet);
+    if (!newFlow.publish())
         return outboundWriteFailed();
     flow_ = std::move(flow);
     return Status::ok();

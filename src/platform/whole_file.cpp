@@ -44,17 +44,24 @@ std::string replacementPath(const std::string& hostPath) {
     return hostPath.substr(0, nameAt) + kTemporaryPrefix + hostPath.substr(nameAt) + ".new";
 }
 
-bool replaceWholeFile(const std::string& hostPath, const std::string& bytes) {
-    const std::string temporary = replacementPath(hostPath);
-    const int fd = os().open(temporary.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
+Replacement::Replacement(const std::string& hostPath, const std::string& bytes)
+    : path_(hostPath), temporary_(replacementPath(hostPath)) {
+    const int fd = os().open(temporary_.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
+        return;
     const bool flushed = writeAll(fd, bytes) && os().fsync(fd) == 0;
     const bool closed = os().close(fd) == 0;
-    if (flushed && closed && os().rename(temporary.c_str(), hostPath.c_str()) == 0)
-        return true;
-    os().unlink(temporary.c_str());
-    return false;
+    ready_ = flushed && closed;
+}
+
+Replacement::~Replacement() {
+    if (!published_)
+        os().unlink(temporary_.c_str());
+}
+
+bool Replacement::publish() {
+    published_ = ready_ && os().rename(temporary_.c_str(), path_.c_str()) == 0;
+    return published_;
 }
 
 } // namespace host

@@ -10,8 +10,11 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -287,6 +290,48 @@ TEST(OutboundBusyFlag, HeldByAnotherEndsTheRunAndTheNodeIsUntouched) {
     }
 }
 
+// True once the process sleeps in a pause of its wait for a busy flag (the only pause a run
+// makes when no run lock is held elsewhere); false when /proc cannot tell.
+bool waitUntilPausing(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
+    for (;;) {
+        std::ifstream in(path);
+        std::string first;
+        if (!(in >> first))
+            return false;
+        // "running" while it is on a processor; otherwise the number of its system call.
+        if (first != "running") {
+            const long number = std::strtol(first.c_str(), nullptr, 10);
+            if (number == SYS_nanosleep || number == SYS_clock_nanosleep)
+                return true;
+        }
+        sched_yield();
+    }
+}
+
+// What the flag's holder leaves in another case while the run waits is the node's: the run
+// looks for its names once the flag is its own, and adds to them.
+TEST(OutboundBusyFlag, WhatItsHolderLeftInAnotherCaseIsAddedToNotDoubled) {
+    Sandboxed sandbox;
+    sandbox.writeConfig(outboundOnly());
+    sandbox.drive.write("outb/00fa0001.bsy", "123\n");
+    StartedTalven started = startTalven(sandbox.invocation());
+    if (!waitUntilPausing(started.pid()))
+        GTEST_SKIP() << "/proc does not show the run's system calls here";
+    sandbox.drive.write("outb/00FA0001.HUT",
+                        fido::packetHeader(FidoAddress(2, 250, 5, 0), FidoAddress(2, 250, 1, 0),
+                                           FidoDate(2026, 1, 1, 0, 0, 0), "") +
+                            fido::packetEnd());
+    sandbox.drive.write("outb/00FA0001.HLO", "/elsewhere/old.zip\r\n");
+    fs::remove(sandbox.drive / "outb/00fa0001.bsy");
+    const TalvenRun run = finishTalven(std::move(started));
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(outboundTree(sandbox),
+              (std::vector<std::string>{"outb/00FA0001.HLO", "outb/00FA0001.HUT"}));
+    EXPECT_EQ(readPacket(sandbox.drive / "outb/00FA0001.HUT").messages.size(), 1u);
+    EXPECT_EQ(flowLines(sandbox.drive.read("outb/00FA0001.HLO")).size(), 3u);
+}
+
 TEST(OutboundBusyFlag, ADayOldOneIsRemovedWithAWarning) {
     Sandboxed sandbox;
     sandbox.writeConfig(outboundOnly());
@@ -334,6 +379,25 @@ TEST(OutboundFault, AnOutboundThatTakesNoFileEndsTheRunUnlogged) {
               std::vector<std::string>{"Error writing outbound. Check the OUTBOUND_DIR entry in "
                                        "the configuration file."});
     EXPECT_TRUE(outboundTree(sandbox).empty());
+    EXPECT_EQ(sandbox.log(), "");
+}
+
+// A file-size limit that the new packet fits and the grown flow file does not: the node gets
+// neither, so the far side is never sent a message whose files are not on their way.
+TEST(OutboundFault, AFlowFileThatCannotBeWrittenKeepsThePacketOutToo) {
+    Sandboxed sandbox;
+    sandbox.writeConfig(outboundOnly());
+    const std::string oldLines = std::string(6000, '!') + "\r\n";
+    sandbox.drive.write("outb/00fa0001.hlo", oldLines);
+    TalvenInvocation invocation = sandbox.invocation();
+    invocation.fileSizeLimit = 4096;
+    const TalvenRun run = runTalven(invocation);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(linesAfterBanner(run.output),
+              std::vector<std::string>{"Error writing outbound. Check the OUTBOUND_DIR entry in "
+                                       "the configuration file."});
+    EXPECT_EQ(outboundTree(sandbox), std::vector<std::string>{"outb/00fa0001.hlo"});
+    EXPECT_EQ(sandbox.drive.read("outb/00fa0001.hlo"), oldLines);
     EXPECT_EQ(sandbox.log(), "");
 }
 

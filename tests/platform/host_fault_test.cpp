@@ -226,7 +226,10 @@ TEST(HostFault, AWholeFileThatCannotBeReplacedStaysAsItWas) {
         dir.write("0001ffff.out", "old packet");
         FaultyOs faulty;
         plan(faulty, {c.fault});
-        EXPECT_FALSE(host::replaceWholeFile(dir / "0001ffff.out", "new packet"));
+        {
+            host::Replacement replacement(dir / "0001ffff.out", "new packet");
+            EXPECT_FALSE(replacement.publish());
+        }
         EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"0001ffff.out"});
         EXPECT_EQ(dir.read("0001ffff.out"), "old packet");
     }
