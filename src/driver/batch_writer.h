@@ -22,6 +22,10 @@
 
 namespace talven {
 
+// The message every batch starts from, made from the settings: the sender, the date stamp
+// that every message of the run carries (taken now), the attribute bits and the PID line.
+FidoMessage messageTemplate(const RunSettings& settings);
+
 // The line that ends a run whose messages could not all be written, or made durable.
 Status messageWriteFailed();
 

@@ -313,11 +313,10 @@ CheckReport gatherReport(const std::string& configurationFile, const std::string
     KeyedSnapshot reader(configurationFile.c_str());
     report.configurationFound = reader.error == 0;
     RunSettings settings;
-    MessageObjects objects;
     Status settingsStatus = Status::ok();
     {
         const host::ConsoleCapture capture;
-        settingsStatus = readSettings(reader, programPath, settings, objects, AfterFatal::GoOn);
+        settingsStatus = readSettings(reader, programPath, settings, AfterFatal::GoOn);
         addWarnings(report, capture.lines());
     }
     reportSettings(reader, settings, report);

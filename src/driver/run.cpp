@@ -2,6 +2,7 @@
 
 #include "config/keyed_snapshot.h"
 #include "driver/banner.h"
+#include "driver/batch_writer.h"
 #include "driver/check.h"
 #include "driver/command_line.h"
 #include "driver/help_text.h"
@@ -23,9 +24,8 @@ constexpr int kExitDone = 0;
 constexpr int kExitFatal = 1;
 constexpr int kExitUsageError = 2;
 
-Status runSteps(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings,
-                MessageObjects& objects) {
-    if (Status status = readSettings(reader, programPath, settings, objects); status.isFatal())
+Status runSteps(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings) {
+    if (Status status = readSettings(reader, programPath, settings); status.isFatal())
         return status;
     // From the highest-number search to the rescan flag the run has the message directory to
     // itself: a second run started meanwhile waits, then sees this one's log lines and
@@ -52,7 +52,8 @@ Status runSteps(KeyedSnapshot& reader, const std::string& programPath, RunSettin
     settled.settleDirectoryOf(settings.logFile);
     if (settings.rescanRequested)
         settled.settleDirectoryOf(settings.rescanFlagPath);
-    if (Status status = sendNewFiles(settings, *objects.message); status.isFatal())
+    FidoMessage message = messageTemplate(settings);
+    if (Status status = sendNewFiles(settings, message); status.isFatal())
         return status;
     createRescanFlag(settings);
     return Status::ok();
@@ -76,8 +77,7 @@ int runConfiguration(const CommandLine& commandLine, const char* argv0) {
     // and a long destination list costs no more than its lines.
     KeyedSnapshot reader(configurationFile.c_str());
     RunSettings settings;
-    MessageObjects objects;
-    return exitStatus(runSteps(reader, programPath, settings, objects));
+    return exitStatus(runSteps(reader, programPath, settings));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "driver/letter.h"
 #include "driver/priority.h"
 #include "driver/scan_dir.h"
-#include "driver/version.h"
+#include "fido/fido_address.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/host_fs.h"
@@ -27,7 +27,6 @@ struct SettingsContext {
     KeyedSnapshot& reader;
     const std::string& programPath;
     RunSettings& settings;
-    MessageObjects& objects;
 };
 
 Status readLogFile(SettingsContext& context) {
@@ -60,19 +59,16 @@ Status readScanPattern(SettingsContext& context) {
 // An address text that is empty after construction was refused, or was too long to keep.
 Status readOrigin(SettingsContext& context) {
     const Lookup lookup = lookUp(context.reader, "FROM_ADDRESS");
-    std::optional<FidoAddress>& origin = context.objects.origin;
-    origin.emplace(lookup.found ? lookup.text->c_str() : "");
-    if (!lookup.found || origin->getText()[0] == '\0')
+    context.settings.fromAddress = lookup.found ? *lookup.text : "";
+    const FidoAddress origin(context.settings.fromAddress.c_str());
+    if (!lookup.found || origin.getText()[0] == '\0')
         return configurationError("FROM_ADDRESS mandatory");
     return Status::ok();
 }
 
 Status readFromUserName(SettingsContext& context) {
     const Lookup lookup = lookUp(context.reader, "FROM_USER_NAME");
-    FidoMessage& message = *context.objects.message;
-    message.setFromName(lookup.found ? lookup.text->c_str() : "");
-    if (message.getFromName()[0] == '\0')
-        message.setFromName(kProgramName);
+    context.settings.fromUserName = lookup.found ? *lookup.text : "";
     return Status::ok();
 }
 
@@ -104,26 +100,6 @@ Status readPriority(SettingsContext& context) {
     priority = bits.value_or(0);
     if (!lookup.found)
         return configurationError();
-    return Status::ok();
-}
-
-// Takes the date stamp of every message, and fills the fields that all messages share.
-Status stampMessage(SettingsContext& context) {
-    MessageObjects& objects = context.objects;
-    objects.creationTime.emplace();
-    FidoMessage& message = *objects.message;
-    const FidoAddress& origin = *objects.origin;
-    const FidoDate& date = *objects.creationTime;
-    const std::uint16_t priority = context.settings.priority;
-    message.setDate(date);
-    message.setTimesRead(0);
-    message.setOrigin(origin);
-    message.setCost(0);
-    message.setReplyTo(0);
-    message.setAttribute(FidoMessage::kPrivate | FidoMessage::kFileAttached | FidoMessage::kLocal |
-                         priority);
-    message.setNextReply(0);
-    message.makePid(kProgramName);
     return Status::ok();
 }
 
@@ -187,7 +163,7 @@ Status readPacketPassword(KeyedSnapshot& reader, RunSettings& settings) {
 Status readOutbound(SettingsContext& context) {
     KeyedSnapshot& reader = context.reader;
     RunSettings& settings = context.settings;
-    const FidoAddress& origin = *context.objects.origin;
+    const FidoAddress origin(settings.fromAddress.c_str());
     if (Status status = readOutboundDirectory(reader, settings); status.isFatal())
         return status;
     if (settings.outboundDirectory.empty())
@@ -212,11 +188,6 @@ Status readMessageDirectory(SettingsContext& context) {
     return Status::ok();
 }
 
-Status makeMessage(SettingsContext& context) {
-    context.objects.message.emplace();
-    return Status::ok();
-}
-
 Status readDestinationList(SettingsContext& context) {
     return readDestinations(context.reader, context.settings.destinations);
 }
@@ -234,19 +205,18 @@ Status readWalkSwitches(SettingsContext& context) {
 
 using SettingStep = Status (*)(SettingsContext&);
 
-// The run's order: the lines of a bad configuration come in this order, and the message
-// objects are made (and so taken down) in it.
+// The run's order: the lines of a bad configuration come in this order.
 constexpr SettingStep kSettingSteps[] = {
-    readLogFile,         readScanPattern,      makeMessage,      readOrigin,   readFromUserName,
-    readDestinationList, readRescanRequest,    readPriority,     stampMessage, readLetterFile,
+    readLogFile,         readScanPattern,      readOrigin,       readFromUserName,
+    readDestinationList, readRescanRequest,    readPriority,     readLetterFile,
     readOutbound,        readMessageDirectory, readWalkSwitches,
 };
 
 } // namespace
 
 Status readSettings(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings,
-                    MessageObjects& objects, AfterFatal afterFatal) {
-    SettingsContext context{reader, programPath, settings, objects};
+                    AfterFatal afterFatal) {
+    SettingsContext context{reader, programPath, settings};
     Status first = Status::ok();
     for (const SettingStep step : kSettingSteps) {
         Status status = step(context);

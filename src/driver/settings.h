@@ -4,9 +4,6 @@
 #pragma once
 
 #include "driver/status.h"
-#include "fido/fido_address.h"
-#include "fido/fido_date.h"
-#include "fido/fido_message.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +24,8 @@ struct RunSettings {
     std::string logFile;
     std::string scanDirectory; // ends in a separator
     std::string scanPattern;   // the scan directory followed by SCAN_PATTERN
+    std::string fromAddress;   // FROM_ADDRESS as written; a run refuses one that is no address
+    std::string fromUserName;  // FROM_USER_NAME as the reader returned it; may be empty
     std::vector<Destination> destinations;
     bool rescanRequested = false;
     std::string rescanFlagPath;       // empty unless a rescan is requested
@@ -42,17 +41,6 @@ struct RunSettings {
     bool longNames = false;           // LONG_NAMES: the scan offers long names too
 };
 
-// The run's long-lived message objects, made by the settings in this order. Members are
-// destroyed in the reverse order of their declaration, so the run takes them down in the
-// reverse order of their construction whichever step it stops at.
-struct MessageObjects {
-    // Reused for every message; the settings fill the fields that all messages share.
-    std::optional<FidoMessage> message;
-    std::optional<FidoAddress> origin;
-    // Taken once: every message of the run carries this date stamp.
-    std::optional<FidoDate> creationTime;
-};
-
 // What reading does after a fatal step.
 enum class AfterFatal {
     Stop, // a run: the first fatal status ends it
@@ -62,6 +50,6 @@ enum class AfterFatal {
 // Reads every setting in the run's order; `programPath` gives the LOG_FILE default. Returns
 // the first fatal status, or ok.
 Status readSettings(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings,
-                    MessageObjects& objects, AfterFatal afterFatal = AfterFatal::Stop);
+                    AfterFatal afterFatal = AfterFatal::Stop);
 
 } // namespace talven
