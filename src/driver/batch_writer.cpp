@@ -1,7 +1,7 @@
 #include "driver/batch_writer.h"
 
 #include "driver/lock_wait.h"
-#include "driver/message_numbering.h"
+#include "driver/numbering.h"
 #include "driver/version.h"
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "driver/file_batch.h"
-#include "driver/outbound_node.h"
+#include "driver/outbound.h"
 #include "driver/settings.h"
 #include "driver/status.h"
 #include "fido/fido_message.h"

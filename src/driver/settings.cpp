@@ -2,18 +2,22 @@
 
 #include "config/keyed_snapshot.h"
 #include "driver/config_lookup.h"
-#include "driver/decimal_number.h"
-#include "driver/destinations.h"
 #include "driver/dos_paths.h"
-#include "driver/letter.h"
-#include "driver/priority.h"
+#include "driver/numbering.h"
 #include "driver/scan_dir.h"
 #include "fido/fido_address.h"
+#include "fido/fido_message.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
+#include "platform/file.h"
 #include "platform/host_fs.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace talven {
 
@@ -227,6 +231,77 @@ Status readSettings(KeyedSnapshot& reader, const std::string& programPath, RunSe
         first = std::move(status);
     }
     return first;
+}
+
+namespace {
+
+bool beginsWithWord(const std::string& value, const std::string& word) {
+    return value.size() >= word.size() &&
+           host::equalsIgnoringAsciiCase(value.substr(0, word.size()), word);
+}
+
+} // namespace
+
+std::optional<std::uint16_t> priorityBits(const std::string& value) {
+    if (beginsWithWord(value, "HOLD"))
+        return FidoMessage::kHoldForPickup;
+    if (beginsWithWord(value, "CRASH"))
+        return FidoMessage::kCrash;
+    if (beginsWithWord(value, "NORMAL"))
+        return std::uint16_t{0};
+    return std::nullopt;
+}
+
+namespace {
+
+constexpr std::size_t kAddressTextLimit = 22;
+constexpr std::size_t kUserNameLimit = 36;
+
+} // namespace
+
+Status readDestinations(KeyedSnapshot& reader, std::vector<Destination>& destinations) {
+    constexpr int lastOccurrence = std::numeric_limits<std::int16_t>::max();
+    for (int n = 1; n <= lastOccurrence; ++n) {
+        const std::int16_t occurrence = static_cast<std::int16_t>(n);
+        const Lookup address = lookUp(reader, "TO_ADDRESS", occurrence);
+        if (!address.hasValue())
+            return n == 1 ? configurationError("TO_ADDRESS mandatory") : Status::ok();
+        if (address.text->size() > kAddressTextLimit)
+            return valueTooLong("TO_ADDRESS");
+        const Lookup userName = lookUp(reader, "TO_USER_NAME", occurrence);
+        destinations.push_back(
+            {*address.text, userName.text.value_or("").substr(0, kUserNameLimit)});
+    }
+    return Status::ok();
+}
+
+namespace {
+
+constexpr const char* kDefaultLetterFile = "talven.msg";
+
+} // namespace
+
+Status readLetter(KeyedSnapshot& reader, std::string& fileName, std::string& letter) {
+    const Lookup lookup = lookUp(reader, "LETTER_FILE");
+    fileName = lookup.hasValue() ? *lookup.text : kDefaultLetterFile;
+    if (lookup.cut || !fitsPathBuffer(fileName))
+        return valueTooLong("LETTER_FILE");
+    host::File file(fileName, host::FileMode::ReadBinary);
+    std::vector<char> bytes(kLetterCapacity);
+    std::size_t length = 0;
+    while (file.isOpen() && length < bytes.size()) {
+        const std::size_t got = file.read(bytes.data() + length, bytes.size() - length);
+        if (got == 0)
+            break;
+        length += got;
+    }
+    // A file that opens but cannot be read (a directory, say) is of no more use than one that
+    // does not open.
+    if (!file.isOpen() || file.failed())
+        return Status::fatal("Error opening LETTER_FILE: " + fileName);
+    const char* const start = bytes.data();
+    letter.assign(start, std::find(start, start + length, '\0'));
+    return Status::ok();
 }
 
 } // namespace talven

@@ -1,10 +1,12 @@
-// The run settings: every configuration key the run uses, read in a fixed order with its
-// default and its checks before any directory is scanned or any file written. The check
-// (talven --check) reads them through the same steps.
+// The run settings, as plain data: every configuration key the run uses, read in a fixed order
+// with its default and its checks before any directory is scanned or any file written; the
+// PRIORITY words, the destination list and the letter among them. The check (talven --check)
+// reads them through the same steps.
 #pragma once
 
 #include "driver/status.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,5 +53,22 @@ enum class AfterFatal {
 // the first fatal status, or ok.
 Status readSettings(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings,
                     AfterFatal afterFatal = AfterFatal::Stop);
+
+// The attribute bits of the word the value begins with, in any case: HOLD gives Hold for
+// pickup, CRASH gives Crash, NORMAL gives none (so Holding counts as HOLD, HOL as nothing).
+// Nothing when the value begins with none of them.
+std::optional<std::uint16_t> priorityBits(const std::string& value);
+
+// Reads TO_ADDRESS occurrences 1, 2, 3, ... until one is missing or empty. A TO_USER_NAME
+// that is missing takes the reader's not-found text; one the reader returns no text for
+// (file unreadable, no memory) is left empty. Names longer than 36 characters are cut.
+Status readDestinations(KeyedSnapshot& reader, std::vector<Destination>& destinations);
+
+constexpr std::size_t kLetterCapacity = 8192;
+
+// Reads the first 8192 bytes of the letter file (talven.msg by default, its name given in
+// `fileName`) as they are. The message text is a terminated string, so the letter ends at its
+// first NUL byte, if any.
+Status readLetter(KeyedSnapshot& reader, std::string& fileName, std::string& letter);
 
 } // namespace talven
