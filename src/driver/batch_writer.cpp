@@ -1,8 +1,10 @@
 #include "driver/batch_writer.h"
 
 #include "driver/lock_wait.h"
-#include "driver/message_numbering.h"
+#include "driver/numbering.h"
+#include "driver/version.h"
 #include "fido/fido_address.h"
+#include "fido/fido_date.h"
 #include "fido/fido_message.h"
 #include "platform/dos_path.h"
 #include "platform/host_fs.h"
@@ -45,6 +47,23 @@ std::string scanHostDirectory(const std::string& scanDirectory) {
 }
 
 } // namespace
+
+FidoMessage messageTemplate(const RunSettings& settings) {
+    FidoMessage message;
+    message.setFromName(settings.fromUserName.c_str());
+    if (message.getFromName()[0] == '\0')
+        message.setFromName(kProgramName);
+    message.setDate(FidoDate());
+    message.setTimesRead(0);
+    message.setOrigin(FidoAddress(settings.fromAddress.c_str()));
+    message.setCost(0);
+    message.setReplyTo(0);
+    message.setAttribute(FidoMessage::kPrivate | FidoMessage::kFileAttached | FidoMessage::kLocal |
+                         settings.priority);
+    message.setNextReply(0);
+    message.makePid(kProgramName);
+    return message;
+}
 
 Status messageWriteFailed() {
     return Status::fatal(

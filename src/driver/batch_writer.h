@@ -8,7 +8,7 @@
 #pragma once
 
 #include "driver/file_batch.h"
-#include "driver/outbound_node.h"
+#include "driver/outbound.h"
 #include "driver/settings.h"
 #include "driver/status.h"
 #include "fido/fido_message.h"
@@ -21,6 +21,10 @@
 #include <vector>
 
 namespace talven {
+
+// The message every batch starts from, made from the settings: the sender, the date stamp
+// that every message of the run carries (taken now), the attribute bits and the PID line.
+FidoMessage messageTemplate(const RunSettings& settings);
 
 // The line that ends a run whose messages could not all be written, or made durable.
 Status messageWriteFailed();

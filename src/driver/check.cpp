@@ -5,8 +5,8 @@
 #include "driver/check_outbound.h"
 #include "driver/check_report.h"
 #include "driver/config_lookup.h"
-#include "driver/message_numbering.h"
 #include "driver/new_files.h"
+#include "driver/numbering.h"
 #include "driver/setting_table.h"
 #include "driver/settings.h"
 #include "fido/fido_address.h"
@@ -313,11 +313,10 @@ CheckReport gatherReport(const std::string& configurationFile, const std::string
     KeyedSnapshot reader(configurationFile.c_str());
     report.configurationFound = reader.error == 0;
     RunSettings settings;
-    MessageObjects objects;
     Status settingsStatus = Status::ok();
     {
         const host::ConsoleCapture capture;
-        settingsStatus = readSettings(reader, programPath, settings, objects, AfterFatal::GoOn);
+        settingsStatus = readSettings(reader, programPath, settings, AfterFatal::GoOn);
         addWarnings(report, capture.lines());
     }
     reportSettings(reader, settings, report);

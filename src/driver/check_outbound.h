@@ -4,7 +4,7 @@
 #pragma once
 
 #include "driver/check_report.h"
-#include "driver/outbound_node.h"
+#include "driver/outbound.h"
 #include "driver/settings.h"
 #include "driver/status.h"
 

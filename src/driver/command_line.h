@@ -1,5 +1,6 @@
 // The command line: talven [<configurationFileName>] [?], the options before the name
-// (--check, --json, --help, -h, --version) and the `--` after which a name may begin with '-'.
+// (--check, --json, --help, -h, --version) and the `--` after which a name may begin with '-';
+// and what the program prints about itself: the banner and the help text.
 #pragma once
 
 #include <optional>
@@ -39,5 +40,17 @@ CommandLine readCommandLine(int argc, const char* const* argv);
 // The configuration argument, or without one the program's own path, with its extension
 // replaced by .CNF (ROBOT and ROBOT.CFG both give ROBOT.CNF).
 std::string configurationFileName(const CommandLine& commandLine, const std::string& programPath);
+
+// The banner that every run prints first: the program's name and version, what it does, and a
+// rule of 54 double lines, then an empty line. Its first line begins with the name and version;
+// alone it is what `talven --version` prints.
+std::string bannerFirstLine();
+
+// The whole banner: two lines, the 54-byte rule and an empty line.
+void writeBanner();
+
+// What `talven --help` prints after the banner: the usage line, the options, the settings of a
+// configuration file in short and the exit statuses.
+void writeHelp();
 
 } // namespace talven

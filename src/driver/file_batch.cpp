@@ -1,7 +1,7 @@
 #include "driver/file_batch.h"
 
-#include "driver/file_list.h"
-
+#include <cstdio>
+#include <string>
 #include <utility>
 
 namespace talven {
@@ -47,6 +47,13 @@ Status FileBatch::appendText(const std::string& more) {
         return Status::fatal(kTooLongMessage);
     text_ += more;
     return Status::ok();
+}
+
+std::string fileListRow(const std::string& name, std::int64_t size) {
+    char sizeText[32];
+    std::snprintf(sizeText, sizeof sizeText, "  %10lld\r\n", static_cast<long long>(size));
+    const std::size_t pad = name.size() < 12 ? 12 - name.size() : 0;
+    return std::string(pad, ' ') + name + sizeText;
 }
 
 } // namespace talven

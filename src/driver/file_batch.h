@@ -1,6 +1,6 @@
 // One batch of new files: the files that one message attaches. Its subject names their paths
 // and is bounded by the 71 characters of the message's subject field; its text is the letter
-// and, when the file list is on, a table of the files and their sizes.
+// and, when ADD_FILELIST is on, a table of the files and their sizes.
 #pragma once
 
 #include "driver/status.h"
@@ -51,5 +51,14 @@ class FileBatch {
     std::string text_;
     std::vector<host::DirectoryEntry> files_;
 };
+
+// 97 characters: two empty lines, "***", a caption and the two column heads.
+constexpr const char* kFileListHeader = "\r\n\r\n***\r\n\r\nAttached files\r\n--------------\r\n"
+                                        "\r\nFile name           Size\r\n"
+                                        "------------  ----------\r\n";
+
+// The name right-aligned in 12 columns (a long name in full), two blanks and the size right-aligned
+// in 10 (a larger size takes more), then CR LF: 26 characters in the ordinary case.
+std::string fileListRow(const std::string& name, std::int64_t size);
 
 } // namespace talven

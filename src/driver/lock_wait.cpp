@@ -1,6 +1,6 @@
 #include "driver/lock_wait.h"
 
-#include "driver/decimal_number.h"
+#include "driver/numbering.h"
 #include "platform/process.h"
 
 #include <cstdint>

@@ -1,8 +1,7 @@
 #include "driver/new_files.h"
 
 #include "driver/batch_writer.h"
-#include "driver/message_numbering.h"
-#include "driver/pending_log.h"
+#include "driver/numbering.h"
 #include "platform/console.h"
 #include "platform/dos_name.h"
 

@@ -1,16 +1,15 @@
 #include "driver/run.h"
 
 #include "config/keyed_snapshot.h"
-#include "driver/banner.h"
+#include "driver/batch_writer.h"
 #include "driver/check.h"
 #include "driver/command_line.h"
-#include "driver/help_text.h"
 #include "driver/lock_wait.h"
 #include "driver/new_files.h"
-#include "driver/rescan_flag.h"
 #include "driver/settings.h"
 #include "platform/console.h"
 #include "platform/directory_lock.h"
+#include "platform/file.h"
 #include "platform/new_file.h"
 #include "platform/program_path.h"
 #include "platform/settled_directories.h"
@@ -23,9 +22,18 @@ constexpr int kExitDone = 0;
 constexpr int kExitFatal = 1;
 constexpr int kExitUsageError = 2;
 
-Status runSteps(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings,
-                MessageObjects& objects) {
-    if (Status status = readSettings(reader, programPath, settings, objects); status.isFatal())
+// The D'Bridge rescan flag: an empty DBRIDGE.RSN whose appearance makes the mailer rescan its
+// netmail at once, so that it takes up the messages the run has just written. Created, or
+// emptied, when a rescan is requested; a warning when it cannot be.
+void createRescanFlag(const RunSettings& settings) {
+    if (!settings.rescanRequested)
+        return;
+    if (!host::createEmptyFile(settings.rescanFlagPath))
+        host::consoleLine("Warning: Unable to create a D'Bridge netmail rescan file");
+}
+
+Status runSteps(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings) {
+    if (Status status = readSettings(reader, programPath, settings); status.isFatal())
         return status;
     // From the highest-number search to the rescan flag the run has the message directory to
     // itself: a second run started meanwhile waits, then sees this one's log lines and
@@ -52,7 +60,8 @@ Status runSteps(KeyedSnapshot& reader, const std::string& programPath, RunSettin
     settled.settleDirectoryOf(settings.logFile);
     if (settings.rescanRequested)
         settled.settleDirectoryOf(settings.rescanFlagPath);
-    if (Status status = sendNewFiles(settings, *objects.message); status.isFatal())
+    FidoMessage message = messageTemplate(settings);
+    if (Status status = sendNewFiles(settings, message); status.isFatal())
         return status;
     createRescanFlag(settings);
     return Status::ok();
@@ -76,8 +85,7 @@ int runConfiguration(const CommandLine& commandLine, const char* argv0) {
     // and a long destination list costs no more than its lines.
     KeyedSnapshot reader(configurationFile.c_str());
     RunSettings settings;
-    MessageObjects objects;
-    return exitStatus(runSteps(reader, programPath, settings, objects));
+    return exitStatus(runSteps(reader, programPath, settings));
 }
 
 } // namespace

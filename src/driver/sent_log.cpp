@@ -1,6 +1,6 @@
 #include "driver/sent_log.h"
 
-#include "driver/decimal_number.h"
+#include "driver/numbering.h"
 #include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
@@ -195,6 +195,30 @@ void SentLog::indexBlock(const char* bytes, std::size_t count, std::string& piec
 void SentLog::indexLine(const char* line, std::size_t length) {
     if (std::optional<std::string> entry = lineEntry(line, length))
         entries_.insert(std::move(*entry));
+}
+
+PendingLog::PendingLog(SentLog& log, const std::vector<Written>& directories) : log_(log) {
+    for (const Written& written : directories)
+        messages_.emplace_back(std::make_unique<host::StorageFlush>(written.directory),
+                               written.failure);
+}
+
+void PendingLog::add(const std::vector<host::DirectoryEntry>& files) {
+    files_.insert(files_.end(), files.begin(), files.end());
+}
+
+Status PendingLog::commit() {
+    if (files_.empty())
+        return Status::ok();
+    Status (*failure)() = nullptr;
+    for (const auto& [messages, failed] : messages_) {
+        if (!messages->flush() && failure == nullptr)
+            failure = failed;
+    }
+    if (failure == nullptr)
+        log_.append(files_);
+    files_.clear();
+    return failure == nullptr ? Status::ok() : failure();
 }
 
 } // namespace talven

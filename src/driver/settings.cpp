@@ -2,18 +2,22 @@
 
 #include "config/keyed_snapshot.h"
 #include "driver/config_lookup.h"
-#include "driver/decimal_number.h"
-#include "driver/destinations.h"
 #include "driver/dos_paths.h"
-#include "driver/letter.h"
-#include "driver/priority.h"
+#include "driver/numbering.h"
 #include "driver/scan_dir.h"
-#include "driver/version.h"
+#include "fido/fido_address.h"
+#include "fido/fido_message.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
+#include "platform/file.h"
 #include "platform/host_fs.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace talven {
 
@@ -27,7 +31,6 @@ struct SettingsContext {
     KeyedSnapshot& reader;
     const std::string& programPath;
     RunSettings& settings;
-    MessageObjects& objects;
 };
 
 Status readLogFile(SettingsContext& context) {
@@ -60,19 +63,16 @@ Status readScanPattern(SettingsContext& context) {
 // An address text that is empty after construction was refused, or was too long to keep.
 Status readOrigin(SettingsContext& context) {
     const Lookup lookup = lookUp(context.reader, "FROM_ADDRESS");
-    std::optional<FidoAddress>& origin = context.objects.origin;
-    origin.emplace(lookup.found ? lookup.text->c_str() : "");
-    if (!lookup.found || origin->getText()[0] == '\0')
+    context.settings.fromAddress = lookup.found ? *lookup.text : "";
+    const FidoAddress origin(context.settings.fromAddress.c_str());
+    if (!lookup.found || origin.getText()[0] == '\0')
         return configurationError("FROM_ADDRESS mandatory");
     return Status::ok();
 }
 
 Status readFromUserName(SettingsContext& context) {
     const Lookup lookup = lookUp(context.reader, "FROM_USER_NAME");
-    FidoMessage& message = *context.objects.message;
-    message.setFromName(lookup.found ? lookup.text->c_str() : "");
-    if (message.getFromName()[0] == '\0')
-        message.setFromName(kProgramName);
+    context.settings.fromUserName = lookup.found ? *lookup.text : "";
     return Status::ok();
 }
 
@@ -104,26 +104,6 @@ Status readPriority(SettingsContext& context) {
     priority = bits.value_or(0);
     if (!lookup.found)
         return configurationError();
-    return Status::ok();
-}
-
-// Takes the date stamp of every message, and fills the fields that all messages share.
-Status stampMessage(SettingsContext& context) {
-    MessageObjects& objects = context.objects;
-    objects.creationTime.emplace();
-    FidoMessage& message = *objects.message;
-    const FidoAddress& origin = *objects.origin;
-    const FidoDate& date = *objects.creationTime;
-    const std::uint16_t priority = context.settings.priority;
-    message.setDate(date);
-    message.setTimesRead(0);
-    message.setOrigin(origin);
-    message.setCost(0);
-    message.setReplyTo(0);
-    message.setAttribute(FidoMessage::kPrivate | FidoMessage::kFileAttached | FidoMessage::kLocal |
-                         priority);
-    message.setNextReply(0);
-    message.makePid(kProgramName);
     return Status::ok();
 }
 
@@ -187,7 +167,7 @@ Status readPacketPassword(KeyedSnapshot& reader, RunSettings& settings) {
 Status readOutbound(SettingsContext& context) {
     KeyedSnapshot& reader = context.reader;
     RunSettings& settings = context.settings;
-    const FidoAddress& origin = *context.objects.origin;
+    const FidoAddress origin(settings.fromAddress.c_str());
     if (Status status = readOutboundDirectory(reader, settings); status.isFatal())
         return status;
     if (settings.outboundDirectory.empty())
@@ -212,11 +192,6 @@ Status readMessageDirectory(SettingsContext& context) {
     return Status::ok();
 }
 
-Status makeMessage(SettingsContext& context) {
-    context.objects.message.emplace();
-    return Status::ok();
-}
-
 Status readDestinationList(SettingsContext& context) {
     return readDestinations(context.reader, context.settings.destinations);
 }
@@ -234,19 +209,18 @@ Status readWalkSwitches(SettingsContext& context) {
 
 using SettingStep = Status (*)(SettingsContext&);
 
-// The run's order: the lines of a bad configuration come in this order, and the message
-// objects are made (and so taken down) in it.
+// The run's order: the lines of a bad configuration come in this order.
 constexpr SettingStep kSettingSteps[] = {
-    readLogFile,         readScanPattern,      makeMessage,      readOrigin,   readFromUserName,
-    readDestinationList, readRescanRequest,    readPriority,     stampMessage, readLetterFile,
+    readLogFile,         readScanPattern,      readOrigin,       readFromUserName,
+    readDestinationList, readRescanRequest,    readPriority,     readLetterFile,
     readOutbound,        readMessageDirectory, readWalkSwitches,
 };
 
 } // namespace
 
 Status readSettings(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings,
-                    MessageObjects& objects, AfterFatal afterFatal) {
-    SettingsContext context{reader, programPath, settings, objects};
+                    AfterFatal afterFatal) {
+    SettingsContext context{reader, programPath, settings};
     Status first = Status::ok();
     for (const SettingStep step : kSettingSteps) {
         Status status = step(context);
@@ -257,6 +231,77 @@ Status readSettings(KeyedSnapshot& reader, const std::string& programPath, RunSe
         first = std::move(status);
     }
     return first;
+}
+
+namespace {
+
+bool beginsWithWord(const std::string& value, const std::string& word) {
+    return value.size() >= word.size() &&
+           host::equalsIgnoringAsciiCase(value.substr(0, word.size()), word);
+}
+
+} // namespace
+
+std::optional<std::uint16_t> priorityBits(const std::string& value) {
+    if (beginsWithWord(value, "HOLD"))
+        return FidoMessage::kHoldForPickup;
+    if (beginsWithWord(value, "CRASH"))
+        return FidoMessage::kCrash;
+    if (beginsWithWord(value, "NORMAL"))
+        return std::uint16_t{0};
+    return std::nullopt;
+}
+
+namespace {
+
+constexpr std::size_t kAddressTextLimit = 22;
+constexpr std::size_t kUserNameLimit = 36;
+
+} // namespace
+
+Status readDestinations(KeyedSnapshot& reader, std::vector<Destination>& destinations) {
+    constexpr int lastOccurrence = std::numeric_limits<std::int16_t>::max();
+    for (int n = 1; n <= lastOccurrence; ++n) {
+        const std::int16_t occurrence = static_cast<std::int16_t>(n);
+        const Lookup address = lookUp(reader, "TO_ADDRESS", occurrence);
+        if (!address.hasValue())
+            return n == 1 ? configurationError("TO_ADDRESS mandatory") : Status::ok();
+        if (address.text->size() > kAddressTextLimit)
+            return valueTooLong("TO_ADDRESS");
+        const Lookup userName = lookUp(reader, "TO_USER_NAME", occurrence);
+        destinations.push_back(
+            {*address.text, userName.text.value_or("").substr(0, kUserNameLimit)});
+    }
+    return Status::ok();
+}
+
+namespace {
+
+constexpr const char* kDefaultLetterFile = "talven.msg";
+
+} // namespace
+
+Status readLetter(KeyedSnapshot& reader, std::string& fileName, std::string& letter) {
+    const Lookup lookup = lookUp(reader, "LETTER_FILE");
+    fileName = lookup.hasValue() ? *lookup.text : kDefaultLetterFile;
+    if (lookup.cut || !fitsPathBuffer(fileName))
+        return valueTooLong("LETTER_FILE");
+    host::File file(fileName, host::FileMode::ReadBinary);
+    std::vector<char> bytes(kLetterCapacity);
+    std::size_t length = 0;
+    while (file.isOpen() && length < bytes.size()) {
+        const std::size_t got = file.read(bytes.data() + length, bytes.size() - length);
+        if (got == 0)
+            break;
+        length += got;
+    }
+    // A file that opens but cannot be read (a directory, say) is of no more use than one that
+    // does not open.
+    if (!file.isOpen() || file.failed())
+        return Status::fatal("Error opening LETTER_FILE: " + fileName);
+    const char* const start = bytes.data();
+    letter.assign(start, std::find(start, start + length, '\0'));
+    return Status::ok();
 }
 
 } // namespace talven

@@ -1,13 +1,12 @@
-// The run settings: every configuration key the run uses, read in a fixed order with its
-// default and its checks before any directory is scanned or any file written. The check
-// (talven --check) reads them through the same steps.
+// The run settings, as plain data: every configuration key the run uses, read in a fixed order
+// with its default and its checks before any directory is scanned or any file written; the
+// PRIORITY words, the destination list and the letter among them. The check (talven --check)
+// reads them through the same steps.
 #pragma once
 
 #include "driver/status.h"
-#include "fido/fido_address.h"
-#include "fido/fido_date.h"
-#include "fido/fido_message.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +26,8 @@ struct RunSettings {
     std::string logFile;
     std::string scanDirectory; // ends in a separator
     std::string scanPattern;   // the scan directory followed by SCAN_PATTERN
+    std::string fromAddress;   // FROM_ADDRESS as written; a run refuses one that is no address
+    std::string fromUserName;  // FROM_USER_NAME as the reader returned it; may be empty
     std::vector<Destination> destinations;
     bool rescanRequested = false;
     std::string rescanFlagPath;       // empty unless a rescan is requested
@@ -42,17 +43,6 @@ struct RunSettings {
     bool longNames = false;           // LONG_NAMES: the scan offers long names too
 };
 
-// The run's long-lived message objects, made by the settings in this order. Members are
-// destroyed in the reverse order of their declaration, so the run takes them down in the
-// reverse order of their construction whichever step it stops at.
-struct MessageObjects {
-    // Reused for every message; the settings fill the fields that all messages share.
-    std::optional<FidoMessage> message;
-    std::optional<FidoAddress> origin;
-    // Taken once: every message of the run carries this date stamp.
-    std::optional<FidoDate> creationTime;
-};
-
 // What reading does after a fatal step.
 enum class AfterFatal {
     Stop, // a run: the first fatal status ends it
@@ -62,6 +52,23 @@ enum class AfterFatal {
 // Reads every setting in the run's order; `programPath` gives the LOG_FILE default. Returns
 // the first fatal status, or ok.
 Status readSettings(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings,
-                    MessageObjects& objects, AfterFatal afterFatal = AfterFatal::Stop);
+                    AfterFatal afterFatal = AfterFatal::Stop);
+
+// The attribute bits of the word the value begins with, in any case: HOLD gives Hold for
+// pickup, CRASH gives Crash, NORMAL gives none (so Holding counts as HOLD, HOL as nothing).
+// Nothing when the value begins with none of them.
+std::optional<std::uint16_t> priorityBits(const std::string& value);
+
+// Reads TO_ADDRESS occurrences 1, 2, 3, ... until one is missing or empty. A TO_USER_NAME
+// that is missing takes the reader's not-found text; one the reader returns no text for
+// (file unreadable, no memory) is left empty. Names longer than 36 characters are cut.
+Status readDestinations(KeyedSnapshot& reader, std::vector<Destination>& destinations);
+
+constexpr std::size_t kLetterCapacity = 8192;
+
+// Reads the first 8192 bytes of the letter file (talven.msg by default, its name given in
+// `fileName`) as they are. The message text is a terminated string, so the letter ends at its
+// first NUL byte, if any.
+Status readLetter(KeyedSnapshot& reader, std::string& fileName, std::string& letter);
 
 } // namespace talven

@@ -7,7 +7,6 @@
 
 #include "driver/batch_writer.h"
 #include "driver/file_batch.h"
-#include "driver/pending_log.h"
 #include "driver/sent_log.h"
 #include "fido/fido_message.h"
 #include "platform/console.h"

@@ -1,8 +1,7 @@
 // Small rules of the run driver, checked directly: message numbers read from file names and
 // the PRIORITY words.
-#include "driver/decimal_number.h"
-#include "driver/message_numbering.h"
-#include "driver/priority.h"
+#include "driver/numbering.h"
+#include "driver/settings.h"
 
 #include <gtest/gtest.h>
 

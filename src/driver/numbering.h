@@ -1,9 +1,12 @@
-// Stored message files are named by their number (18.msg). A run numbers its messages on from
-// the highest number in use in the message directory; numbers are signed 16-bit.
+// Numbers as the run reads them from names and lines, and the numbering of stored messages:
+// files named by their number (18.msg), numbered on from the highest number in use in the
+// message directory; numbers are signed 16-bit.
 #pragma once
 
 #include "driver/status.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,5 +26,9 @@ int highestMessageNumber(const std::string& searchPattern);
 
 // The line that ends a run that has no number left for its next message.
 Status messageNumberLimitReached();
+
+// The number at `at` in `text`; nothing when no digit follows the sign. A number beyond 64 bits
+// is given as the nearest 64-bit value, so no text can overflow the reading.
+std::optional<std::int64_t> leadingDecimal(const std::string& text, std::size_t at = 0);
 
 } // namespace talven

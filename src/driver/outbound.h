@@ -1,9 +1,9 @@
-// One destination's share of a batch in the outbound: its folders found or made, its busy
-// flag taken, its packet and flow file read and checked, then both replaced whole with the
-// message and the batch's files added. The flag goes with the object.
+// The BinkleyTerm-style outbound. Where a node's mail waits: the zone's folder (the outbound
+// itself for its own zone, a sibling `outb.003` for another), a point's `NNNNnnnn.pnt` folder,
+// and the file names `NNNNnnnn` with the extensions of the flavour; and OutboundNode, which
+// finds them on disk and adds to a node's packet and flow file.
 #pragma once
 
-#include "driver/outbound_names.h"
 #include "driver/status.h"
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"
@@ -16,6 +16,35 @@
 #include <vector>
 
 namespace talven {
+
+enum class Flavour { Normal, Crash, Hold };
+
+// The flavour of the PRIORITY attribute bits: Hold beats Crash, neither is Normal.
+Flavour flavourOf(std::uint16_t priorityBits);
+
+struct OutboundNames {
+    // The zone's folder beside the outbound (`outb.003`); empty for the outbound's own zone.
+    std::string zoneFolder;
+    // The point folder in the zone's folder (`00fa0001.pnt`); empty for a node.
+    std::string pointFolder;
+    // The node's (or point's) name without extension: `00fa0001`, `00000007`.
+    std::string stem;
+    std::string packet; // stem and `.out`, `.cut` or `.hut`
+    std::string flow;   // stem and `.flo`, `.clo` or `.hlo`
+    std::string busy;   // stem and `.bsy`
+};
+
+// The names for `address` in an outbound whose own folder is called `outboundName` (as the
+// host spells it) and holds zone `outboundZone`. A zone of 0 is the outbound's own. Numbers go
+// in as their 16-bit words, in lower-case hex.
+OutboundNames outboundNames(const std::string& outboundName, std::int16_t outboundZone,
+                            const FidoAddress& address, Flavour flavour);
+
+// `address` with its zone filled in: zone 0 becomes `outboundZone`.
+FidoAddress withZone(const FidoAddress& address, std::int16_t outboundZone);
+
+// zone:net/node, or zone:net/node.point for a point, as the run's lines name a destination.
+std::string addressText(const FidoAddress& address);
 
 // What every node of a run shares.
 struct OutboundSetup {
@@ -61,6 +90,9 @@ enum class FolderUse {
 bool findNodePlace(const OutboundSetup& setup, const FidoAddress& destination, FolderUse use,
                    NodePlace& place);
 
+// One destination's share of a batch in the outbound: its folders found or made, its busy
+// flag taken, its packet and flow file read and checked, then both replaced whole with the
+// message and the batch's files added. The flag goes with the object.
 class OutboundNode {
   public:
     // `setup` outlives the node.
