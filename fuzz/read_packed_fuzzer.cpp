@@ -17,10 +17,10 @@ void checkRoundTrip(const ScratchDirectory& scratch, FidoMessage& message) {
     const std::string copy = scratch.fileWith("copy.pkt", kPacketHeader, sizeof kPacketHeader);
     FidoMessage written(message);
     written.appendPacked(copy.c_str());
-    FUZZ_CHECK(written.getError() == 0);
+    FUZZ_CHECK(written.getError() == fido::kNoError);
     FidoMessage reread(copy.c_str());
     reread.readPacked();
-    FUZZ_CHECK(reread.getError() == 0);
+    FUZZ_CHECK(reread.getError() == fido::kNoError);
     FUZZ_CHECK(reread.getPacketOffset() == written.getPacketOffset());
     FUZZ_CHECK(samePackedFields(message, reread));
 }
@@ -36,8 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int count = 0; count < kMaxMessages; ++count) {
         message.readPacked();
         const std::int16_t error = message.getError();
-        FUZZ_CHECK(error == 0 || error == 102 || error == 104);
-        if (error != 0)
+        FUZZ_CHECK(error == fido::kNoError || error == fido::kCutShort ||
+                   error == fido::kNotPackedMessage);
+        if (error != fido::kNoError)
             return 0;
         FUZZ_CHECK(message.getPacketOffset() > offset);
         FUZZ_CHECK(static_cast<std::size_t>(message.getPacketOffset()) <= size);

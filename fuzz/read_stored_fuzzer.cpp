@@ -12,17 +12,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FidoMessage read(input.c_str());
     read.readStored();
     const std::int16_t error = read.getError();
-    FUZZ_CHECK(error == 0 || error == 102);
-    if (error != 0)
+    FUZZ_CHECK(error == fido::kNoError || error == fido::kCutShort);
+    if (error != fido::kNoError)
         return 0;
     FUZZ_CHECK(read.getText() != nullptr);
 
     const std::string copy = scratch.freshFile("copy.msg");
     read.writeStored(copy.c_str());
-    FUZZ_CHECK(read.getError() == 0);
+    FUZZ_CHECK(read.getError() == fido::kNoError);
     FidoMessage reread(copy.c_str());
     reread.readStored();
-    FUZZ_CHECK(reread.getError() == 0);
+    FUZZ_CHECK(reread.getError() == fido::kNoError);
     FUZZ_CHECK(sameStoredFields(read, reread));
     return 0;
 }
