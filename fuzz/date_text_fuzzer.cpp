@@ -5,8 +5,10 @@
 
 #include "fido/fido_date.h"
 
+#include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // No daylight saving, so that every local time exists exactly once.

@@ -2,9 +2,13 @@
 // must move forward, and every message read must survive being appended to a packet of its
 // own and read back unchanged.
 #include "fuzz_check.h"
+#include "memory_os.h"
 #include "message_fields.h"
 
 #include "fido/fido_message.h"
+
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -13,8 +17,9 @@ constexpr int kMaxMessages = 100000;
 
 const std::uint8_t kPacketHeader[58] = {};
 
-void checkRoundTrip(const ScratchDirectory& scratch, FidoMessage& message) {
-    const std::string copy = scratch.fileWith("copy.pkt", kPacketHeader, sizeof kPacketHeader);
+void checkRoundTrip(MemoryOs& files, FidoMessage& message) {
+    const std::string copy = "o";
+    files.put(copy, kPacketHeader, sizeof kPacketHeader);
     FidoMessage written(message);
     written.appendPacked(copy.c_str());
     FUZZ_CHECK(written.getError() == fido::kNoError);
@@ -28,8 +33,10 @@ void checkRoundTrip(const ScratchDirectory& scratch, FidoMessage& message) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const ScratchDirectory scratch;
-    const std::string packet = scratch.fileWith("input.pkt", data, size);
+    // Files in memory: a short name is settled by a lookup or two, never a directory read.
+    MemoryOs files;
+    files.put("i", data, size);
+    const std::string packet = "i";
 
     FidoMessage message(packet.c_str());
     std::int32_t offset = 0;
@@ -43,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(message.getPacketOffset() > offset);
         FUZZ_CHECK(static_cast<std::size_t>(message.getPacketOffset()) <= size);
         offset = message.getPacketOffset();
-        checkRoundTrip(scratch, message);
+        checkRoundTrip(files, message);
     }
     FUZZ_CHECK(false);
     return 0;
