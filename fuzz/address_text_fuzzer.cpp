@@ -4,7 +4,9 @@
 
 #include "fido/fido_address.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -13,11 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FidoAddress address(1, 2, 3, 4);
     address.setText(text.c_str());
     if (length > 22) {
-        FUZZ_CHECK(address.error == 1);
+        FUZZ_CHECK(address.error == fido::kAddressTooLong);
         FUZZ_CHECK(std::strcmp(address.getText(), "1:2/3.4") == 0);
         return 0;
     }
-    FUZZ_CHECK(address.error == 0);
+    FUZZ_CHECK(address.error == fido::kNoError);
     FUZZ_CHECK(std::strcmp(address.getText(), text.c_str()) == 0);
 
     FidoAddress formatted;

@@ -5,8 +5,10 @@
 
 #include "fido/fido_date.h"
 
+#include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // No daylight saving, so that every local time exists exactly once.
@@ -18,11 +20,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const FidoDate date(text.c_str());
-    FUZZ_CHECK(date.error == 0 || date.error == -1);
+    FUZZ_CHECK(date.error == fido::kNoError || date.error == fido::kUnknownMonth);
     FUZZ_CHECK(std::strlen(date.getText()) == 19);
     if (date.getYear() >= 80 && date.getYear() <= 179) {
         const FidoDate reread(date.getText());
-        FUZZ_CHECK(reread.error == 0);
+        FUZZ_CHECK(reread.error == fido::kNoError);
         FUZZ_CHECK(reread.getTime() == date.getTime());
     }
     return 0;

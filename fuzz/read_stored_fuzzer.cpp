@@ -1,28 +1,34 @@
 // Reads arbitrary bytes as a stored message file. Whatever a file yields must survive being
 // written out and read back unchanged.
 #include "fuzz_check.h"
+#include "memory_os.h"
 #include "message_fields.h"
 
 #include "fido/fido_message.h"
 
+#include <cstdint>
+#include <string>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const ScratchDirectory scratch;
-    const std::string input = scratch.fileWith("input.msg", data, size);
+    // Files in memory: a short name is settled by a lookup or two, never a directory read.
+    MemoryOs files;
+    files.put("i", data, size);
+    const std::string input = "i";
 
     FidoMessage read(input.c_str());
     read.readStored();
     const std::int16_t error = read.getError();
-    FUZZ_CHECK(error == 0 || error == 102);
-    if (error != 0)
+    FUZZ_CHECK(error == fido::kNoError || error == fido::kCutShort);
+    if (error != fido::kNoError)
         return 0;
     FUZZ_CHECK(read.getText() != nullptr);
 
-    const std::string copy = scratch.freshFile("copy.msg");
+    const std::string copy = "o";
     read.writeStored(copy.c_str());
-    FUZZ_CHECK(read.getError() == 0);
+    FUZZ_CHECK(read.getError() == fido::kNoError);
     FidoMessage reread(copy.c_str());
     reread.readStored();
-    FUZZ_CHECK(reread.getError() == 0);
+    FUZZ_CHECK(reread.getError() == fido::kNoError);
     FUZZ_CHECK(sameStoredFields(read, reread));
     return 0;
 }

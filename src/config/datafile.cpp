@@ -2,6 +2,7 @@
 
 #include "platform/text_copy.h"
 
+#include <new>
 #include <string>
 
 Datafile::Datafile(const char* name, Boolean keep) : keepOpen(keep) {
@@ -33,7 +34,7 @@ bool Datafile::openFile() {
         // for the open to fail, never an exception out of the reader.
         try {
             opened = stream.open(fileName.get(), host::FileMode::ReadBinary);
-        } catch (...) {
+        } catch (const std::bad_alloc&) {
             opened = false;
         }
     }

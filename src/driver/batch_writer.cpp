@@ -186,7 +186,7 @@ Status BatchWriter::writeStored() {
 
 Status BatchWriter::writeStored(FidoMessage& message, const std::string& path) {
     message.writeStored(path.c_str());
-    if (message.getError() != 0)
+    if (message.getError() != fido::kNoError)
         return messageWriteFailed();
     return Status::ok();
 }

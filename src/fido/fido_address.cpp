@@ -74,7 +74,7 @@ void FidoAddress::setText(const char* text) {
     if (text == nullptr)
         text = "";
     if (longerThan(text, kMaxTextLength)) {
-        error = 1;
+        error = fido::kAddressTooLong;
         return;
     }
     // memmove: the text may be this address's own.
@@ -95,5 +95,5 @@ void FidoAddress::setText(const char* text) {
         point_ = 0;
     if (!hasZone)
         zone_ = 0;
-    error = 0;
+    error = fido::kNoError;
 }

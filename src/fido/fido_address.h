@@ -3,6 +3,8 @@
 // given and reads the numbers from it.
 #pragma once
 
+#include "fido/error_codes.h"
+
 #include <cstdint>
 
 class FidoAddress {
@@ -17,10 +19,11 @@ class FidoAddress {
     void set(std::int16_t zone, std::int16_t net, std::int16_t node, std::int16_t point);
 
     // Reads zone:net/node.point, zone:net/node, net/node.point or net/node. A text of more than
-    // 22 characters is refused: `error` becomes 1 and nothing else changes. Otherwise the text
-    // is kept as given, the numbers it supplies are taken (each modulo 2^16, so 65535 reads as
-    // -1, whose word in a file is 0xFFFF), the others keep their values, and point and zone
-    // become 0 when the text has no '.' or no ':'. A null text reads as an empty one.
+    // 22 characters is refused: `error` becomes fido::kAddressTooLong and nothing else changes.
+    // Otherwise the text is kept as given, the numbers it supplies are taken (each modulo 2^16,
+    // so 65535 reads as -1, whose word in a file is 0xFFFF), the others keep their values, and
+    // point and zone become 0 when the text has no '.' or no ':'. A null text reads as an
+    // empty one.
     void setText(const char* text);
 
     // Takes the other address's numbers; the text is formatted anew, not copied.

@@ -113,7 +113,7 @@ void FidoDate::setText(const char* text) {
     int month = monthIndex(monthName);
     if (month < 0) {
         month = 0;
-        error = -1;
+        error = fido::kUnknownMonth;
     }
     std::tm calendar = localCalendar(yearsSince1900(year), month, day, hour, minute, second);
     setFromCalendar(calendar);

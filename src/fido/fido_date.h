@@ -3,6 +3,8 @@
 // the time value and derives the fields and the text from it by one local-time conversion.
 #pragma once
 
+#include "fido/error_codes.h"
+
 #include <cstdint>
 #include <ctime>
 
@@ -29,9 +31,9 @@ class FidoDate {
     void setDateTime(std::int16_t year, std::int16_t month, std::int16_t day, std::int16_t hour,
                      std::int16_t minute, std::int16_t second);
     // Reads "DD Mon YY  HH:MM:SS". The month name is matched without regard to case; an
-    // unknown one reads as January and sets `error` to -1 (never cleared here). A two-digit
-    // year 00 to 79 lies in 2000 to 2079, 80 to 99 in 1980 to 1999. Fields a short text does
-    // not supply are 0, except the day, which is 1. A null text reads as an empty one.
+    // unknown one reads as January and sets `error` to fido::kUnknownMonth (never cleared here). A
+    // two-digit year 00 to 79 lies in 2000 to 2079, 80 to 99 in 1980 to 1999. Fields a short text
+    // does not supply are 0, except the day, which is 1. A null text reads as an empty one.
     void setText(const char* text);
 
     // Always 19 characters. A time the local-time conversion cannot represent (such as -1

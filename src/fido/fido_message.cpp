@@ -2,11 +2,13 @@
 
 #include "platform/text_copy.h"
 
+#include <new>
+
 FidoMessage::FidoMessage() = default;
 
 FidoMessage::FidoMessage(const char* fileName) : fileName_(host::copyText(fileName)) {
     if (fileName != nullptr && !fileName_)
-        error = 1;
+        error = fido::kFileNameNotCopied;
 }
 
 FidoMessage::FidoMessage(const FidoMessage& other)
@@ -15,7 +17,7 @@ FidoMessage::FidoMessage(const FidoMessage& other)
       fileName_(host::copyText(other.fileName_.get())) {
     *this = other;
     if (other.fileName_ && !fileName_)
-        error = 1;
+        error = fido::kFileNameNotCopied;
 }
 
 FidoMessage::~FidoMessage() = default;
@@ -62,7 +64,7 @@ void FidoMessage::setText(const char* text) {
     // Copied before the old text goes, which may be the argument itself.
     text_ = host::copyText(text);
     if (text != nullptr && !text_)
-        error = 105;
+        error = fido::kNoMemoryForText;
 }
 
 void FidoMessage::setFileName(const char* fileName) {
@@ -71,14 +73,19 @@ void FidoMessage::setFileName(const char* fileName) {
 
 std::int16_t FidoMessage::getError() {
     const std::int16_t code = error;
-    error = 0;
+    error = fido::kNoError;
     return code;
 }
 
+// The platform layer builds path strings while it opens; without memory for them the open
+// fails like any other, and no exception leaves the toolkit.
 bool FidoMessage::openFile(host::File& file, host::FileMode mode) {
-    if (file.open(fileName_.get(), mode))
-        return true;
-    error = 101;
+    try {
+        if (file.open(fileName_.get(), mode))
+            return true;
+    } catch (const std::bad_alloc&) {
+    }
+    error = fido::kCannotOpen;
     return false;
 }
 
@@ -86,7 +93,7 @@ bool FidoMessage::takeFileName(const char* path) {
     if (path != nullptr)
         setFileName(path);
     if (!fileName_) {
-        error = 101;
+        error = fido::kCannotOpen;
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 // have type 2, 105 out of memory for the text, 106 the stored message file exists already.
 #pragma once
 
+#include "fido/error_codes.h"
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"
 #include "fido/fixed_text.h"
@@ -34,10 +35,11 @@ class FidoMessage {
     // As the default constructor, with an owned copy of `fileName` (none for null).
     explicit FidoMessage(const char* fileName);
     // A full copy: header, text, kludge lines, file name and packet offset; `error` starts at 0
-    // and becomes 105 when the text, or 1 when the file name, could not be copied.
+    // and becomes kNoMemoryForText when the text, or kFileNameNotCopied when the file
+    // name, could not be copied.
     FidoMessage(const FidoMessage& other);
-    // Copies the header fields and the text only (105 and no text when the copy fails); the
-    // kludge lines, file name, packet offset and `error` stay.
+    // Copies the header fields and the text only (kNoMemoryForText and no text when the copy
+    // fails); the kludge lines, file name, packet offset and `error` stay.
     FidoMessage& operator=(const FidoMessage& other);
     ~FidoMessage();
 
@@ -84,7 +86,8 @@ class FidoMessage {
     std::int16_t getDestNode() const { return destNode_; }
     std::int16_t getDestPoint() const { return destPoint_; }
 
-    // Replaces the body with an owned copy; null leaves no text. Out of memory: no text, 105.
+    // Replaces the body with an owned copy; null leaves no text. Out of memory: no text,
+    // kNoMemoryForText.
     void setText(const char* text);
     // The body, or null when there is none.
     const char* getText() const { return text_.get(); }
@@ -115,23 +118,25 @@ class FidoMessage {
     std::int16_t getError();
 
     // The file operations take a path, which becomes the file name, or none to use the file
-    // name already held. No file name at all gives 101.
+    // name already held. No file name at all gives kCannotOpen. The codes are those of
+    // fido/error_codes.h.
 
     // Writes a stored message file (190-byte header, kludge lines INTL FMPT TOPT PID, body,
-    // NUL). The file is created exclusively: anything already at the path gives 106 and stays
-    // untouched. 101 when it cannot be created; 103 when a write or the final flush fails or
-    // there is no text (the partial file stays).
+    // NUL). The file is created exclusively: anything already at the path gives kAlreadyExists and
+    // stays untouched. kCannotOpen when it cannot be created; kCannotWrite when a write or the
+    // final flush fails or there is no text (the partial file stays).
     void writeStored(const char* path = nullptr);
-    // Clears the header and the text, then reads a stored message file: the header (102 when
+    // Clears the header and the text, then reads a stored message file: the header (kCutShort when
     // the file is shorter) and, as text, everything behind it up to a NUL or the end.
     void readStored(const char* path = nullptr);
-    // Reads the packed message at the packet offset and moves the offset to the next one. 104
-    // when the message type is not 2 (the zero word that ends a packet), 102 when the words
-    // cannot be read in full (a cut packet, an offset past the end). Fields the packed form
-    // does not carry (times read, zones, points, replies) and the kludge lines stay.
+    // Reads the packed message at the packet offset and moves the offset to the next one:
+    // kNotPackedMessage when the message type is not 2 (the zero word that ends a packet),
+    // kCutShort when the words cannot be read in full (a cut packet, an offset past the end).
+    // Fields the packed form does not carry (times read, zones, points, replies) and the kludge
+    // lines stay.
     void readPacked(const char* path = nullptr);
     // Appends the message as a packed message (creating the file when missing) and sets the
-    // packet offset to the end of the file. 103 when a write fails.
+    // packet offset to the end of the file. kCannotWrite when a write fails.
     void appendPacked(const char* path = nullptr);
     // The bytes appendPacked writes: the packed message alone, without the packet's header or
     // its closing word.
@@ -146,7 +151,7 @@ class FidoMessage {
     static constexpr std::size_t kKludgeWidth = 72;
 
     bool takeFileName(const char* path);
-    // Opens the message's file; 101 when it cannot be opened.
+    // Opens the message's file; kCannotOpen when it cannot be opened.
     bool openFile(host::File& file, host::FileMode mode);
     void clearHeader();
     void encodeStoredHeader(unsigned char* header) const;

@@ -9,6 +9,7 @@
 #include "platform/file.h"
 
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -58,11 +59,11 @@ void FidoMessage::readPacked(const char* path) {
     std::uint16_t type = 0;
     // A seek that fails would leave the reading at the start of the file, in no message.
     if (!file.seek(start) || readWords(file, &type, 1) < 1) {
-        error = 102;
+        error = fido::kCutShort;
         return;
     }
     if (type != kMessageType) {
-        error = 104;
+        error = fido::kNotPackedMessage;
         return;
     }
     std::uint16_t words[kWordCount - 1];
@@ -75,7 +76,7 @@ void FidoMessage::readPacked(const char* path) {
     if (got > 5)
         cost_ = words[5];
     if (got < kWordCount - 1) {
-        error = 102;
+        error = fido::kCutShort;
         return;
     }
 
@@ -84,7 +85,7 @@ void FidoMessage::readPacked(const char* path) {
     readPackedString(file, fromUserName_);
     readPackedString(file, subject_);
     if (!fido::readMessageText(file, text_)) {
-        error = 105;
+        error = fido::kNoMemoryForText;
         return;
     }
     packetOffset_ = packetOffsetOf(file.position());
@@ -117,11 +118,16 @@ void FidoMessage::appendPacked(const char* path) {
     host::File file;
     if (!openFile(file, host::FileMode::AppendBinary))
         return;
-    if (!file.write(packedBytes())) {
-        error = 103;
+    bool written = false;
+    try {
+        written = file.write(packedBytes());
+    } catch (const std::bad_alloc&) {
+    }
+    if (!written) {
+        error = fido::kCannotWrite;
         return;
     }
     packetOffset_ = packetOffsetOf(file.position());
     if (!file.close())
-        error = 103;
+        error = fido::kCannotWrite;
 }

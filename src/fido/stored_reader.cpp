@@ -18,9 +18,9 @@ void FidoMessage::readStored(const char* path) {
     const std::size_t available = file.read(header, sizeof header);
     decodeStoredHeader(header, available);
     if (available < sizeof header) {
-        error = 102;
+        error = fido::kCutShort;
         return;
     }
     if (!fido::readMessageText(file, text_))
-        error = 105;
+        error = fido::kNoMemoryForText;
 }

@@ -7,6 +7,7 @@
 #include "platform/file.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -14,24 +15,34 @@ bool writeText(host::File& file, const char* text) {
     return file.write(text, std::strlen(text));
 }
 
+// Without memory for the path strings the platform layer builds, the file cannot be created.
+std::int16_t createNew(host::File& file, const char* name) {
+    try {
+        if (file.open(name, host::FileMode::CreateNewBinary))
+            return fido::kNoError;
+        return host::pathExists(name) ? fido::kAlreadyExists : fido::kCannotOpen;
+    } catch (const std::bad_alloc&) {
+        return fido::kCannotOpen;
+    }
+}
+
 } // namespace
 
 void FidoMessage::writeStored(const char* path) {
     if (!takeFileName(path))
         return;
-    const std::string name = fileName_.get();
     // Another message of that number is never overwritten, nor even opened: the new file gets
     // its name only where nothing stands, and says so at the close.
     host::File file;
-    if (!file.open(name, host::FileMode::CreateNewBinary)) {
-        error = host::pathExists(name) ? 106 : 101;
+    if (const std::int16_t code = createNew(file, fileName_.get()); code != fido::kNoError) {
+        error = code;
         return;
     }
 
     unsigned char header[fido::stored::kHeaderSize];
     encodeStoredHeader(header);
     if (!file.write(header, sizeof header)) {
-        error = 103;
+        error = fido::kCannotWrite;
         return;
     }
     // A failed kludge line shows as a failed stream at the end.
@@ -40,7 +51,7 @@ void FidoMessage::writeStored(const char* path) {
     writeText(file, toptLine_.c_str());
     writeText(file, pidLine_.c_str());
     if (!text_) {
-        error = 103;
+        error = fido::kCannotWrite;
         return;
     }
     const char terminator = '\0';
@@ -48,9 +59,9 @@ void FidoMessage::writeStored(const char* path) {
     // The message reaches the directory only at the close, whole; a full disk shows there, and
     // so does a message of that number that appeared since the open.
     if (!written || file.failed()) {
-        error = 103; // the handle drops the unfinished message
+        error = fido::kCannotWrite; // the handle drops the unfinished message
         return;
     }
     if (!file.close())
-        error = file.nameWasTaken() ? 106 : 103;
+        error = file.nameWasTaken() ? fido::kAlreadyExists : fido::kCannotWrite;
 }

@@ -1,5 +1,7 @@
 #include "msgview/read_problems.h"
 
+#include "fido/error_codes.h"
+
 #include <cstdio>
 
 namespace msgview {
@@ -25,7 +27,7 @@ std::string hexWord(long word) {
 }
 
 std::string otherProblem(int code) {
-    if (code == kOutOfMemory)
+    if (code == fido::kNoMemoryForText)
         return "out of memory for the message text";
     return "unexpected error " + std::to_string(code) + " from the message reader";
 }
@@ -65,9 +67,9 @@ std::string openProblem(const FileFacts& facts, const char* expected) {
 }
 
 std::string storedProblem(int code, const FileFacts& facts) {
-    if (code == kOpenFailed)
+    if (code == fido::kCannotOpen)
         return openProblem(facts, kStoredMessage);
-    if (code != kTruncated)
+    if (code != fido::kCutShort)
         return otherProblem(code);
     if (facts.directory)
         return std::string("is a directory, not ") + kStoredMessage;
@@ -99,11 +101,11 @@ std::string cutInsideMessage(int number, const std::string& field) {
 
 std::string packetProblem(const PacketStop& stop, const FileFacts& facts) {
     switch (stop.code) {
-    case kOpenFailed:
+    case fido::kCannotOpen:
         return openProblem(facts, kMailPacket);
-    case kTruncated:
+    case fido::kCutShort:
         return truncatedPacket(stop, facts);
-    case kNotType2:
+    case fido::kNotPackedMessage:
         if (stop.type == 0)
             return "";
         return "damaged: message " + std::to_string(stop.number) + " at offset " +

@@ -10,21 +10,13 @@
 
 namespace msgview {
 
-// The message toolkit's codes for a failed read.
-enum ReadError : int {
-    kOpenFailed = 101,  // no such file, or it cannot be opened
-    kTruncated = 102,   // the file ends inside a header
-    kNotType2 = 104,    // no packed message here: the closing zero word, or damage
-    kOutOfMemory = 105, // no memory for the text
-};
-
 // The size of the header in front of the first message of a packet, and where in it the
 // packet type word stands.
 constexpr std::int64_t kPacketHeaderSize = 58;
 constexpr std::int64_t kPacketTypeOffset = 18;
 
-// The file could not be opened (code 101); `expected` says what it should have been ("a mail
-// packet").
+// The file could not be opened (fido::kCannotOpen); `expected` says what it should have been ("a
+// mail packet").
 std::string openProblem(const FileFacts& facts, const char* expected);
 
 // A stored message file could not be read: `code` is the toolkit's.

@@ -45,7 +45,7 @@ std::string showStoredMessage(const std::string& path, MessageWriter& writer) {
     message.readStored(path.c_str());
     const int code = message.getError();
     // Without memory for the text the header is still worth seeing.
-    if (code == 0 || code == kOutOfMemory)
+    if (code == 0 || code == fido::kNoMemoryForText)
         writer.write(recordFromStored(message, path));
     return code == 0 ? "" : storedProblem(code, factsOf(path));
 }

@@ -14,13 +14,13 @@ PacketContents readPacket(const std::string& path) {
     for (;;) {
         message.readPacked();
         const int error = message.getError();
-        if (error == 104) {
+        if (error == fido::kNotPackedMessage) {
             const auto size = static_cast<std::int64_t>(fs::file_size(path));
             contents.closed =
                 message.getPacketOffset() <= 0 ? size == 60 : message.getPacketOffset() + 2 == size;
             return contents;
         }
-        if (error != 0)
+        if (error != fido::kNoError)
             return contents;
         contents.messages.push_back(
             {message.getToName(), message.getSubject(), message.getText() ? message.getText() : "",

@@ -23,7 +23,7 @@ TEST(CutFile, AStoredMessageReadsWithItsTextCutOnceItsHeaderIsWhole) {
     const TempDir dir;
     FidoMessage written = sampleMessage();
     written.writeStored((dir / "whole.msg").c_str());
-    ASSERT_EQ(written.error, 0);
+    ASSERT_EQ(written.error, fido::kNoError);
     const std::string whole = dir.read("whole.msg");
     const std::string textArea =
         whole.substr(kStoredHeaderSize, whole.size() - 1 - kStoredHeaderSize);
@@ -35,10 +35,10 @@ TEST(CutFile, AStoredMessageReadsWithItsTextCutOnceItsHeaderIsWhole) {
         FidoMessage read;
         read.readStored(path.c_str());
         if (length < kStoredHeaderSize) {
-            EXPECT_EQ(read.error, 102);
+            EXPECT_EQ(read.error, fido::kCutShort);
             continue;
         }
-        EXPECT_EQ(read.error, 0);
+        EXPECT_EQ(read.error, fido::kNoError);
         fido_test::expectSameHeader(read, written);
         ASSERT_NE(read.getText(), nullptr);
         EXPECT_EQ(read.getText(), textArea.substr(0, length - kStoredHeaderSize));
@@ -54,15 +54,15 @@ std::vector<int> expectedPacketCodes(std::size_t length, const std::vector<std::
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const std::size_t next = i + 1 < starts.size() ? starts[i + 1] : end;
         const bool wordsCut = length < starts[i] + kPackedWordsSize;
-        codes.push_back(wordsCut ? 102 : 0);
+        codes.push_back(wordsCut ? fido::kCutShort : fido::kNoError);
         if (wordsCut)
             return codes;
         if (length < next) {
-            codes.push_back(102);
+            codes.push_back(fido::kCutShort);
             return codes;
         }
     }
-    codes.push_back(length < end + 2 ? 102 : 104);
+    codes.push_back(length < end + 2 ? fido::kCutShort : fido::kNotPackedMessage);
     return codes;
 }
 
@@ -77,7 +77,7 @@ TEST(CutFile, APacketReadsWhatItsWordsAllowAndNoFurther) {
     FidoMessage second = sampleMessage();
     second.setSubject("second");
     second.appendPacked(packet.c_str());
-    ASSERT_EQ(first.error + second.error, 0);
+    ASSERT_EQ(first.error + second.error, fido::kNoError);
     const std::size_t end = static_cast<std::size_t>(second.getPacketOffset());
     const std::string whole = dir.read("whole.pkt") + std::string(2, '\0');
 

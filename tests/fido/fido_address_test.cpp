@@ -42,7 +42,7 @@ TEST(FidoAddress, ParsesTextsAndKeepsThemAsGiven) {
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.text);
         const FidoAddress address(c.text);
-        EXPECT_EQ(address.error, 0);
+        EXPECT_EQ(address.error, fido::kNoError);
         EXPECT_STREQ(address.getText(), c.text);
         expectNumbers(address, c.zone, c.net, c.node, c.point);
     }
@@ -53,18 +53,18 @@ TEST(FidoAddress, RefusesTextsOfMoreThan22Characters) {
     ASSERT_EQ(std::string(tooLong).size(), 23u);
 
     const FidoAddress fresh(tooLong);
-    EXPECT_EQ(fresh.error, 1);
+    EXPECT_EQ(fresh.error, fido::kAddressTooLong);
     EXPECT_STREQ(fresh.getText(), "");
     expectNumbers(fresh, 0, 0, 0, 0);
 
     FidoAddress address("2:345/67");
     address.setText(tooLong);
-    EXPECT_EQ(address.error, 1);
+    EXPECT_EQ(address.error, fido::kAddressTooLong);
     EXPECT_STREQ(address.getText(), "2:345/67");
     expectNumbers(address, 2, 345, 67, 0);
 
     address.setText("1:2/3.4");
-    EXPECT_EQ(address.error, 0);
+    EXPECT_EQ(address.error, fido::kNoError);
     expectNumbers(address, 1, 2, 3, 4);
 }
 
@@ -103,7 +103,7 @@ TEST(FidoAddress, AssignFormatsRatherThanCopiesTheText) {
     EXPECT_STREQ(copy.getText(), "2:345/67.0");
     // assign leaves error alone: only setText and the constructors change it.
     refused.assign(copy);
-    EXPECT_EQ(refused.error, 1);
+    EXPECT_EQ(refused.error, fido::kAddressTooLong);
     expectNumbers(refused, 2, 345, 67, 0);
 }
 

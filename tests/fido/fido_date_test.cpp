@@ -19,7 +19,7 @@ TEST(FidoDate, DerivesFieldsAndTextFromTheTime) {
     EXPECT_EQ(date.getHour(), 14);
     EXPECT_EQ(date.getMinute(), 7);
     EXPECT_EQ(date.getSecond(), 9);
-    EXPECT_EQ(date.error, 0);
+    EXPECT_EQ(date.error, fido::kNoError);
 }
 
 TEST(FidoDate, TakesTwoAndFourDigitYearsFromFields) {
@@ -59,7 +59,7 @@ TEST(FidoDate, ReadsItsOwnTextBackForEveryYearOfBothCenturies) {
         SCOPED_TRACE(written.getText());
         EXPECT_EQ(read.getTime(), written.getTime());
         EXPECT_STREQ(read.getText(), written.getText());
-        EXPECT_EQ(read.error, 0);
+        EXPECT_EQ(read.error, fido::kNoError);
     }
 }
 
@@ -79,17 +79,17 @@ TEST(FidoDate, KeepsDatesAfter2038) {
 TEST(FidoDate, MatchesMonthNamesWithoutRegardToCase) {
     const FidoDate lower("05 mar 93  14:07:09");
     EXPECT_EQ(lower.getTime(), kMarch1993);
-    EXPECT_EQ(lower.error, 0);
+    EXPECT_EQ(lower.error, fido::kNoError);
     EXPECT_EQ(FidoDate("05 MAR 93  14:07:09").getMonth(), 2);
 }
 
 TEST(FidoDate, ReadsAnUnknownMonthAsJanuaryAndMarksIt) {
     FidoDate date("05 Xyz 93  14:07:09");
     EXPECT_STREQ(date.getText(), "05 Jan 93  14:07:09");
-    EXPECT_EQ(date.error, -1);
+    EXPECT_EQ(date.error, fido::kUnknownMonth);
     // setText never clears the mark; only a constructor starts afresh.
     date.setText("05 Mar 93  14:07:09");
-    EXPECT_EQ(date.error, -1);
+    EXPECT_EQ(date.error, fido::kUnknownMonth);
     EXPECT_EQ(date.getTime(), kMarch1993);
 }
 
@@ -100,7 +100,7 @@ TEST(FidoDate, ReadsLooselySpacedAndShortTexts) {
     EXPECT_STREQ(FidoDate("05 Mar 93  14.07").getText(), "05 Mar 93  14:00:00");
     const FidoDate empty("");
     EXPECT_STREQ(empty.getText(), "01 Jan 00  00:00:00");
-    EXPECT_EQ(empty.error, -1);
+    EXPECT_EQ(empty.error, fido::kUnknownMonth);
 }
 
 // The month name is the next three characters that are not a blank, a tab or a line feed; a
@@ -137,7 +137,7 @@ TEST(FidoDate, NowIsTheSystemClock) {
     const std::time_t before = std::time(nullptr);
     const FidoDate now;
     EXPECT_GE(now.getTime(), before);
-    EXPECT_EQ(now.error, 0);
+    EXPECT_EQ(now.error, fido::kNoError);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ TEST(FidoMessage, StartsEmpty) {
     EXPECT_STREQ(message.getIntlLine(), "");
     EXPECT_EQ(message.getPacketOffset(), -1);
     EXPECT_EQ(message.getFileName(), nullptr);
-    EXPECT_EQ(message.error, 0);
+    EXPECT_EQ(message.error, fido::kNoError);
     EXPECT_STREQ(FidoMessage("18.msg").getFileName(), "18.msg");
 }
 
@@ -127,8 +127,8 @@ TEST(FidoMessage, KeepsAnErrorUntilGetErrorReadsIt) {
     message.writeStored(); // no file name
     message.setSubject("later work");
     message.setText("body");
-    EXPECT_EQ(message.getError(), 101);
-    EXPECT_EQ(message.getError(), 0);
+    EXPECT_EQ(message.getError(), fido::kCannotOpen);
+    EXPECT_EQ(message.getError(), fido::kNoError);
 }
 
 TEST(FidoMessage, AssignmentCopiesHeaderAndTextOnly) {

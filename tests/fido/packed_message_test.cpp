@@ -49,30 +49,30 @@ TEST(PackedMessage, AppendsAndReadsMessagesOfAPacketInTurn) {
     second.setFromName("Second");
     second.setDestination(FidoAddress("1:2/3"));
     second.appendPacked(packet.c_str()); // no text: an empty one
-    EXPECT_EQ(first.error + second.error, 0);
+    EXPECT_EQ(first.error + second.error, fido::kNoError);
     dir.write("out.pkt", dir.read("out.pkt") + kEndOfPacket);
 
     FidoMessage reader(packet.c_str());
     reader.readPacked();
-    EXPECT_EQ(reader.error, 0);
+    EXPECT_EQ(reader.error, fido::kNoError);
     expectPackedFields(reader, first);
     EXPECT_EQ(reader.getPacketOffset(), first.getPacketOffset());
 
     reader.readPacked();
-    EXPECT_EQ(reader.error, 0);
+    EXPECT_EQ(reader.error, fido::kNoError);
     EXPECT_STREQ(reader.getFromName(), "Second");
     EXPECT_EQ(reader.getDestNet(), 2);
     EXPECT_STREQ(reader.getText(), "");
 
     const std::int32_t end = reader.getPacketOffset();
     reader.readPacked();
-    EXPECT_EQ(reader.error, 104);
+    EXPECT_EQ(reader.error, fido::kNotPackedMessage);
     EXPECT_EQ(reader.getPacketOffset(), end);
 
     reader.setPacketOffset(0);
     reader.error = 0;
     reader.readPacked();
-    EXPECT_EQ(reader.error, 0);
+    EXPECT_EQ(reader.error, fido::kNoError);
     EXPECT_STREQ(reader.getFromName(), fido_test::kLongSender.c_str());
 }
 
@@ -87,7 +87,7 @@ TEST(PackedMessage, LeavesWhatThePackedFormDoesNotCarry) {
     reader.setDestination(FidoAddress("9:8/7.6"));
     reader.makePid("mine");
     reader.readPacked((dir / "b.pkt").c_str());
-    EXPECT_EQ(reader.error, 0);
+    EXPECT_EQ(reader.error, fido::kNoError);
     EXPECT_EQ(reader.getTimesRead(), 4);
     EXPECT_EQ(reader.getDestZone(), 9);
     EXPECT_EQ(reader.getDestPoint(), 6);
@@ -108,7 +108,7 @@ TEST(PackedMessage, AppendCreatesAMissingFileWithTheRecordOnly) {
     message.setSubject("Hi");
     message.setText("Text");
     message.appendPacked((dir / "new.pkt").c_str());
-    EXPECT_EQ(message.error, 0);
+    EXPECT_EQ(message.error, fido::kNoError);
     const std::string record = packedWords(100, 1, 250, 300) +
                                std::string("05 Mar 93  14:07:09\0Bob\0Ann\0Hi\0Text\0", 36);
     EXPECT_EQ(dir.read("new.pkt"), record);
@@ -120,7 +120,7 @@ TEST(PackedMessage, ReadsAPacketCutInTheMiddleOfAString) {
     dir.write("cut.pkt", kPacketHeader + packedWords(1, 2, 3, 4) + "05 Mar 93  14:0");
     FidoMessage message = sampleMessage();
     message.readPacked((dir / "cut.pkt").c_str());
-    EXPECT_EQ(message.error, 0);
+    EXPECT_EQ(message.error, fido::kNoError);
     EXPECT_STREQ(message.getDateText(), "05 Mar 93  14:0");
     EXPECT_STREQ(message.getToName(), "");
     EXPECT_STREQ(message.getFromName(), "");
@@ -135,7 +135,7 @@ TEST(PackedMessage, SkipsTheRestOfAnOverlongString) {
                               longName + '\0' + "Ann" + '\0' + "Hi" + '\0' + "Text" + '\0');
     FidoMessage message;
     message.readPacked((dir / "long.pkt").c_str());
-    EXPECT_EQ(message.error, 0);
+    EXPECT_EQ(message.error, fido::kNoError);
     EXPECT_EQ(message.getDateText(), std::string(19, 'd'));
     EXPECT_EQ(message.getToName(), longName.substr(0, 35));
     EXPECT_STREQ(message.getFromName(), "Ann");
@@ -148,21 +148,21 @@ TEST(PackedMessage, ReportsWordsThatCannotBeRead) {
     dir.write("p.pkt", kPacketHeader + word(2) + word(7) + word(8) + "x");
     FidoMessage message;
     message.readPacked((dir / "p.pkt").c_str());
-    EXPECT_EQ(message.getError(), 102);
+    EXPECT_EQ(message.getError(), fido::kCutShort);
     EXPECT_EQ(message.getOrigNode(), 7);
     EXPECT_EQ(message.getDestNode(), 8);
 
     message.setPacketOffset(1000);
     message.readPacked();
-    EXPECT_EQ(message.getError(), 102);
+    EXPECT_EQ(message.getError(), fido::kCutShort);
 
     dir.write("header.pkt", kPacketHeader.substr(0, 30));
     message.setPacketOffset(-1);
     message.readPacked((dir / "header.pkt").c_str());
-    EXPECT_EQ(message.getError(), 102);
+    EXPECT_EQ(message.getError(), fido::kCutShort);
 
     message.readPacked((dir / "none.pkt").c_str());
-    EXPECT_EQ(message.getError(), 101);
+    EXPECT_EQ(message.getError(), fido::kCannotOpen);
 }
 
 // /dev/full takes every write into the stream's buffer and refuses it at the flush.
@@ -175,7 +175,7 @@ TEST(PackedMessage, ReportsAFailedFlushAs103) {
         ASSERT_TRUE(limit.applied());
         message.appendPacked((dir / "out.pkt").c_str());
     }
-    EXPECT_EQ(message.error, 103);
+    EXPECT_EQ(message.error, fido::kCannotWrite);
 }
 
 } // namespace

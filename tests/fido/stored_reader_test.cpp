@@ -16,13 +16,13 @@ TEST(StoredReader, ReadsBackWhatTheWriterWrote) {
     const TempDir dir;
     FidoMessage written = sampleMessage();
     written.writeStored((dir / "18.msg").c_str());
-    ASSERT_EQ(written.error, 0);
+    ASSERT_EQ(written.error, fido::kNoError);
 
     FidoMessage read((dir / "18.msg").c_str());
     read.makePid("mine");
     read.setPacketOffset(77);
     read.readStored();
-    EXPECT_EQ(read.error, 0);
+    EXPECT_EQ(read.error, fido::kNoError);
     fido_test::expectSameHeader(read, written);
     EXPECT_EQ(read.getText(), fido_test::kSampleKludges + written.getText());
     // The lines are text now; the kludge buffers and the packet offset are not touched.
@@ -35,7 +35,7 @@ TEST(StoredReader, ClearsTheMessageEvenWhenTheFileIsMissing) {
     const TempDir dir;
     FidoMessage message = sampleMessage();
     message.readStored((dir / "none.msg").c_str());
-    EXPECT_EQ(message.error, 101);
+    EXPECT_EQ(message.error, fido::kCannotOpen);
     fido_test::expectSameHeader(message, FidoMessage());
     EXPECT_EQ(message.getText(), nullptr);
 }
@@ -45,7 +45,7 @@ TEST(StoredReader, KeepsTheCompleteFieldsOfAShortFileAndReports102) {
     dir.write("short.msg", zeroFilled("Ann", 36) + zeroFilled("Bob", 36) + "cut subj");
     FidoMessage message = sampleMessage();
     message.readStored((dir / "short.msg").c_str());
-    EXPECT_EQ(message.error, 102);
+    EXPECT_EQ(message.error, fido::kCutShort);
     EXPECT_STREQ(message.getFromName(), "Ann");
     EXPECT_STREQ(message.getToName(), "Bob");
     EXPECT_STREQ(message.getSubject(), "");
@@ -53,7 +53,7 @@ TEST(StoredReader, KeepsTheCompleteFieldsOfAShortFileAndReports102) {
 
     dir.write("189.msg", std::string(189, '\0'));
     message.readStored((dir / "189.msg").c_str());
-    EXPECT_EQ(message.getError(), 102);
+    EXPECT_EQ(message.getError(), fido::kCutShort);
 }
 
 TEST(StoredReader, EndsFieldsWithoutNulAtTheirWidth) {
@@ -63,7 +63,7 @@ TEST(StoredReader, EndsFieldsWithoutNulAtTheirWidth) {
     dir.write("full.msg", file);
     FidoMessage message;
     message.readStored((dir / "full.msg").c_str());
-    EXPECT_EQ(message.error, 0);
+    EXPECT_EQ(message.error, fido::kNoError);
     EXPECT_EQ(message.getFromName(), std::string(35, 'A'));
     EXPECT_EQ(message.getSubject(), std::string(71, 'A'));
     EXPECT_EQ(message.getDateText(), std::string(19, 'A'));
@@ -87,7 +87,7 @@ TEST(StoredReader, ReadsTextsOfMegabytes) {
     dir.write("big.msg", std::string(190, '\0') + body);
     FidoMessage message;
     message.readStored((dir / "big.msg").c_str());
-    EXPECT_EQ(message.error, 0);
+    EXPECT_EQ(message.error, fido::kNoError);
     EXPECT_TRUE(message.getText() == body);
 }
 

@@ -17,7 +17,7 @@ TEST(StoredWriter, WritesHeaderKludgeLinesBodyAndNul) {
     const TempDir dir;
     FidoMessage message = sampleMessage();
     message.writeStored((dir / "18.msg").c_str());
-    EXPECT_EQ(message.error, 0);
+    EXPECT_EQ(message.error, fido::kNoError);
 
     const std::string file = dir.read("18.msg");
     EXPECT_EQ(file, fido_test::sampleStoredFile());
@@ -32,7 +32,7 @@ TEST(StoredWriter, WritesTheMinimalMessageAs191Bytes) {
     FidoMessage message;
     message.setText("");
     message.writeStored((dir / "1.msg").c_str());
-    EXPECT_EQ(message.error, 0);
+    EXPECT_EQ(message.error, fido::kNoError);
     EXPECT_EQ(dir.read("1.msg"), std::string(191, '\0'));
 }
 
@@ -56,7 +56,7 @@ TEST(StoredWriter, WithoutTextFailsWith103AndLeavesNothing) {
     FidoMessage message = sampleMessage();
     message.setText(nullptr);
     message.writeStored((dir / "3.msg").c_str());
-    EXPECT_EQ(message.error, 103);
+    EXPECT_EQ(message.error, fido::kCannotWrite);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
@@ -70,7 +70,7 @@ TEST(StoredWriter, NeverTouchesAnythingThatExists) {
         SCOPED_TRACE(name);
         FidoMessage message = sampleMessage();
         message.writeStored((dir / name).c_str());
-        EXPECT_EQ(message.error, 106);
+        EXPECT_EQ(message.error, fido::kAlreadyExists);
     }
     EXPECT_EQ(dir.read("18.msg"), precious);
     EXPECT_EQ(dir.read("19.MSG"), precious);
@@ -83,17 +83,17 @@ TEST(StoredWriter, KeepsThePathAsItsFileName) {
     message.writeStored((dir / "4.msg").c_str());
     EXPECT_STREQ(message.getFileName(), (dir / "4.msg").c_str());
     message.writeStored();
-    EXPECT_EQ(message.error, 106);
+    EXPECT_EQ(message.error, fido::kAlreadyExists);
 }
 
 TEST(StoredWriter, ReportsAFileThatCannotBeCreatedAs101) {
     const TempDir dir;
     FidoMessage message = sampleMessage();
     message.writeStored((dir / "missing/5.msg").c_str());
-    EXPECT_EQ(message.error, 101);
+    EXPECT_EQ(message.error, fido::kCannotOpen);
     FidoMessage unnamed = sampleMessage();
     unnamed.writeStored();
-    EXPECT_EQ(unnamed.error, 101);
+    EXPECT_EQ(unnamed.error, fido::kCannotOpen);
 }
 
 // A file size limit stands in for a full disk: the whole message fits the stream's buffer,
@@ -106,7 +106,7 @@ TEST(StoredWriter, ReportsAFailedFinalFlushAs103) {
         ASSERT_TRUE(limit.applied());
         message.writeStored((dir / "6.msg").c_str());
     }
-    EXPECT_EQ(message.error, 103);
+    EXPECT_EQ(message.error, fido::kCannotWrite);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 

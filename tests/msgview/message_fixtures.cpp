@@ -52,7 +52,7 @@ FidoMessage netmail(const char* from, const char* to, const char* subject, const
 
 void writeStoredMessage(FidoMessage& message, const std::string& path) {
     message.writeStored(path.c_str());
-    ASSERT_EQ(message.getError(), 0) << path;
+    ASSERT_EQ(message.getError(), fido::kNoError) << path;
 }
 
 std::vector<std::int64_t> writePacket(std::vector<FidoMessage>& messages, const std::string& path) {
@@ -62,7 +62,7 @@ std::vector<std::int64_t> writePacket(std::vector<FidoMessage>& messages, const 
     for (FidoMessage& message : messages) {
         offsets.push_back(next);
         message.appendPacked(path.c_str());
-        EXPECT_EQ(message.getError(), 0) << path;
+        EXPECT_EQ(message.getError(), fido::kNoError) << path;
         next = message.getPacketOffset();
     }
     appendBytes(path, std::string(2, '\0'));

@@ -69,13 +69,13 @@ void writeMessage(const StoredCase& c, const std::string& path) {
     message.makeTopt();
     message.makePid(kPid);
     message.writeStored(path.c_str());
-    ASSERT_EQ(message.getError(), 0) << path;
+    ASSERT_EQ(message.getError(), fido::kNoError) << path;
 }
 
 std::uint16_t storedAttribute(const std::string& path) {
     FidoMessage message;
     message.readStored(path.c_str());
-    EXPECT_EQ(message.getError(), 0) << path;
+    EXPECT_EQ(message.getError(), fido::kNoError) << path;
     return message.getAttribute();
 }
 

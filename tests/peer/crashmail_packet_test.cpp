@@ -148,7 +148,7 @@ TEST_F(CrashmailPackets, ReadsTheMessageOfACrashwritePacket) {
             continue;
 
         const peer::PacketContents contents = peer::readPacket(w.packet);
-        EXPECT_EQ(contents.endError, 104);
+        EXPECT_EQ(contents.endError, fido::kNotPackedMessage);
         ASSERT_EQ(contents.messages.size(), 1u);
         const PackedMessage& m = contents.messages[0];
         expectHeader(m, c, w);
@@ -180,7 +180,7 @@ TEST_F(CrashmailPackets, ReadsEveryMessageOfATossedPacket) {
     const std::vector<std::string> packets = site.outboundPackets();
     ASSERT_EQ(packets.size(), 1u) << toss.output;
     const peer::PacketContents contents = peer::readPacket(packets[0]);
-    EXPECT_EQ(contents.endError, 104);
+    EXPECT_EQ(contents.endError, fido::kNotPackedMessage);
     ASSERT_EQ(contents.messages.size(), std::size(kToss));
 
     for (std::size_t i = 0; i < std::size(kToss); ++i) {
@@ -250,7 +250,7 @@ TEST_F(CrashmailPackets, TossesAPacketBuiltWithAppendPacked) {
         message.setCost(c.cost);
         message.setText(c.text);
         message.appendPacked(packet.c_str());
-        ASSERT_EQ(message.getError(), 0) << c.label;
+        ASSERT_EQ(message.getError(), fido::kNoError) << c.label;
     }
     std::ofstream(packet, std::ios::binary | std::ios::app).write("\0\0", 2); // end of packet
 

@@ -129,7 +129,8 @@ std::vector<PackedMessage> readPackets(const std::vector<std::string>& paths) {
     std::vector<PackedMessage> all;
     for (const std::string& path : paths) {
         PacketContents contents = readPacket(path);
-        EXPECT_EQ(contents.endError, 104) << "packet " << path << " does not end cleanly";
+        EXPECT_EQ(contents.endError, fido::kNotPackedMessage)
+            << "packet " << path << " does not end cleanly";
         all.insert(all.end(), contents.messages.begin(), contents.messages.end());
     }
     return all;

@@ -47,7 +47,8 @@ struct PackedMessage {
 
 struct PacketContents {
     std::vector<PackedMessage> messages;
-    // The code of the readPacked call that ended the reading: 104 at a well-formed end.
+    // The code of the readPacked call that ended the reading: fido::kNotPackedMessage at a
+    // well-formed end.
     int endError = 0;
 };
 

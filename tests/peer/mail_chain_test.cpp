@@ -154,7 +154,7 @@ class MailChainTest : public ::testing::Test {
                 continue;
             FidoMessage message;
             message.readStored((siteB_.netmail() + "/" + name).c_str());
-            EXPECT_EQ(message.getError(), 0) << name;
+            EXPECT_EQ(message.getError(), fido::kNoError) << name;
             EXPECT_NE(message.getAttribute() & FidoMessage::kFileAttached, 0) << name;
             EXPECT_EQ(message.getDestNode(), 1) << name;
             EXPECT_EQ(message.getOrigNode(), 100) << name;

@@ -181,7 +181,7 @@ class OutboundBinkd : public ::testing::Test {
                 continue;
             FidoMessage message;
             message.readStored((netmail + "/" + name).c_str());
-            EXPECT_EQ(message.getError(), 0) << name;
+            EXPECT_EQ(message.getError(), fido::kNoError) << name;
             EXPECT_NE(message.getAttribute() & FidoMessage::kFileAttached, 0) << name;
             EXPECT_EQ(message.getOrigNode(), 100) << name;
             const Names subject = wordsOf(message.getSubject());

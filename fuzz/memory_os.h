@@ -1,0 +1,75 @@
+// A host held in memory, for the fuzz targets: a flat set of regular files, kept by the
+// path the platform layer asks for, that the message readers and writers work on without
+// touching the disk. It knows open (create, exclusive, append, unnamed), read, write, seek,
+// truncate, stat and the links and renames that publish a new file; a call it does not know
+// fails with ENOSYS. It is in force while it lives.
+#pragma once
+
+#include "platform/os.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+class MemoryOs final : public host::Os {
+  public:
+    MemoryOs();
+
+    // The file at `path` holds exactly these bytes from now on.
+    void put(const std::string& path, const void* bytes, std::size_t size);
+    // Removes every file (descriptors still open keep their bytes).
+    void clear() { files_.clear(); }
+
+    int open(const char* path, int flags, mode_t mode) override;
+    ssize_t read(int fd, void* buffer, std::size_t count) override;
+    ssize_t write(int fd, const void* buffer, std::size_t count) override;
+    off_t lseek(int fd, off_t offset, int whence) override;
+    int ftruncate(int fd, off_t length) override;
+    int fcntl(int fd, int command, int argument) override;
+    int fsync(int fd) override { return known(fd) ? 0 : -1; }
+    int syncfs(int fd) override { return known(fd) ? 0 : -1; }
+    int close(int fd) override;
+    int stat(const char* path, struct stat* info) override;
+    int lstat(const char* path, struct stat* info) override { return stat(path, info); }
+    int fstat(int fd, struct stat* info) override;
+    int access(const char* path, int mode) override;
+    DIR* opendir(const char* path) override;
+    dirent* readdir(DIR* dir) override;
+    int closedir(DIR* dir) override;
+    int link(const char* from, const char* to) override;
+    int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) override;
+    int rename(const char* from, const char* to) override;
+    int renameNoReplace(const char* from, const char* to) override;
+    int unlink(const char* path) override;
+    int mkdir(const char* path, mode_t mode) override;
+    int flock(int fd, int operation) override;
+    bool getcwd(std::string& dir) override;
+    const char* getenv(const char* name) override;
+    bool realpath(const char* path, std::string& resolved) override;
+    bool readlink(const char* path, std::string& target) override;
+    bool isTerminal(int fd) override;
+    bool consoleWrite(const char* bytes, std::size_t count) override;
+    bool consoleFlush() override;
+    pid_t processId() override { return 1; }
+    std::time_t now() override { return 0; }
+    void ignoreSignal(int) override {}
+
+  private:
+    using Bytes = std::shared_ptr<std::string>;
+    struct Descriptor {
+        Bytes bytes;
+        off_t position = 0;
+        bool append = false;
+    };
+
+    bool known(int fd);
+    // The file at `path`, or null (errno ENOENT).
+    Bytes find(const std::string& path);
+    // Gives `bytes` the name `to`: EEXIST when it is taken and `replace` is false.
+    int name(const Bytes& bytes, const std::string& to, bool replace);
+
+    std::map<std::string, Bytes> files_;
+    std::map<int, Descriptor> descriptors_;
+    int nextDescriptor_ = 3;
+    host::ScopedOs inForce_;
+};
