@@ -2,7 +2,7 @@
 
 #include "driver/lock_wait.h"
 #include "driver/numbering.h"
-#include "driver/version.h"
+#include "fido/version.h"
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"
 #include "fido/fido_message.h"
