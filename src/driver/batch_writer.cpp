@@ -2,10 +2,10 @@
 
 #include "driver/lock_wait.h"
 #include "driver/numbering.h"
-#include "driver/version.h"
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"
 #include "fido/fido_message.h"
+#include "fido/version.h"
 #include "platform/dos_path.h"
 #include "platform/host_fs.h"
 

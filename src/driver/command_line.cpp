@@ -1,7 +1,7 @@
 #include "driver/command_line.h"
 
 #include "driver/setting_table.h"
-#include "driver/version.h"
+#include "fido/version.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 

@@ -1,6 +1,6 @@
 #include "msgview/command_line.h"
 
-#include "driver/version.h"
+#include "fido/version.h"
 
 namespace msgview {
 

@@ -1,5 +1,6 @@
 // The name and version that the program gives itself: in the banner, as the default sender
-// name and in the PID kludge line of every message; talven-msg shows the same version.
+// name and in the PID kludge line of every message; talven-msg shows the same version. It
+// lives in the toolkit because both programs stand on it.
 #pragma once
 
 namespace talven {
