@@ -2,6 +2,7 @@
 
 #include "platform/ascii.h"
 #include "platform/case_variant.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
@@ -93,8 +94,9 @@ TEST_F(EntryLookup, NothingBelowAMissingDirectoryOrAFile) {
 // A directory that may be searched but not read gives only exact names, as its read fails;
 // one that may be read but not searched gives what its read finds.
 TEST_F(EntryLookup, DirectoryModesDecideAsTheReadWould) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root passes over directory modes";
+    const ScopedFileModesBind modesBind;
+    if (!modesBind.binds())
+        GTEST_SKIP() << "root here cannot set aside the powers that pass over directory modes";
     dir_.write("searched/18.MSG", "x");
     dir_.write("read/18.MSG", "x");
     dir_.write("read/1234", "x");

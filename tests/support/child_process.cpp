@@ -106,26 +106,43 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 }
 
 #ifdef __linux__
-// Root reads and writes whatever the file modes say because of two capabilities. Taken out of
-// the bounding set they stay out across exec; taken out of the other sets they are gone now.
-bool giveUpFileModeOverride() {
-    const int powers[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
-    for (const int power : powers) {
-        if (prctl(PR_CAPBSET_DROP, power, 0, 0, 0) != 0)
-            return false;
-    }
+// Root reads and writes whatever the file modes say because of two capabilities.
+constexpr int kFileModePowers[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
+
+bool readPowers(__user_cap_data_struct (&sets)[2]) {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct sets[2] = {};
-    if (syscall(SYS_capget, &header, sets) != 0)
-        return false;
-    for (const int power : powers) {
+    return syscall(SYS_capget, &header, sets) == 0;
+}
+
+bool writePowers(__user_cap_data_struct (&sets)[2]) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return syscall(SYS_capset, &header, sets) == 0;
+}
+
+void clearFileModePowers(__user_cap_data_struct (&sets)[2], bool forGood) {
+    for (const int power : kFileModePowers) {
         const unsigned bit = 1u << (power % 32);
         __user_cap_data_struct& set = sets[power / 32];
         set.effective &= ~bit;
-        set.permitted &= ~bit;
-        set.inheritable &= ~bit;
+        if (forGood) {
+            set.permitted &= ~bit;
+            set.inheritable &= ~bit;
+        }
     }
-    return syscall(SYS_capset, &header, sets) == 0;
+}
+
+// Taken out of the bounding set they stay out across exec; taken out of the other sets they
+// are gone now.
+bool giveUpFileModeOverride() {
+    for (const int power : kFileModePowers) {
+        if (prctl(PR_CAPBSET_DROP, power, 0, 0, 0) != 0)
+            return false;
+    }
+    __user_cap_data_struct sets[2] = {};
+    if (!readPowers(sets))
+        return false;
+    clearFileModePowers(sets, true);
+    return writePowers(sets);
 }
 #else
 bool giveUpFileModeOverride() {
@@ -406,4 +423,31 @@ bool fileModesCanBind() {
     if (!waitFor(child, status))
         throw std::runtime_error("waitpid failed");
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+#ifdef __linux__
+ScopedFileModesBind::ScopedFileModesBind() {
+    __user_cap_data_struct sets[2] = {};
+    if (!readPowers(sets))
+        return;
+    saved_ = {sets[0].effective, sets[1].effective};
+    clearFileModePowers(sets, false);
+    changed_ = writePowers(sets);
+}
+
+ScopedFileModesBind::~ScopedFileModesBind() {
+    __user_cap_data_struct sets[2] = {};
+    if (!changed_ || !readPowers(sets))
+        return;
+    sets[0].effective = saved_[0];
+    sets[1].effective = saved_[1];
+    writePowers(sets);
+}
+#else
+ScopedFileModesBind::ScopedFileModesBind() = default;
+ScopedFileModesBind::~ScopedFileModesBind() = default;
+#endif
+
+bool ScopedFileModesBind::binds() const {
+    return geteuid() != 0 || changed_;
 }

@@ -2,6 +2,7 @@
 // runner behind the helpers that start talven, talven-msg and the crashmail tools in tests.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -114,3 +115,20 @@ std::string findOnPath(const std::string& program);
 // user other than root; for root, where this process may give up the powers that override
 // them (Linux capabilities). Tests of permission faults skip themselves otherwise.
 bool fileModesCanBind();
+
+// For the lifetime of the object, this process is refused what the file modes forbid, root
+// too: the powers by which root passes over them leave its effective set and come back after.
+// binds() tells whether that holds (always for a user other than root).
+class ScopedFileModesBind {
+  public:
+    ScopedFileModesBind();
+    ~ScopedFileModesBind();
+    ScopedFileModesBind(const ScopedFileModesBind&) = delete;
+    ScopedFileModesBind& operator=(const ScopedFileModesBind&) = delete;
+
+    bool binds() const;
+
+  private:
+    std::array<unsigned, 2> saved_{};
+    bool changed_ = false;
+};

@@ -36,7 +36,7 @@ void configure(const Sandbox& sandbox, const char* key, const char* value) {
     sandbox.writeConfig(Config::typical().set(key, value));
 }
 
-struct SpecialFile {
+struct NonRegularFile {
     const char* name;
     void (*place)(const Sandbox& sandbox);
     std::vector<std::string> lines; // after the banner
@@ -48,8 +48,8 @@ struct SpecialFile {
     std::optional<std::string> log;
 };
 
-void PrintTo(const SpecialFile& special, std::ostream* out) {
-    *out << special.name;
+void PrintTo(const NonRegularFile& nonRegular, std::ostream* out) {
+    *out << nonRegular.name;
 }
 
 const std::string kLetterError = "Error opening LETTER_FILE: C:\\WORK\\LETTER.TXT";
@@ -58,7 +58,7 @@ const std::string kConfigurationError = "Error reading configuration file (FROM_
 const std::vector<std::string> kLogLines = {kCannotRead, kCannotRead, kCannotOpen, kCannotOpen};
 const char* const kBothFiles = "C:\\OUT\\A.ZIP C:\\OUT\\B.ZIP ";
 
-const SpecialFile kSpecialFiles[] = {
+const NonRegularFile kNonRegularFiles[] = {
     {"LetterIsAFifo",
      [](const Sandbox& s) { makeFifo(s, "WORK/LETTER.TXT"); },
      {kLetterError},
@@ -120,15 +120,15 @@ fs::file_type typeAt(const Sandbox& sandbox, const std::string& relative) {
     return fs::symlink_status(sandbox.drive / relative).type();
 }
 
-class SpecialFileTest : public testing::TestWithParam<SpecialFile> {};
+class NonRegularFileTest : public testing::TestWithParam<NonRegularFile> {};
 
-TEST_P(SpecialFileTest, EndsAtOnceWithItsLine) {
-    const SpecialFile& special = GetParam();
+TEST_P(NonRegularFileTest, EndsAtOnceWithItsLine) {
+    const NonRegularFile& nonRegular = GetParam();
     Sandbox sandbox;
     sandbox.makeFile("OUT/A.ZIP", 100);
     sandbox.makeFile("OUT/B.ZIP", 200);
     sandbox.drive.write("WORK/TALVEN.LOG", kAlreadySent);
-    special.place(sandbox);
+    nonRegular.place(sandbox);
     ASSERT_FALSE(HasFatalFailure());
     const fs::file_type logType = typeAt(sandbox, "WORK/TALVEN.LOG");
 
@@ -136,27 +136,27 @@ TEST_P(SpecialFileTest, EndsAtOnceWithItsLine) {
     const TalvenRun run = finishChildWithin(startTalven(sandbox.invocation()), kLongestRun, killed);
 
     ASSERT_FALSE(killed) << "the run had not ended after " << kLongestRun.count() << " s";
-    EXPECT_EQ(linesAfterBanner(run.output), special.lines);
-    EXPECT_EQ(run.exitStatus, special.exitStatus);
-    if (special.subject) {
+    EXPECT_EQ(linesAfterBanner(run.output), nonRegular.lines);
+    EXPECT_EQ(run.exitStatus, nonRegular.exitStatus);
+    if (nonRegular.subject) {
         EXPECT_EQ(sandbox.netmailFiles(), std::vector<std::string>{"1.msg"});
         EXPECT_TRUE(sandbox.isCompleteMessage("1.msg"));
         const StoredMessage message = sandbox.message("1.msg");
-        EXPECT_EQ(message.subject, special.subject);
-        EXPECT_EQ(message.textArea, expectedTextArea("2:250/1 2:250/100", special.body));
+        EXPECT_EQ(message.subject, nonRegular.subject);
+        EXPECT_EQ(message.textArea, expectedTextArea("2:250/1 2:250/100", nonRegular.body));
     } else {
         EXPECT_TRUE(sandbox.netmailFiles().empty());
     }
     EXPECT_EQ(typeAt(sandbox, "WORK/TALVEN.LOG"), logType);
-    if (special.log) {
-        EXPECT_EQ(sandbox.log(), *special.log);
+    if (nonRegular.log) {
+        EXPECT_EQ(sandbox.log(), *nonRegular.log);
     }
     const std::string log = logType == fs::file_type::regular ? sandbox.log() : "";
     EXPECT_EQ(checkDelivery(sandbox, {{"B.ZIP", 200}}, log, {"Sysop"}).temporaries, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SpecialFiles, SpecialFileTest, testing::ValuesIn(kSpecialFiles),
-                         [](const testing::TestParamInfo<SpecialFile>& info) {
+INSTANTIATE_TEST_SUITE_P(NonRegularFiles, NonRegularFileTest, testing::ValuesIn(kNonRegularFiles),
+                         [](const testing::TestParamInfo<NonRegularFile>& info) {
                              return std::string(info.param.name);
                          });
 
