@@ -67,15 +67,6 @@ std::string addressText(const FidoAddress& address) {
 
 namespace {
 
-std::string parentOf(const std::string& hostPath) {
-    const std::size_t slash = hostPath.rfind('/');
-    return slash == 0 || slash == std::string::npos ? "/" : hostPath.substr(0, slash);
-}
-
-std::string nameOf(const std::string& hostPath) {
-    return hostPath.substr(hostPath.rfind('/') + 1);
-}
-
 // The entry of that name in any case (the first in byte order), else the name as given.
 std::string entryPath(const std::string& directory, const std::string& name) {
     std::string found;
@@ -101,11 +92,11 @@ bool enterFolder(std::string& directory, const std::string& name, FolderUse use,
 bool findNodePlace(const OutboundSetup& setup, const FidoAddress& destination, FolderUse use,
                    NodePlace& place) {
     const OutboundNames names =
-        outboundNames(nameOf(setup.directory), setup.zone, destination, setup.flavour);
+        outboundNames(host::hostNameOf(setup.directory), setup.zone, destination, setup.flavour);
     place = NodePlace();
     std::string directory = setup.directory;
     if (!names.zoneFolder.empty()) {
-        directory = parentOf(directory);
+        directory = host::hostDirectoryOf(directory);
         if (!enterFolder(directory, names.zoneFolder, use, place.missingFolders))
             return false;
     }
@@ -148,8 +139,8 @@ Status OutboundNode::open() {
 
     // The flag's holder may have left the files in another case while the run waited: their
     // names count as they are now that the flag is this run's.
-    const OutboundNames names =
-        outboundNames(nameOf(setup_.directory), setup_.zone, destination_, setup_.flavour);
+    const OutboundNames names = outboundNames(host::hostNameOf(setup_.directory), setup_.zone,
+                                              destination_, setup_.flavour);
     place_.packet = entryPath(place_.directory, names.packet);
     place_.flow = entryPath(place_.directory, names.flow);
 

@@ -122,7 +122,8 @@ void SentLog::recordAppended(const std::vector<host::DirectoryEntry>& files) {
 bool SentLog::readIndex() {
     if (state_ != IndexState::Unread)
         return true;
-    if (!host::pathExists(path_)) {
+    host::PathFacts facts;
+    if (!host::pathFacts(path_, facts) || !facts.exists) {
         state_ = IndexState::NoLog;
         return true;
     }
@@ -135,8 +136,7 @@ bool SentLog::readIndex() {
     // A line the run writes takes 25 bytes: room for every line of a log of up to some four
     // million lines, so that the index does not grow while it is read.
     constexpr std::int64_t kMostReserved = std::int64_t{1} << 22;
-    if (host::PathFacts facts; host::pathFacts(path_, facts))
-        entries_.reserve(static_cast<std::size_t>(std::min(facts.size / 25, kMostReserved)) + 16);
+    entries_.reserve(static_cast<std::size_t>(std::min(facts.size / 25, kMostReserved)) + 16);
     indexText(file);
     if (file.failed()) {
         // A log that cannot be read to its end counts as one that cannot be opened.

@@ -71,6 +71,17 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+std::string hostDirectoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string hostNameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
 std::string joinHostPath(const std::string& dir, const std::string& name) {
     if (dir.empty())
         return name;

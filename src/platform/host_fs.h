@@ -24,6 +24,12 @@ bool realPath(const std::string& path, std::string& real);
 // Writes every byte to the descriptor, going on after a signal; false at the first failure.
 bool writeAll(int fd, const std::string& bytes);
 
+// The directory part of host path `path`: empty for a bare name (the working directory), `/`
+// for a name at the root.
+std::string hostDirectoryOf(const std::string& path);
+// The last component of host path `path`.
+std::string hostNameOf(const std::string& path);
+
 // `dir` and `name` joined by one '/'; an empty `dir` stands for the working directory.
 std::string joinHostPath(const std::string& dir, const std::string& name);
 

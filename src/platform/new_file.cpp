@@ -13,13 +13,6 @@ namespace host {
 
 namespace {
 
-std::string directoryOf(const std::string& hostPath) {
-    const std::size_t slash = hostPath.rfind('/');
-    if (slash == std::string::npos)
-        return "";
-    return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
 bool writeAndClose(int fd, const std::string& bytes) {
     const bool written = writeAll(fd, bytes);
     const bool closed = os().close(fd) == 0;
@@ -84,7 +77,7 @@ Publication linkUnnamed(int fd, const std::string& target, const std::string& by
 
 bool startUnnamed(const std::string& target, NewFileDraft& draft) {
 #if defined(__linux__) && defined(O_TMPFILE)
-    const std::string directory = directoryOf(target);
+    const std::string directory = hostDirectoryOf(target);
     draft.fd = os().open(directory.empty() ? "." : directory.c_str(),
                          O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     draft.unnamed = draft.fd >= 0;
@@ -98,7 +91,7 @@ bool startUnnamed(const std::string& target, NewFileDraft& draft) {
 // A name of this process's may be left over from an earlier process of the same number.
 bool startNamed(const std::string& target, NewFileDraft& draft) {
     static const std::string stem = kTemporaryPrefix + std::to_string(os().processId()) + ".";
-    const std::string directory = directoryOf(target);
+    const std::string directory = hostDirectoryOf(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         draft.temporaryPath = joinHostPath(directory, stem + std::to_string(attempt));
         draft.fd =

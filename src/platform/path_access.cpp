@@ -1,6 +1,7 @@
 #include "platform/path_access.h"
 
 #include "platform/dos_path.h"
+#include "platform/host_fs.h"
 #include "platform/os.h"
 
 #include <unistd.h>
@@ -24,10 +25,8 @@ PathAccess::Kind kindOf(const struct stat& info) {
 std::string parentOf(std::string hostPath) {
     while (hostPath.size() > 1 && hostPath.back() == '/')
         hostPath.pop_back();
-    const std::size_t slash = hostPath.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : hostPath.substr(0, slash);
+    const std::string parent = hostDirectoryOf(hostPath);
+    return parent.empty() ? "." : parent;
 }
 
 bool isDirectory(const std::string& path) {

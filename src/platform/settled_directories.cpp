@@ -150,8 +150,7 @@ bool resolveInSettledDirectory(const std::string& dosPath, std::string& hostPath
 void noteNewEntry(const std::string& hostPath) {
     if (active == nullptr)
         return;
-    const std::size_t slash = hostPath.rfind('/');
-    const std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+    const std::string name = hostNameOf(hostPath);
     for (auto& [key, settled] : *active) {
         if (joinHostPath(settled.hostDirectory, name) != hostPath)
             continue;

@@ -39,9 +39,8 @@ WholeRead readWholeFile(const std::string& hostPath, std::string& bytes) {
 }
 
 std::string replacementPath(const std::string& hostPath) {
-    const std::size_t slash = hostPath.rfind('/');
-    const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-    return hostPath.substr(0, nameAt) + kTemporaryPrefix + hostPath.substr(nameAt) + ".new";
+    return joinHostPath(hostDirectoryOf(hostPath),
+                        kTemporaryPrefix + hostNameOf(hostPath) + ".new");
 }
 
 Replacement::Replacement(const std::string& hostPath, const std::string& bytes)
