@@ -4,15 +4,12 @@
 // message for each destination. The moments follow the run's own progress, watched by inotify:
 // the growth of the netmail directory, and the writes to the log at its commit points.
 #include "bulk_run.h"
+#include "run_watch.h"
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <poll.h>
 #include <sys/inotify.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -26,65 +23,25 @@ enum class Step { NetmailEntry, LogWrite, RunEnded };
 // message file or a published one), each write to the log, and its end.
 class Progress {
   public:
-    // Watches the sandbox from before the run starts, so that no step goes unseen.
-    explicit Progress(const Sandbox& sandbox) : events_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        if (!events_.valid())
-            throw std::runtime_error(std::string("inotify_init1: ") + std::strerror(errno));
-        netmail_ = inotify_add_watch(events_.get(), (sandbox.drive / "NETMAIL").c_str(),
-                                     IN_CREATE | IN_MOVED_TO);
-        work_ = inotify_add_watch(events_.get(), (sandbox.drive / "WORK").c_str(), IN_MODIFY);
-        if (netmail_ < 0 || work_ < 0)
-            throw std::runtime_error("inotify_add_watch failed");
-    }
+    explicit Progress(const Sandbox& sandbox)
+        : watch_({{sandbox.drive / "NETMAIL", IN_CREATE | IN_MOVED_TO},
+                  {sandbox.drive / "WORK", IN_MODIFY}}) {}
 
-    // The run whose end next() reports. It is not reaped before finishTalven, so its pid
-    // still names it even when it has ended already.
-    void follow(pid_t run) {
-        ended_.reset(static_cast<int>(syscall(SYS_pidfd_open, run, 0)));
-        if (!ended_.valid())
-            throw std::runtime_error(std::string("pidfd_open: ") + std::strerror(errno));
-    }
+    void follow(pid_t run) { watch_.follow(run); }
 
     // Waits for the next step. The run's end comes only after every step it made.
     Step next() {
-        for (;;) {
-            if (at_ < filled_)
-                return take();
-            pollfd fds[2] = {{events_.get(), POLLIN, 0}, {ended_.get(), POLLIN, 0}};
-            if (poll(fds, 2, -1) < 0 && errno != EINTR)
-                throw std::runtime_error("poll failed");
-            filled_ = 0;
-            at_ = 0;
-            const ssize_t got = read(events_.get(), buffer_, sizeof buffer_);
-            if (got > 0)
-                filled_ = static_cast<std::size_t>(got);
-            else if (fds[1].revents != 0)
-                return Step::RunEnded;
+        for (RunWatch::Event event; watch_.next(event);) {
+            if (event.watch == 0)
+                return Step::NetmailEntry;
+            if (event.name == "TALVEN.LOG")
+                return Step::LogWrite;
         }
+        return Step::RunEnded;
     }
 
   private:
-    Step take() {
-        inotify_event event;
-        std::memcpy(&event, buffer_ + at_, sizeof event);
-        const std::string name(buffer_ + at_ + sizeof event);
-        at_ += sizeof event + event.len;
-        if (event.mask & IN_Q_OVERFLOW)
-            throw std::runtime_error("inotify queue overflow");
-        if (event.wd == netmail_)
-            return Step::NetmailEntry;
-        if (event.wd == work_ && name == "TALVEN.LOG")
-            return Step::LogWrite;
-        return next();
-    }
-
-    UniqueFd events_;
-    UniqueFd ended_;
-    int netmail_ = -1;
-    int work_ = -1;
-    alignas(inotify_event) char buffer_[64 * 1024];
-    std::size_t filled_ = 0;
-    std::size_t at_ = 0;
+    RunWatch watch_;
 };
 
 // A kill after the run made `netmailEntries` names in the netmail directory; with `atLogWrite`

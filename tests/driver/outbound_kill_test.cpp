@@ -6,15 +6,12 @@
 // each name created or renamed into place there (busy flags, replacements, packets, flow files).
 #include "bulk_run.h"
 #include "outbound_reading.h"
+#include "run_watch.h"
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/inotify.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -30,47 +27,18 @@ const char* const kFlows[] = {"OUTB/00fa0001.hlo", "OUTB/00fa0002.hlo"};
 class OutboundProgress {
   public:
     explicit OutboundProgress(const Sandbox& sandbox)
-        : events_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        if (!events_.valid() || inotify_add_watch(events_.get(), (sandbox.drive / "OUTB").c_str(),
-                                                  IN_CREATE | IN_MOVED_TO) < 0)
-            throw std::runtime_error(std::string("inotify: ") + std::strerror(errno));
-    }
+        : watch_({{sandbox.drive / "OUTB", IN_CREATE | IN_MOVED_TO}}) {}
 
-    void follow(pid_t run) {
-        ended_.reset(static_cast<int>(syscall(SYS_pidfd_open, run, 0)));
-        if (!ended_.valid())
-            throw std::runtime_error(std::string("pidfd_open: ") + std::strerror(errno));
-    }
+    void follow(pid_t run) { watch_.follow(run); }
 
     // Waits for the next event in the outbound; false when the run ended first.
     bool next() {
-        for (;;) {
-            if (pending_ > 0) {
-                --pending_;
-                return true;
-            }
-            pollfd fds[2] = {{events_.get(), POLLIN, 0}, {ended_.get(), POLLIN, 0}};
-            if (poll(fds, 2, -1) < 0 && errno != EINTR)
-                throw std::runtime_error("poll failed");
-            alignas(inotify_event) char buffer[64 * 1024];
-            const ssize_t got = read(events_.get(), buffer, sizeof buffer);
-            for (ssize_t at = 0; at < got;) {
-                inotify_event event;
-                std::memcpy(&event, buffer + at, sizeof event);
-                if (event.mask & IN_Q_OVERFLOW)
-                    throw std::runtime_error("inotify queue overflow");
-                ++pending_;
-                at += static_cast<ssize_t>(sizeof event + event.len);
-            }
-            if (got <= 0 && fds[1].revents != 0)
-                return false;
-        }
+        RunWatch::Event event;
+        return watch_.next(event);
     }
 
   private:
-    UniqueFd events_;
-    UniqueFd ended_;
-    int pending_ = 0;
+    RunWatch watch_;
 };
 
 // The outbound lies on a tmpfs where one can be mounted, so that the flushes of thirty bulk
