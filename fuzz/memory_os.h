@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-class MemoryOs final : public host::Os {
+class MemoryOs final : public platform::Os {
   public:
     MemoryOs();
 
@@ -71,5 +71,5 @@ class MemoryOs final : public host::Os {
     std::map<std::string, Bytes> files_;
     std::map<int, Descriptor> descriptors_;
     int nextDescriptor_ = 3;
-    host::ScopedOs inForce_;
+    platform::ScopedOs inForce_;
 };

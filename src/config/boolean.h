@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace config {
+
 class Boolean {
   public:
     constexpr Boolean(int value = 0) : value_(value != 0 ? 1 : 0) {}
@@ -12,3 +14,7 @@ class Boolean {
   private:
     std::int16_t value_;
 };
+
+} // namespace config
+
+using config::Boolean;

@@ -5,8 +5,10 @@
 #include <new>
 #include <string>
 
+namespace config {
+
 Datafile::Datafile(const char* name, Boolean keep) : keepOpen(keep) {
-    fileName = host::copyText(name);
+    fileName = platform::copyText(name);
     if (name != nullptr && !fileName) {
         error = kNoMemory;
         return;
@@ -22,7 +24,7 @@ Datafile::~Datafile() {
 }
 
 void Datafile::setLabel(const char* text) {
-    label = host::copyText(text);
+    label = platform::copyText(text);
     if (text != nullptr && !label)
         error = kNoMemory;
 }
@@ -33,7 +35,7 @@ bool Datafile::openFile() {
         // The host layer builds path strings; running out of memory there is one more way
         // for the open to fail, never an exception out of the reader.
         try {
-            opened = stream.open(fileName.get(), host::FileMode::ReadBinary);
+            opened = stream.open(fileName.get(), platform::FileMode::ReadBinary);
         } catch (const std::bad_alloc&) {
             opened = false;
         }
@@ -108,3 +110,5 @@ std::size_t Datafile::readLine(char* line, std::size_t capacity) {
     lineCut = length > 0 && length + 1 == capacity && line[length - 1] != '\n' && lineContinues();
     return length;
 }
+
+} // namespace config

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace config {
+
 class Datafile {
   public:
     // Per-lookup mode (keepOpen false) only checks that the file can be opened; keep-open mode
@@ -51,7 +53,7 @@ class Datafile {
     std::unique_ptr<char[]> label;
     Boolean isOpen;
     Boolean keepOpen;
-    host::File stream;
+    platform::File stream;
 
   private:
     int rawByte();
@@ -65,3 +67,7 @@ class Datafile {
     int heldCount = 0;
     bool lineCut = false;
 };
+
+} // namespace config
+
+using config::Datafile;

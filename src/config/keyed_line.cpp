@@ -23,7 +23,7 @@ bool equalIgnoringCase(const char* a, std::size_t aLength, const char* b, std::s
     if (aLength != bLength)
         return false;
     for (std::size_t i = 0; i < aLength; ++i) {
-        if (host::upperAscii(a[i]) != host::upperAscii(b[i]))
+        if (platform::upperAscii(a[i]) != platform::upperAscii(b[i]))
             return false;
     }
     return true;

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+namespace config {
+
 namespace {
 
 // No lookup can ask for an occurrence past this, so later lines of the same key are not kept.
@@ -34,7 +36,8 @@ void KeyedSnapshot::readAll() {
         if (line.isIgnored())
             continue;
         keysInFileOrder_.emplace_back(line.key());
-        std::vector<Occurrence>& ofKey = occurrences_[host::upperAscii(std::string(line.key()))];
+        std::vector<Occurrence>& ofKey =
+            occurrences_[platform::upperAscii(std::string(line.key()))];
         if (ofKey.size() < kLastOccurrence)
             ofKey.push_back({line.cutValue(), lineWasCut()});
     }
@@ -44,7 +47,7 @@ const char* KeyedSnapshot::get(const char* key, std::int16_t occurrence) {
     error = 0;
     valueCut_ = false;
     if (key != nullptr) {
-        key_ = host::upperAscii(key);
+        key_ = platform::upperAscii(key);
         hasKey_ = true;
     } else if (!hasKey_) {
         error = kNotFound;
@@ -67,3 +70,5 @@ const char* KeyedSnapshot::notFound() {
     error = kNotFound;
     return Symbvar::kNotFoundText;
 }
+
+} // namespace config

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace config {
+
 class KeyedSnapshot : public Datafile {
   public:
     // Reads the whole file now. `error` is 1001 when it cannot be opened and 3001 when the
@@ -47,3 +49,5 @@ class KeyedSnapshot : public Datafile {
     std::string key_; // upper case
     bool valueCut_ = false;
 };
+
+} // namespace config

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace config {
+
 // Keep-open mode reads the file in one forward pass shared by all lookups; the rules for it:
 // - A lookup reads on from where the previous one stopped and carries `matchCount` over, so
 //   ascending occurrences of one key (getFirst, then getNext) cost one pass in all.
@@ -56,7 +58,7 @@ char* Symbvar::getCopy(const char* copyKey, std::int16_t occurrence) {
     const char* value = get(copyKey, occurrence);
     if (value == nullptr)
         return nullptr;
-    char* copy = host::copyText(value).release();
+    char* copy = platform::copyText(value).release();
     if (copy == nullptr)
         error = kNoMemory;
     return copy;
@@ -83,7 +85,7 @@ bool Symbvar::takeKey(const char* newKey) {
                                                           std::strlen(newKey));
     if (!sameKey)
         matchCount = 0;
-    key = host::copyText(newKey);
+    key = platform::copyText(newKey);
     if (!key)
         error = kNoMemory;
     return static_cast<bool>(key);
@@ -125,3 +127,5 @@ const char* Symbvar::notFound() {
     std::strcpy(valueBuffer, kNotFoundText);
     return valueBuffer;
 }
+
+} // namespace config

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace config {
+
 class Symbvar : public Datafile {
   public:
     Symbvar(const char* fileName, Boolean keepOpen);
@@ -53,3 +55,7 @@ class Symbvar : public Datafile {
     // Every line is read here, and the result of the last lookup stays here.
     static char valueBuffer[256];
 };
+
+} // namespace config
+
+using config::Symbvar;

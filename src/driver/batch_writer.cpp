@@ -9,7 +9,7 @@
 #include "platform/dos_path.h"
 #include "platform/host_fs.h"
 
-namespace talven {
+namespace driver {
 
 namespace {
 
@@ -34,12 +34,12 @@ OutboundSetup outboundSetup(const FidoMessage& message, const RunSettings& setti
 // absolute host path, every component as the host spells it.
 std::string scanHostDirectory(const std::string& scanDirectory) {
     std::string hostPath;
-    if (!host::resolvePath(scanDirectory, hostPath))
+    if (!platform::resolvePath(scanDirectory, hostPath))
         hostPath = scanDirectory;
     std::string workingDirectory;
     if (hostPath.empty() || hostPath.front() != '/') {
-        if (host::workingDirectory(workingDirectory))
-            hostPath = host::joinHostPath(workingDirectory, hostPath == "." ? "" : hostPath);
+        if (platform::workingDirectory(workingDirectory))
+            hostPath = platform::joinHostPath(workingDirectory, hostPath == "." ? "" : hostPath);
     }
     if (hostPath.empty() || hostPath.back() != '/')
         hostPath += '/';
@@ -52,7 +52,7 @@ FidoMessage messageTemplate(const RunSettings& settings) {
     FidoMessage message;
     message.setFromName(settings.fromUserName.c_str());
     if (message.getFromName()[0] == '\0')
-        message.setFromName(kProgramName);
+        message.setFromName(fido::kProgramName);
     message.setDate(FidoDate());
     message.setTimesRead(0);
     message.setOrigin(FidoAddress(settings.fromAddress.c_str()));
@@ -61,7 +61,7 @@ FidoMessage messageTemplate(const RunSettings& settings) {
     message.setAttribute(FidoMessage::kPrivate | FidoMessage::kFileAttached | FidoMessage::kLocal |
                          settings.priority);
     message.setNextReply(0);
-    message.makePid(kProgramName);
+    message.makePid(fido::kProgramName);
     return message;
 }
 
@@ -97,7 +97,7 @@ Status BatchWriter::write(const FileBatch& batch) {
 
 BatchWriter::OutboundBatch BatchWriter::outboundBatch(const FileBatch& batch) const {
     OutboundBatch outbound;
-    for (const host::DirectoryEntry& file : batch.files()) {
+    for (const platform::DirectoryEntry& file : batch.files()) {
         outbound.subject += file.name + ' ';
         outbound.flowLines += scanHostDirectory_ + file.name + "\r\n";
     }
@@ -191,4 +191,4 @@ Status BatchWriter::writeStored(FidoMessage& message, const std::string& path) {
     return Status::ok();
 }
 
-} // namespace talven
+} // namespace driver

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-namespace talven {
+namespace driver {
 
 // The message every batch starts from, made from the settings: the sender, the date stamp
 // that every message of the run carries (taken now), the attribute bits and the PID line.
@@ -83,4 +83,4 @@ class BatchWriter {
     std::size_t waitingBytes_ = 0;
 };
 
-} // namespace talven
+} // namespace driver

@@ -17,20 +17,21 @@
 #include <algorithm>
 #include <chrono>
 
-namespace talven {
+namespace driver {
 
 namespace {
 
-using Kind = host::PathAccess::Kind;
+using Kind = platform::PathAccess::Kind;
 
-std::size_t linesOfKey(const KeyedSnapshot& reader, const std::string& key) {
+std::size_t linesOfKey(const config::KeyedSnapshot& reader, const std::string& key) {
     const std::vector<std::string>& keys = reader.keysInFileOrder();
     return static_cast<std::size_t>(std::count_if(keys.begin(), keys.end(), [&](const auto& k) {
-        return host::equalsIgnoringAsciiCase(k, key);
+        return platform::equalsIgnoringAsciiCase(k, key);
     }));
 }
 
-void reportSettings(KeyedSnapshot& reader, const RunSettings& settings, CheckReport& report) {
+void reportSettings(config::KeyedSnapshot& reader, const RunSettings& settings,
+                    CheckReport& report) {
     const bool withOutbound = !settings.outboundDirectory.empty();
     for (const SettingInfo& setting : kSettingTable) {
         const bool optionalHere = withOutbound && std::string(setting.key) == "MESSAGE_DIR";
@@ -47,7 +48,7 @@ void reportSettings(KeyedSnapshot& reader, const RunSettings& settings, CheckRep
     }
 }
 
-void reportUnknownKeys(const KeyedSnapshot& reader, CheckReport& report) {
+void reportUnknownKeys(const config::KeyedSnapshot& reader, CheckReport& report) {
     for (const std::string& key : reader.keysInFileOrder()) {
         if (findSetting(key) != nullptr)
             continue;
@@ -69,7 +70,7 @@ void reportDestinations(const RunSettings& settings, CheckReport& report) {
 }
 
 // The problem of a file the run reads, or none.
-std::string readProblem(const host::PathAccess& access, bool nullDeviceServes) {
+std::string readProblem(const platform::PathAccess& access, bool nullDeviceServes) {
     if (access.kind == Kind::Missing)
         return "does not exist";
     const bool serves =
@@ -80,7 +81,7 @@ std::string readProblem(const host::PathAccess& access, bool nullDeviceServes) {
 }
 
 // The problem of a file the run creates or appends to (after reading it, for the log).
-std::string writeProblem(const host::PathAccess& access, bool read, const std::string& loss) {
+std::string writeProblem(const platform::PathAccess& access, bool read, const std::string& loss) {
     if (access.kind == Kind::Missing && !access.parentExists)
         return "is in a directory that does not exist: " + loss;
     if (access.kind == Kind::Missing)
@@ -93,7 +94,7 @@ std::string writeProblem(const host::PathAccess& access, bool read, const std::s
 }
 
 // The problem of a directory the run lists and, when `written`, fills with new files.
-std::string directoryProblem(const host::PathAccess& access, bool written,
+std::string directoryProblem(const platform::PathAccess& access, bool written,
                              const std::string& loss) {
     if (access.kind == Kind::Missing)
         return "does not exist: " + loss;
@@ -107,9 +108,9 @@ std::string directoryProblem(const host::PathAccess& access, bool written,
 }
 
 void addPath(CheckReport& report, const std::string& setting, const std::string& path,
-             std::string use, std::string (*problemOf)(const host::PathAccess&, const char*),
+             std::string use, std::string (*problemOf)(const platform::PathAccess&, const char*),
              const char* loss) {
-    PathReport row{setting, path, host::pathAccess(path), std::move(use), ""};
+    PathReport row{setting, path, platform::pathAccess(path), std::move(use), ""};
     row.problem = row.access.mapped ? problemOf(row.access, loss) : "names a drive not mapped";
     report.paths.push_back(std::move(row));
 }
@@ -119,42 +120,44 @@ void reportPaths(const RunSettings& settings, const std::optional<std::string>& 
                  CheckReport& report) {
     addPath(
         report, "CONFIGURATION", report.configurationFile, "read",
-        [](const host::PathAccess& a, const char*) { return readProblem(a, false); }, "");
+        [](const platform::PathAccess& a, const char*) { return readProblem(a, false); }, "");
     if (!settings.logFile.empty())
         addPath(
             report, "LOG_FILE", settings.logFile, "read, then appended to",
-            [](const host::PathAccess& a, const char* loss) { return writeProblem(a, true, loss); },
+            [](const platform::PathAccess& a, const char* loss) {
+                return writeProblem(a, true, loss);
+            },
             "the files sent would be sent again by the next run");
     if (!settings.scanDirectory.empty())
         addPath(
             report, "SCAN_DIR", settings.scanDirectory, "listed",
-            [](const host::PathAccess& a, const char* loss) {
+            [](const platform::PathAccess& a, const char* loss) {
                 return directoryProblem(a, false, loss);
             },
             "a run sends nothing");
     if (!settings.letterFile.empty())
         addPath(
             report, "LETTER_FILE", settings.letterFile, "read",
-            [](const host::PathAccess& a, const char*) { return readProblem(a, true); }, "");
+            [](const platform::PathAccess& a, const char*) { return readProblem(a, true); }, "");
     if (outboundText)
         addPath(
             report, "OUTBOUND_DIR", *outboundText,
             "listed, packets, flow files, busy flags and folders made in it",
-            [](const host::PathAccess& a, const char* loss) {
+            [](const platform::PathAccess& a, const char* loss) {
                 return directoryProblem(a, true, loss);
             },
             "nothing can be sent into the outbound");
     if (!settings.messageDirectory.empty())
         addPath(
             report, "MESSAGE_DIR", settings.messageDirectory, "listed, messages written to it",
-            [](const host::PathAccess& a, const char* loss) {
+            [](const platform::PathAccess& a, const char* loss) {
                 return directoryProblem(a, true, loss);
             },
             "no message can be written");
     if (settings.rescanRequested && !settings.rescanFlagPath.empty())
         addPath(
             report, "DBRIDGE_DIR", settings.rescanFlagPath, "the rescan flag, created",
-            [](const host::PathAccess& a, const char* loss) {
+            [](const platform::PathAccess& a, const char* loss) {
                 return writeProblem(a, false, loss);
             },
             "a run ends without the rescan flag");
@@ -213,12 +216,12 @@ class PlanOutlet : public BatchOutlet {
                 return messageWriteFailed();
             outboundSlots.push_back(std::move(slot));
         }
-        for (const host::DirectoryEntry& file : batch.files())
+        for (const platform::DirectoryEntry& file : batch.files())
             report_.sends.push_back({file.name, file.size, slots, outboundSlots});
         return Status::ok();
     }
 
-    void passOver(const host::DirectoryEntry& entry, PassOverReason why) override {
+    void passOver(const platform::DirectoryEntry& entry, PassOverReason why) override {
         report_.passedOver.push_back({entry.name, entry.size,
                                       why == PassOverReason::InLog
                                           ? "already in the log with that size"
@@ -233,15 +236,15 @@ class PlanOutlet : public BatchOutlet {
     std::optional<OutboundLook> outbound_;
 };
 
-std::string passedOverReason(const host::PassedOverName& name) {
+std::string passedOverReason(const platform::PassedOverName& name) {
     switch (name.reason) {
-    case host::PassedOverName::Reason::NotDosName:
+    case platform::PassedOverName::Reason::NotDosName:
         return "not an 8.3 name (LONG_NAMES = Yes would offer it)";
-    case host::PassedOverName::Reason::NotSendable:
+    case platform::PassedOverName::Reason::NotSendable:
         return "not a name a mailer can send";
-    case host::PassedOverName::Reason::CaseTwin:
+    case platform::PassedOverName::Reason::CaseTwin:
         return "another file has this name in another case, and a run looks only at " + name.taken;
-    case host::PassedOverName::Reason::NotRegularFile:
+    case platform::PassedOverName::Reason::NotRegularFile:
         break;
     }
     return "not a regular file";
@@ -258,7 +261,7 @@ void lookAtRunLock(const RunSettings& settings, CheckReport& report) {
     const std::string& locked =
         withMessages ? settings.messageDirectory : settings.outboundDirectory;
     if (locked.empty() ||
-        !host::DirectoryLock(locked, std::chrono::milliseconds(0)).wasHeldElsewhere())
+        !platform::DirectoryLock(locked, std::chrono::milliseconds(0)).wasHeldElsewhere())
         return;
     addWarning(report, directory->setting +
                            " is locked by another run now: a run would wait for it "
@@ -291,18 +294,18 @@ Status planWalk(const RunSettings& settings, CheckReport& report) {
         lookAtMessageDirectory(settings, report, messagesCanBeWritten);
     if (settings.scanPattern.empty())
         return Status::ok();
-    std::vector<host::PassedOverName> passedOver;
-    host::DirectoryScan scan(settings.scanPattern, scanNameRule(settings), &passedOver);
-    for (const host::PassedOverName& name : passedOver)
+    std::vector<platform::PassedOverName> passedOver;
+    platform::DirectoryScan scan(settings.scanPattern, scanNameRule(settings), &passedOver);
+    for (const platform::PassedOverName& name : passedOver)
         report.passedOver.push_back({name.name, std::nullopt, passedOverReason(name)});
     SentLog sentLog(settings.logFile, settings.longNames);
     PlanOutlet outlet(settings, highest, messagesCanBeWritten, report);
-    const host::ConsoleCapture capture;
+    const platform::ConsoleCapture capture;
     const Status walked = walkNewFiles(settings, scan, sentLog, outlet);
     addWarnings(report, capture.lines());
     std::stable_sort(report.passedOver.begin(), report.passedOver.end(),
                      [](const PassedOverFile& a, const PassedOverFile& b) {
-                         return host::upperAscii(a.name) < host::upperAscii(b.name);
+                         return platform::upperAscii(a.name) < platform::upperAscii(b.name);
                      });
     return walked;
 }
@@ -310,12 +313,12 @@ Status planWalk(const RunSettings& settings, CheckReport& report) {
 CheckReport gatherReport(const std::string& configurationFile, const std::string& programPath) {
     CheckReport report;
     report.configurationFile = configurationFile;
-    KeyedSnapshot reader(configurationFile.c_str());
+    config::KeyedSnapshot reader(configurationFile.c_str());
     report.configurationFound = reader.error == 0;
     RunSettings settings;
     Status settingsStatus = Status::ok();
     {
-        const host::ConsoleCapture capture;
+        const platform::ConsoleCapture capture;
         settingsStatus = readSettings(reader, programPath, settings, AfterFatal::GoOn);
         addWarnings(report, capture.lines());
     }
@@ -342,12 +345,12 @@ int checkConfiguration(const std::string& configurationFile, const std::string& 
                        CheckOutput output) {
     const CheckReport report = gatherReport(configurationFile, programPath);
     if (output == CheckOutput::Json) {
-        host::consoleLine(reportJson(report));
+        platform::consoleLine(reportJson(report));
     } else {
         for (const std::string& line : reportLines(report))
-            host::consoleLine(line);
+            platform::consoleLine(line);
     }
     return report.exitStatus();
 }
 
-} // namespace talven
+} // namespace driver

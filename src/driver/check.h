@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace talven {
+namespace driver {
 
 enum class CheckOutput {
     Text, // a report for a person
@@ -16,4 +16,4 @@ enum class CheckOutput {
 int checkConfiguration(const std::string& configurationFile, const std::string& programPath,
                        CheckOutput output);
 
-} // namespace talven
+} // namespace driver

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-namespace talven {
+namespace driver {
 
 namespace {
 
@@ -54,13 +54,13 @@ std::string settingJson(const SettingReport& s) {
 }
 
 std::string pathJson(const PathReport& p) {
-    const host::PathAccess& a = p.access;
+    const platform::PathAccess& a = p.access;
     return "{\"setting\":" + quoted(p.setting) + ",\"path\":" + quoted(p.path) +
            ",\"host_path\":" + (a.mapped ? quoted(a.hostPath) : "null") +
-           ",\"exists\":" + truth(a.kind != host::PathAccess::Kind::Missing) +
-           ",\"type\":" + quoted(host::kindName(a.kind)) + ",\"readable\":" + truth(a.readable) +
-           ",\"writable\":" + truth(a.writable) + ",\"use\":" + quoted(p.use) +
-           ",\"ok\":" + truth(p.problem.empty()) +
+           ",\"exists\":" + truth(a.kind != platform::PathAccess::Kind::Missing) +
+           ",\"type\":" + quoted(platform::kindName(a.kind)) +
+           ",\"readable\":" + truth(a.readable) + ",\"writable\":" + truth(a.writable) +
+           ",\"use\":" + quoted(p.use) + ",\"ok\":" + truth(p.problem.empty()) +
            ",\"problem\":" + (p.problem.empty() ? "null" : quoted(p.problem)) + "}";
 }
 
@@ -114,4 +114,4 @@ std::string reportJson(const CheckReport& report) {
            ",\"status\":" + std::to_string(report.exitStatus()) + "}";
 }
 
-} // namespace talven
+} // namespace driver

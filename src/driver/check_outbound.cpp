@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace talven {
+namespace driver {
 
 namespace {
 
@@ -25,9 +25,10 @@ std::string ageText(std::chrono::seconds age) {
 // outermost one's parent.
 bool takesNewEntries(const NodePlace& place) {
     if (!place.missingFolders.empty())
-        return host::pathAccess(place.missingFolders.front()).parentTakesNewFiles;
-    const host::PathAccess folder = host::pathAccess(place.directory);
-    return folder.kind == host::PathAccess::Kind::Directory && folder.writable && folder.searchable;
+        return platform::pathAccess(place.missingFolders.front()).parentTakesNewFiles;
+    const platform::PathAccess folder = platform::pathAccess(place.directory);
+    return folder.kind == platform::PathAccess::Kind::Directory && folder.writable &&
+           folder.searchable;
 }
 
 } // namespace
@@ -71,23 +72,23 @@ OutboundLook::Node OutboundLook::look(const FidoAddress& destination) {
     warnOfBusyFlag(place, destination);
 
     std::string bytes;
-    const host::WholeRead packet = host::readWholeFile(place.packet, bytes);
-    node.slot.packetExists = packet == host::WholeRead::Read;
-    if (packet == host::WholeRead::Failed)
+    const platform::WholeRead packet = platform::readWholeFile(place.packet, bytes);
+    node.slot.packetExists = packet == platform::WholeRead::Read;
+    if (packet == platform::WholeRead::Failed)
         node.status = outboundWriteFailed();
     else if (node.slot.packetExists && !fido::isSoundPacket(bytes))
         node.status = damagedPacket(place.packet);
     if (node.status.isFatal())
         return node;
-    const host::WholeRead flow = host::readWholeFile(place.flow, bytes);
-    node.slot.flowExists = flow == host::WholeRead::Read;
-    if (flow == host::WholeRead::Failed)
+    const platform::WholeRead flow = platform::readWholeFile(place.flow, bytes);
+    node.slot.flowExists = flow == platform::WholeRead::Read;
+    if (flow == platform::WholeRead::Failed)
         node.status = outboundWriteFailed();
     return node;
 }
 
 void OutboundLook::warnOfBusyFlag(const NodePlace& place, const FidoAddress& destination) {
-    const std::optional<std::chrono::seconds> age = host::flagAge(place.busy);
+    const std::optional<std::chrono::seconds> age = platform::flagAge(place.busy);
     if (!age)
         return;
     std::string warning = "Busy flag " + place.busy + " for " + addressText(destination) + " is " +
@@ -104,4 +105,4 @@ void OutboundLook::warnOfBusyFlag(const NodePlace& place, const FidoAddress& des
         warnings_.push_back(warning);
 }
 
-} // namespace talven
+} // namespace driver

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace talven {
+namespace driver {
 
 class OutboundLook {
   public:
@@ -37,4 +37,4 @@ class OutboundLook {
     std::map<std::string, Node> nodes_; // by destination text
 };
 
-} // namespace talven
+} // namespace driver

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace talven {
+namespace driver {
 
 struct SettingReport {
     std::string key;
@@ -21,7 +21,7 @@ struct SettingReport {
 struct PathReport {
     std::string setting; // the key, or CONFIGURATION for the file itself
     std::string path;    // as the run uses it
-    host::PathAccess access;
+    platform::PathAccess access;
     std::string use;     // what the run does with it
     std::string problem; // empty when the run can use it as it needs
 };
@@ -85,4 +85,4 @@ std::vector<std::string> reportLines(const CheckReport& report);
 // The report as one JSON object, on one line.
 std::string reportJson(const CheckReport& report);
 
-} // namespace talven
+} // namespace driver

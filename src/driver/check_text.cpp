@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-namespace talven {
+namespace driver {
 
 namespace {
 
@@ -46,11 +46,11 @@ std::string settingLine(const SettingReport& setting) {
     return line;
 }
 
-std::string accessText(const host::PathAccess& access) {
+std::string accessText(const platform::PathAccess& access) {
     if (!access.mapped)
         return "drive not mapped";
-    std::string text = host::kindName(access.kind);
-    if (access.kind == host::PathAccess::Kind::Missing)
+    std::string text = platform::kindName(access.kind);
+    if (access.kind == platform::PathAccess::Kind::Missing)
         return text;
     text += access.readable ? ", readable" : ", not readable";
     text += access.writable ? ", writable" : ", not writable";
@@ -174,4 +174,4 @@ std::vector<std::string> reportLines(const CheckReport& report) {
     return lines;
 }
 
-} // namespace talven
+} // namespace driver

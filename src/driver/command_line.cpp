@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-namespace talven {
+namespace driver {
 
 namespace {
 
@@ -77,7 +77,8 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
 }
 
 std::string configurationFileName(const CommandLine& commandLine, const std::string& programPath) {
-    return host::replaceExtension(commandLine.configurationArgument.value_or(programPath), ".CNF");
+    return platform::replaceExtension(commandLine.configurationArgument.value_or(programPath),
+                                      ".CNF");
 }
 
 namespace {
@@ -87,15 +88,16 @@ constexpr std::size_t kRuleWidth = 54;
 } // namespace
 
 std::string bannerFirstLine() {
-    return std::string(kProgramName) + " - netmail file robot for FidoNet-technology mail systems";
+    return std::string(fido::kProgramName) +
+           " - netmail file robot for FidoNet-technology mail systems";
 }
 
 void writeBanner() {
-    host::consoleLine(bannerFirstLine());
-    host::consoleLine("Sends the new files of a directory as file-attach netmail");
-    host::consoleWriteRule(kRuleWidth);
-    host::consoleEndLine();
-    host::consoleEndLine();
+    platform::consoleLine(bannerFirstLine());
+    platform::consoleLine("Sends the new files of a directory as file-attach netmail");
+    platform::consoleWriteRule(kRuleWidth);
+    platform::consoleEndLine();
+    platform::consoleEndLine();
 }
 
 namespace {
@@ -138,16 +140,16 @@ const char* const kExitLines[] = {
 
 template <std::size_t Count> void writeLines(const char* const (&lines)[Count]) {
     for (const char* line : lines)
-        host::consoleLine(line);
+        platform::consoleLine(line);
 }
 
 // Each key in a column of 16, then its summary.
 void writeSettingLines() {
-    host::consoleLine(kSettingsCaption);
+    platform::consoleLine(kSettingsCaption);
     for (const SettingInfo& setting : kSettingTable) {
         std::string key = setting.key;
         key.resize(std::max<std::size_t>(key.size() + 1, 16), ' ');
-        host::consoleLine("  " + key + setting.summary);
+        platform::consoleLine("  " + key + setting.summary);
     }
     writeLines(kEnvironmentLines);
 }
@@ -155,15 +157,15 @@ void writeSettingLines() {
 } // namespace
 
 void writeHelp() {
-    host::consoleLine(kUsage);
-    host::consoleEndLine();
+    platform::consoleLine(kUsage);
+    platform::consoleEndLine();
     writeLines(kIntroLines);
-    host::consoleEndLine();
+    platform::consoleEndLine();
     writeLines(kOptionLines);
-    host::consoleEndLine();
+    platform::consoleEndLine();
     writeSettingLines();
-    host::consoleEndLine();
+    platform::consoleEndLine();
     writeLines(kExitLines);
 }
 
-} // namespace talven
+} // namespace driver

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace talven {
+namespace driver {
 
 constexpr const char* kUsage = "Usage: talven [<configurationFileName>] [?]";
 
@@ -53,4 +53,4 @@ void writeBanner();
 // configuration file in short and the exit statuses.
 void writeHelp();
 
-} // namespace talven
+} // namespace driver

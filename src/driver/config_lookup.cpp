@@ -3,7 +3,7 @@
 #include "config/keyed_snapshot.h"
 #include "platform/ascii.h"
 
-namespace talven {
+namespace driver {
 
 namespace {
 
@@ -12,10 +12,10 @@ constexpr const char* kConfigurationError = "Error reading configuration file";
 } // namespace
 
 bool Lookup::isYes() const {
-    return text && host::equalsIgnoringAsciiCase(*text, "Yes");
+    return text && platform::equalsIgnoringAsciiCase(*text, "Yes");
 }
 
-Lookup lookUp(KeyedSnapshot& reader, const char* key, std::int16_t occurrence) {
+Lookup lookUp(config::KeyedSnapshot& reader, const char* key, std::int16_t occurrence) {
     Lookup lookup;
     const char* value = reader.get(key, occurrence);
     if (value != nullptr)
@@ -38,4 +38,4 @@ Status valueTooLong(const std::string& key) {
     return configurationError(key + " too long");
 }
 
-} // namespace talven
+} // namespace driver

@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 
+namespace config {
 class KeyedSnapshot;
+} // namespace config
 
-namespace talven {
+namespace driver {
 
 struct Lookup {
     // What the reader returned: the value, its not-found text for a missing key, or nothing
@@ -29,7 +31,7 @@ struct Lookup {
 
 // Looks the key up in the configuration file as the run read it, and copies the result. The
 // reader's `error` is left at 0.
-Lookup lookUp(KeyedSnapshot& reader, const char* key, std::int16_t occurrence = 1);
+Lookup lookUp(config::KeyedSnapshot& reader, const char* key, std::int16_t occurrence = 1);
 
 // "Error reading configuration file", alone or followed by a note in parentheses.
 Status configurationError();
@@ -37,4 +39,4 @@ Status configurationError(const std::string& note);
 // The value of `key`, or a path made from it, does not fit its buffer.
 Status valueTooLong(const std::string& key);
 
-} // namespace talven
+} // namespace driver

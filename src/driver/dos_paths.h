@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace talven {
+namespace driver {
 
 constexpr std::size_t kMaxPathLength = 259;
 
@@ -31,4 +31,4 @@ inline bool fitsPathBuffer(const std::string& path) {
     return path.size() <= kMaxPathLength;
 }
 
-} // namespace talven
+} // namespace driver

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-namespace talven {
+namespace driver {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::string fileListRow(const std::string& name, std::int64_t size) {
     return std::string(pad, ' ') + name + sizeText;
 }
 
-} // namespace talven
+} // namespace driver

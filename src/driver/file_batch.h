@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace talven {
+namespace driver {
 
 constexpr std::size_t kSubjectLimit = 71;
 constexpr std::size_t kTextLimit = 8192;
@@ -39,7 +39,7 @@ class FileBatch {
     const std::string& subject() const { return subject_; }
     const std::string& text() const { return text_; }
     // The files of the batch, in the order of the subject's entries.
-    const std::vector<host::DirectoryEntry>& files() const { return files_; }
+    const std::vector<platform::DirectoryEntry>& files() const { return files_; }
 
   private:
     Status appendText(const std::string& more);
@@ -49,7 +49,7 @@ class FileBatch {
     const bool withFileList_;
     std::string subject_;
     std::string text_;
-    std::vector<host::DirectoryEntry> files_;
+    std::vector<platform::DirectoryEntry> files_;
 };
 
 // 97 characters: two empty lines, "***", a caption and the two column heads.
@@ -61,4 +61,4 @@ constexpr const char* kFileListHeader = "\r\n\r\n***\r\n\r\nAttached files\r\n--
 // in 10 (a larger size takes more), then CR LF: 26 characters in the ordinary case.
 std::string fileListRow(const std::string& name, std::int64_t size);
 
-} // namespace talven
+} // namespace driver

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace talven {
+namespace driver {
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr std::chrono::seconds kDefaultLockWait(60);
 
 // A value that is no plain number of seconds counts as unset.
 std::chrono::milliseconds lockWait() {
-    const std::optional<std::string> value = host::environmentVariable("TALVEN_LOCK_WAIT");
+    const std::optional<std::string> value = platform::environmentVariable("TALVEN_LOCK_WAIT");
     if (!value)
         return kDefaultLockWait;
     const std::string& text = *value;
@@ -28,4 +28,4 @@ std::chrono::milliseconds lockWait() {
     return std::chrono::seconds(*seconds);
 }
 
-} // namespace talven
+} // namespace driver

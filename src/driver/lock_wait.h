@@ -4,9 +4,9 @@
 
 #include <chrono>
 
-namespace talven {
+namespace driver {
 
 // The variable's seconds (at most a day), or 60 when it is unset or no plain number.
 std::chrono::milliseconds lockWait();
 
-} // namespace talven
+} // namespace driver

@@ -8,11 +8,11 @@
 int main(int argc, char** argv) {
     // Past a file-size limit a write is to fail and be reported, not to kill the process; a
     // console that went away must not kill a run half-way: the run's status is what it did.
-    host::ignoreWriteSignals();
+    platform::ignoreWriteSignals();
     try {
-        return talven::runTalven(argc, argv);
+        return driver::runTalven(argc, argv);
     } catch (const std::bad_alloc&) {
-        host::consoleLine("Out of memory");
+        platform::consoleLine("Out of memory");
         return 1;
     }
 }

@@ -5,7 +5,7 @@
 #include "platform/console.h"
 #include "platform/dos_name.h"
 
-namespace talven {
+namespace driver {
 
 namespace {
 
@@ -15,18 +15,18 @@ class Walk {
     Walk(FileBatch& batch, SentLog& sentLog, BatchOutlet& outlet)
         : batch_(batch), sentLog_(sentLog), outlet_(outlet) {}
 
-    Status run(host::DirectoryScan& scan);
+    Status run(platform::DirectoryScan& scan);
 
   private:
-    Status takeFile(const host::DirectoryEntry& entry);
+    Status takeFile(const platform::DirectoryEntry& entry);
 
     FileBatch& batch_;
     SentLog& sentLog_;
     BatchOutlet& outlet_;
 };
 
-Status Walk::run(host::DirectoryScan& scan) {
-    host::DirectoryEntry entry;
+Status Walk::run(platform::DirectoryScan& scan) {
+    platform::DirectoryEntry entry;
     bool found = scan.next(entry);
     if (!found)
         return Status::ok();
@@ -48,11 +48,11 @@ Status Walk::run(host::DirectoryScan& scan) {
 // A file that does not fit the batch sends the batch out and starts the next one. A long name
 // that fits no subject is passed over, since the sysop chose to have long names offered; an
 // 8.3 name that does not fit says that SCAN_DIR is too long for any file.
-Status Walk::takeFile(const host::DirectoryEntry& entry) {
+Status Walk::takeFile(const platform::DirectoryEntry& entry) {
     if (batch_.isNameTooLong(entry.name)) {
-        if (host::isDosName(entry.name))
+        if (platform::isDosName(entry.name))
             return Status::fatal("Too long pattern/file name. Try to shorten SCAN_DIR argument.");
-        host::consoleLine("Skipped " + entry.name + ": too long for a subject");
+        platform::consoleLine("Skipped " + entry.name + ": too long for a subject");
         outlet_.passOver(entry, PassOverReason::TooLongForSubject);
         return Status::ok();
     }
@@ -92,7 +92,7 @@ class MessageOutlet : public BatchOutlet {
             pending_.isDue() || writer_.waitingOutboundBytes() >= kMostWaitingOutboundBytes;
         return due ? commitPoint(writer_, pending_) : Status::ok();
     }
-    void passOver(const host::DirectoryEntry&, PassOverReason) override {}
+    void passOver(const platform::DirectoryEntry&, PassOverReason) override {}
 
   private:
     BatchWriter& writer_;
@@ -101,11 +101,11 @@ class MessageOutlet : public BatchOutlet {
 
 } // namespace
 
-host::NameRule scanNameRule(const RunSettings& settings) {
-    return settings.longNames ? host::NameRule::LongNamesToo : host::NameRule::DosNames;
+platform::NameRule scanNameRule(const RunSettings& settings) {
+    return settings.longNames ? platform::NameRule::LongNamesToo : platform::NameRule::DosNames;
 }
 
-Status walkNewFiles(const RunSettings& settings, host::DirectoryScan& scan, SentLog& sentLog,
+Status walkNewFiles(const RunSettings& settings, platform::DirectoryScan& scan, SentLog& sentLog,
                     BatchOutlet& outlet) {
     FileBatch batch(settings.scanDirectory, settings.letter, settings.withFileList);
     return Walk(batch, sentLog, outlet).run(scan);
@@ -115,7 +115,7 @@ Status sendNewFiles(const RunSettings& settings, FidoMessage& message) {
     const bool withMessages = !settings.messageDirectory.empty();
     const int highestNumber =
         withMessages ? highestMessageNumber(settings.messageSearchPattern) : 0;
-    host::DirectoryScan scan(settings.scanPattern, scanNameRule(settings));
+    platform::DirectoryScan scan(settings.scanPattern, scanNameRule(settings));
     BatchWriter writer(message, settings, highestNumber);
     SentLog sentLog(settings.logFile, settings.longNames);
     std::vector<PendingLog::Written> written;
@@ -132,4 +132,4 @@ Status sendNewFiles(const RunSettings& settings, FidoMessage& message) {
     return walked.isFatal() ? walked : committed;
 }
 
-} // namespace talven
+} // namespace driver

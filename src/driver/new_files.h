@@ -9,9 +9,11 @@
 #include "driver/status.h"
 #include "platform/directory_scan.h"
 
+namespace fido {
 class FidoMessage;
+} // namespace fido
 
-namespace talven {
+namespace driver {
 
 // Why the walk passes over a file that the scan offered.
 enum class PassOverReason {
@@ -25,15 +27,15 @@ class BatchOutlet {
     virtual ~BatchOutlet() = default;
     // Fatal ends the walk.
     virtual Status send(const FileBatch& batch) = 0;
-    virtual void passOver(const host::DirectoryEntry& entry, PassOverReason why) = 0;
+    virtual void passOver(const platform::DirectoryEntry& entry, PassOverReason why) = 0;
 };
 
 // The names the scan offers: long names too when LONG_NAMES is on.
-host::NameRule scanNameRule(const RunSettings& settings);
+platform::NameRule scanNameRule(const RunSettings& settings);
 
 // Walks the scan once, putting the new files into batches (with the file list when the
 // settings ask for it) and handing each batch to `outlet` when it is full and at the end.
-Status walkNewFiles(const RunSettings& settings, host::DirectoryScan& scan, SentLog& sentLog,
+Status walkNewFiles(const RunSettings& settings, platform::DirectoryScan& scan, SentLog& sentLog,
                     BatchOutlet& outlet);
 
 // Finds the highest message number, walks the scan pattern once and writes every batch.
@@ -41,6 +43,6 @@ Status walkNewFiles(const RunSettings& settings, host::DirectoryScan& scan, Sent
 // it: messages, and log lines for the files of every batch whose messages were all written;
 // the files of the batch being collected or written are not recorded, so the next run offers
 // them again.
-Status sendNewFiles(const RunSettings& settings, FidoMessage& message);
+Status sendNewFiles(const RunSettings& settings, fido::FidoMessage& message);
 
-} // namespace talven
+} // namespace driver

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace talven {
+namespace driver {
 
 std::optional<int> leadingNumber(const std::string& name) {
     const std::optional<std::int64_t> number = leadingDecimal(name);
@@ -18,8 +18,8 @@ std::optional<int> leadingNumber(const std::string& name) {
 
 int highestMessageNumber(const std::string& searchPattern) {
     int highest = 0;
-    host::DirectoryScan scan(searchPattern);
-    host::DirectoryEntry entry;
+    platform::DirectoryScan scan(searchPattern);
+    platform::DirectoryEntry entry;
     while (scan.next(entry)) {
         const std::optional<int> number = leadingNumber(entry.name);
         if (number && *number > highest)
@@ -51,4 +51,4 @@ std::optional<std::int64_t> leadingDecimal(const std::string& text, std::size_t 
     return static_cast<std::int64_t>(magnitude);
 }
 
-} // namespace talven
+} // namespace driver

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace talven {
+namespace driver {
 
 constexpr int kLastMessageNumber = 32767;
 
@@ -31,4 +31,4 @@ Status messageNumberLimitReached();
 // is given as the nearest 64-bit value, so no text can overflow the reading.
 std::optional<std::int64_t> leadingDecimal(const std::string& text, std::size_t at = 0);
 
-} // namespace talven
+} // namespace driver

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-namespace talven {
+namespace driver {
 
 namespace {
 
@@ -70,7 +70,8 @@ namespace {
 // The entry of that name in any case (the first in byte order), else the name as given.
 std::string entryPath(const std::string& directory, const std::string& name) {
     std::string found;
-    return host::joinHostPath(directory, host::findEntry(directory, name, found) ? found : name);
+    return platform::joinHostPath(directory,
+                                  platform::findEntry(directory, name, found) ? found : name);
 }
 
 // Moves `directory` into its folder `name`, found in any case, else made (or, looking only,
@@ -78,25 +79,25 @@ std::string entryPath(const std::string& directory, const std::string& name) {
 bool enterFolder(std::string& directory, const std::string& name, FolderUse use,
                  std::vector<std::string>& missingFolders) {
     std::string found;
-    const bool exists = host::findEntry(directory, name, found);
-    directory = host::joinHostPath(directory, exists ? found : name);
+    const bool exists = platform::findEntry(directory, name, found);
+    directory = platform::joinHostPath(directory, exists ? found : name);
     if (use == FolderUse::Make)
-        return host::makeDirectory(directory);
+        return platform::makeDirectory(directory);
     if (!exists)
         missingFolders.push_back(directory);
-    return !exists || host::isHostDirectory(directory);
+    return !exists || platform::isHostDirectory(directory);
 }
 
 } // namespace
 
 bool findNodePlace(const OutboundSetup& setup, const FidoAddress& destination, FolderUse use,
                    NodePlace& place) {
-    const OutboundNames names =
-        outboundNames(host::hostNameOf(setup.directory), setup.zone, destination, setup.flavour);
+    const OutboundNames names = outboundNames(platform::hostNameOf(setup.directory), setup.zone,
+                                              destination, setup.flavour);
     place = NodePlace();
     std::string directory = setup.directory;
     if (!names.zoneFolder.empty()) {
-        directory = host::hostDirectoryOf(directory);
+        directory = platform::hostDirectoryOf(directory);
         if (!enterFolder(directory, names.zoneFolder, use, place.missingFolders))
             return false;
     }
@@ -131,29 +132,29 @@ Status OutboundNode::open() {
         return outboundWriteFailed();
     flag_.emplace(place_.busy, setup_.busyWait, kStaleBusyFlag);
     if (flag_->removedStale())
-        host::consoleLine("Removed stale busy flag " + place_.busy);
-    if (flag_->outcome() == host::BusyFlag::Outcome::Busy)
+        platform::consoleLine("Removed stale busy flag " + place_.busy);
+    if (flag_->outcome() == platform::BusyFlag::Outcome::Busy)
         return outboundBusy(destination_);
-    if (flag_->outcome() != host::BusyFlag::Outcome::Held)
+    if (flag_->outcome() != platform::BusyFlag::Outcome::Held)
         return outboundWriteFailed();
 
     // The flag's holder may have left the files in another case while the run waited: their
     // names count as they are now that the flag is this run's.
-    const OutboundNames names = outboundNames(host::hostNameOf(setup_.directory), setup_.zone,
+    const OutboundNames names = outboundNames(platform::hostNameOf(setup_.directory), setup_.zone,
                                               destination_, setup_.flavour);
     place_.packet = entryPath(place_.directory, names.packet);
     place_.flow = entryPath(place_.directory, names.flow);
 
     std::string packet;
-    const host::WholeRead packetRead = host::readWholeFile(place_.packet, packet);
-    if (packetRead == host::WholeRead::Failed)
+    const platform::WholeRead packetRead = platform::readWholeFile(place_.packet, packet);
+    if (packetRead == platform::WholeRead::Failed)
         return outboundWriteFailed();
-    if (packetRead == host::WholeRead::Read) {
+    if (packetRead == platform::WholeRead::Read) {
         if (!fido::isSoundPacket(packet))
             return damagedPacket(place_.packet);
         packet_ = std::move(packet);
     }
-    if (host::readWholeFile(place_.flow, flow_) == host::WholeRead::Failed)
+    if (platform::readWholeFile(place_.flow, flow_) == platform::WholeRead::Failed)
         return outboundWriteFailed();
     return Status::ok();
 }
@@ -173,8 +174,8 @@ Status OutboundNode::add(const std::string& packedMessage, const std::string& fl
         flow += "\r\n";
     flow += flowLines;
 
-    host::Replacement newPacket(place_.packet, packet);
-    host::Replacement newFlow(place_.flow, flow);
+    platform::Replacement newPacket(place_.packet, packet);
+    platform::Replacement newFlow(place_.flow, flow);
     if (!newPacket.isReady() || !newFlow.isReady() || !newPacket.publish())
         return outboundWriteFailed();
     packet_ = std::move(packet);
@@ -184,4 +185,4 @@ Status OutboundNode::add(const std::string& packedMessage, const std::string& fl
     return Status::ok();
 }
 
-} // namespace talven
+} // namespace driver

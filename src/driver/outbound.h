@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace talven {
+namespace driver {
 
 enum class Flavour { Normal, Crash, Hold };
 
@@ -111,9 +111,9 @@ class OutboundNode {
     const OutboundSetup& setup_;
     const FidoAddress destination_; // zone filled in
     NodePlace place_;
-    std::optional<host::BusyFlag> flag_;
+    std::optional<platform::BusyFlag> flag_;
     std::optional<std::string> packet_; // none when the node has no packet yet
     std::string flow_;
 };
 
-} // namespace talven
+} // namespace driver

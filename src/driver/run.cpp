@@ -14,7 +14,7 @@
 #include "platform/program_path.h"
 #include "platform/settled_directories.h"
 
-namespace talven {
+namespace driver {
 
 namespace {
 
@@ -28,11 +28,12 @@ constexpr int kExitUsageError = 2;
 void createRescanFlag(const RunSettings& settings) {
     if (!settings.rescanRequested)
         return;
-    if (!host::createEmptyFile(settings.rescanFlagPath))
-        host::consoleLine("Warning: Unable to create a D'Bridge netmail rescan file");
+    if (!platform::createEmptyFile(settings.rescanFlagPath))
+        platform::consoleLine("Warning: Unable to create a D'Bridge netmail rescan file");
 }
 
-Status runSteps(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings) {
+Status runSteps(config::KeyedSnapshot& reader, const std::string& programPath,
+                RunSettings& settings) {
     if (Status status = readSettings(reader, programPath, settings); status.isFatal())
         return status;
     // From the highest-number search to the rescan flag the run has the message directory to
@@ -43,7 +44,7 @@ Status runSteps(KeyedSnapshot& reader, const std::string& programPath, RunSettin
     // not pile up behind a stuck one.
     // Without a message directory the outbound is what two runs share.
     const bool withMessages = !settings.messageDirectory.empty();
-    const host::DirectoryLock runLock(
+    const platform::DirectoryLock runLock(
         withMessages ? settings.messageDirectory : settings.outboundDirectory, lockWait());
     if (runLock.wasHeldElsewhere())
         return Status::fatal(withMessages ? "Another run holds MESSAGE_DIR. Aborting..."
@@ -51,10 +52,10 @@ Status runSteps(KeyedSnapshot& reader, const std::string& programPath, RunSettin
     // With the directory to itself, the run knows that a temporary message file there is left
     // over from a run that was killed.
     if (withMessages && runLock.isHeld())
-        host::removeLeftoverTemporaries(settings.messageDirectory);
+        platform::removeLeftoverTemporaries(settings.messageDirectory);
     // Thousands of files are created and opened in these directories; each is found on the
     // host once.
-    host::SettledDirectories settled;
+    platform::SettledDirectories settled;
     if (withMessages)
         settled.settle(settings.messageDirectory);
     settled.settleDirectoryOf(settings.logFile);
@@ -71,19 +72,19 @@ Status runSteps(KeyedSnapshot& reader, const std::string& programPath, RunSettin
 int exitStatus(const Status& status) {
     if (!status.isFatal())
         return kExitDone;
-    host::consoleLine(status.line());
+    platform::consoleLine(status.line());
     return kExitFatal;
 }
 
 // A run on a configuration file, or the usage line; the banner has been printed.
 int runConfiguration(const CommandLine& commandLine, const char* argv0) {
-    const std::string programPath = host::programPath(argv0);
+    const std::string programPath = platform::programPath(argv0);
     const std::string configurationFile = configurationFileName(commandLine, programPath);
     if (commandLine.request == Request::Usage)
         return exitStatus(Status::fatal(kUsage));
     // Read once, before the first setting: every lookup answers from what the file held then,
     // and a long destination list costs no more than its lines.
-    KeyedSnapshot reader(configurationFile.c_str());
+    config::KeyedSnapshot reader(configurationFile.c_str());
     RunSettings settings;
     return exitStatus(runSteps(reader, programPath, settings));
 }
@@ -93,12 +94,12 @@ int runConfiguration(const CommandLine& commandLine, const char* argv0) {
 int runTalven(int argc, const char* const* argv) {
     const CommandLine commandLine = readCommandLine(argc, argv);
     if (commandLine.request == Request::Check) {
-        const std::string programPath = host::programPath(argc > 0 ? argv[0] : "");
+        const std::string programPath = platform::programPath(argc > 0 ? argv[0] : "");
         return checkConfiguration(configurationFileName(commandLine, programPath), programPath,
                                   commandLine.json ? CheckOutput::Json : CheckOutput::Text);
     }
     if (commandLine.request == Request::Version) {
-        host::consoleLine(bannerFirstLine());
+        platform::consoleLine(bannerFirstLine());
         return kExitDone;
     }
     writeBanner();
@@ -107,14 +108,15 @@ int runTalven(int argc, const char* const* argv) {
         writeHelp();
         return kExitDone;
     case Request::UnknownOption:
-        host::consoleLine("Unknown option " + commandLine.unknownOption + "; try talven --help");
+        platform::consoleLine("Unknown option " + commandLine.unknownOption +
+                              "; try talven --help");
         return kExitUsageError;
     case Request::JsonWithoutCheck:
-        host::consoleLine("Option --json goes with --check; try talven --help");
+        platform::consoleLine("Option --json goes with --check; try talven --help");
         return kExitUsageError;
     default:
         return runConfiguration(commandLine, argc > 0 ? argv[0] : "");
     }
 }
 
-} // namespace talven
+} // namespace driver

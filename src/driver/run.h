@@ -1,7 +1,7 @@
 // One run of the program, from the command line to the exit status.
 #pragma once
 
-namespace talven {
+namespace driver {
 
 // --version prints the banner's first line alone; anything else prints the banner first.
 // --help then prints its text; an unknown option its one line. A run goes on to the
@@ -11,4 +11,4 @@ namespace talven {
 // printed, or the usage line, 2 after an unknown option.
 int runTalven(int argc, const char* const* argv);
 
-} // namespace talven
+} // namespace driver

@@ -4,7 +4,7 @@
 #include "driver/dos_paths.h"
 #include "platform/drive.h"
 
-namespace talven {
+namespace driver {
 
 namespace {
 
@@ -49,10 +49,10 @@ Status driveCurrentDirectory(const std::string& value, std::string& directory) {
     bool known = drive != 0;
     bool obtained = false;
     if (known) {
-        const int previousDrive = host::currentDrive();
-        known = drive <= host::selectDrive(drive);
-        obtained = known && host::currentDirectory(directory);
-        host::selectDrive(previousDrive);
+        const int previousDrive = platform::currentDrive();
+        known = drive <= platform::selectDrive(drive);
+        obtained = known && platform::currentDirectory(directory);
+        platform::selectDrive(previousDrive);
     }
     if (!known)
         return configurationError("SCAN_DIR drive not available: " + value);
@@ -75,7 +75,7 @@ Status namedDirectory(const std::string& value, std::string& directory) {
         return Status::ok();
     }
     std::string current;
-    if (!host::currentDirectory(current))
+    if (!platform::currentDirectory(current))
         return Status::fatal(kNoCurrentDirectory);
     directory = joinRelative(current, value);
     return Status::ok();
@@ -93,4 +93,4 @@ Status resolveScanDirectory(const std::string& value, std::string& scanDirectory
     return Status::ok();
 }
 
-} // namespace talven
+} // namespace driver

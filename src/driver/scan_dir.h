@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace talven {
+namespace driver {
 
 // The scan directory that a SCAN_DIR value names, ending in a separator; an empty value (a
 // missing key) names the current directory. The forms:
@@ -14,4 +14,4 @@ namespace talven {
 //   `.`, `.\IN`, `IN`, `..\IN`  below the current directory, with one separator between.
 Status resolveScanDirectory(const std::string& value, std::string& scanDirectory);
 
-} // namespace talven
+} // namespace driver

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace talven {
+namespace driver {
 
 namespace {
 
@@ -32,7 +32,7 @@ bool isBlank(char c) {
 }
 
 std::string entryKey(const std::string& name, std::int64_t size) {
-    return host::upperAscii(name) + ' ' + std::to_string(size);
+    return platform::upperAscii(name) + ' ' + std::to_string(size);
 }
 
 // The entry of one line as "%s %ld" reads it: the first word is the name and the number after
@@ -70,10 +70,10 @@ std::string logLine(const std::string& name, std::int64_t size) {
 // a line appended would run on from it. Asked of the file itself when lines are appended,
 // whatever a reading of it found earlier.
 bool endsWithoutLineFeed(const std::string& path) {
-    host::PathFacts facts;
-    if (!host::pathFacts(path, facts) || !facts.exists || facts.directory || facts.size == 0)
+    platform::PathFacts facts;
+    if (!platform::pathFacts(path, facts) || !facts.exists || facts.directory || facts.size == 0)
         return false;
-    host::File file(path, host::FileMode::ReadBinary);
+    platform::File file(path, platform::FileMode::ReadBinary);
     return file.seek(facts.size - 1) && file.readByte() != '\n';
 }
 
@@ -90,31 +90,31 @@ Boolean SentLog::contains(const std::string& name, std::int64_t size) {
     return Boolean(entries_.count(entryKey(name, size)) != 0);
 }
 
-void SentLog::append(const std::vector<host::DirectoryEntry>& files) {
+void SentLog::append(const std::vector<platform::DirectoryEntry>& files) {
     if (files.empty())
         return;
-    host::File file(path_, host::FileMode::AppendText);
+    platform::File file(path_, platform::FileMode::AppendText);
     if (!file.isOpen()) {
         for (std::size_t i = 0; i < files.size(); ++i)
-            host::consoleLine(kCannotOpenToWrite);
+            platform::consoleLine(kCannotOpenToWrite);
         return;
     }
     std::string lines = endsWithoutLineFeed(path_) ? "\n" : "";
-    for (const host::DirectoryEntry& entry : files)
+    for (const platform::DirectoryEntry& entry : files)
         lines += logLine(entry.name, entry.size);
     const bool written = file.write(lines) && file.sync() && file.close();
     if (!written) {
-        host::consoleLine(kCannotWrite);
+        platform::consoleLine(kCannotWrite);
         state_ = IndexState::Unread; // what reached the file is read at the next lookup
         return;
     }
     recordAppended(files);
 }
 
-void SentLog::recordAppended(const std::vector<host::DirectoryEntry>& files) {
+void SentLog::recordAppended(const std::vector<platform::DirectoryEntry>& files) {
     if (state_ == IndexState::Unread)
         return; // the log could not be read; the next lookup tries the whole of it again
-    for (const host::DirectoryEntry& entry : files)
+    for (const platform::DirectoryEntry& entry : files)
         entries_.insert(entryKey(entry.name, entry.size));
     state_ = IndexState::Indexed;
 }
@@ -122,14 +122,14 @@ void SentLog::recordAppended(const std::vector<host::DirectoryEntry>& files) {
 bool SentLog::readIndex() {
     if (state_ != IndexState::Unread)
         return true;
-    host::PathFacts facts;
-    if (!host::pathFacts(path_, facts) || !facts.exists) {
+    platform::PathFacts facts;
+    if (!platform::pathFacts(path_, facts) || !facts.exists) {
         state_ = IndexState::NoLog;
         return true;
     }
-    host::File file(path_, host::FileMode::ReadText);
+    platform::File file(path_, platform::FileMode::ReadText);
     if (!file.isOpen()) {
-        host::consoleLine(kCannotRead);
+        platform::consoleLine(kCannotRead);
         return false;
     }
     entries_.clear();
@@ -141,7 +141,7 @@ bool SentLog::readIndex() {
     if (file.failed()) {
         // A log that cannot be read to its end counts as one that cannot be opened.
         entries_.clear();
-        host::consoleLine(kCannotRead);
+        platform::consoleLine(kCannotRead);
         return false;
     }
     state_ = IndexState::Indexed;
@@ -151,7 +151,7 @@ bool SentLog::readIndex() {
 // The log is read in text mode through a line buffer: every line or 127-character piece is
 // indexed, a last one without a line end too. A Ctrl-Z (the end mark a DOS editor leaves) ends
 // the line it stands in but not the reading, since every line a run appends lands after it.
-void SentLog::indexText(host::File& file) {
+void SentLog::indexText(platform::File& file) {
     std::vector<char> block(64 * 1024);
     std::string piece;
     for (;;) {
@@ -199,11 +199,11 @@ void SentLog::indexLine(const char* line, std::size_t length) {
 
 PendingLog::PendingLog(SentLog& log, const std::vector<Written>& directories) : log_(log) {
     for (const Written& written : directories)
-        messages_.emplace_back(std::make_unique<host::StorageFlush>(written.directory),
+        messages_.emplace_back(std::make_unique<platform::StorageFlush>(written.directory),
                                written.failure);
 }
 
-void PendingLog::add(const std::vector<host::DirectoryEntry>& files) {
+void PendingLog::add(const std::vector<platform::DirectoryEntry>& files) {
     files_.insert(files_.end(), files.begin(), files.end());
 }
 
@@ -221,4 +221,4 @@ Status PendingLog::commit() {
     return failure == nullptr ? Status::ok() : failure();
 }
 
-} // namespace talven
+} // namespace driver

@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-namespace host {
+namespace platform {
 class File;
 }
 
-namespace talven {
+namespace driver {
 
 class SentLog {
   public:
@@ -43,7 +43,7 @@ class SentLog {
     // cannot be opened, and "Unable to write log file" once when a write, the flush or the
     // close fails after the open; the caller is not told, and the next run offers the files
     // that did not reach the log again.
-    void append(const std::vector<host::DirectoryEntry>& files);
+    void append(const std::vector<platform::DirectoryEntry>& files);
 
   private:
     enum class IndexState {
@@ -54,8 +54,8 @@ class SentLog {
 
     // Makes the index hold the log; false, after printing why, when it cannot be read.
     bool readIndex();
-    void indexText(host::File& file);
-    void recordAppended(const std::vector<host::DirectoryEntry>& files);
+    void indexText(platform::File& file);
+    void recordAppended(const std::vector<platform::DirectoryEntry>& files);
     void indexBlock(const char* bytes, std::size_t count, std::string& piece);
     void indexLine(const char* line, std::size_t length);
 
@@ -88,7 +88,7 @@ class PendingLog {
     PendingLog(SentLog& log, const std::vector<Written>& directories);
 
     // The files of a batch whose messages have all been written.
-    void add(const std::vector<host::DirectoryEntry>& files);
+    void add(const std::vector<platform::DirectoryEntry>& files);
     bool isDue() const { return files_.size() >= kCommitEvery; }
 
     // Flushes the messages written so far to stable storage, then records the waiting files in
@@ -102,8 +102,8 @@ class PendingLog {
   private:
     SentLog& log_;
     // One for each directory's file system, with its failure.
-    std::vector<std::pair<std::unique_ptr<host::StorageFlush>, Status (*)()>> messages_;
-    std::vector<host::DirectoryEntry> files_;
+    std::vector<std::pair<std::unique_ptr<platform::StorageFlush>, Status (*)()>> messages_;
+    std::vector<platform::DirectoryEntry> files_;
 };
 
-} // namespace talven
+} // namespace driver

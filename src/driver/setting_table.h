@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace talven {
+namespace driver {
 
 struct SettingInfo {
     const char* key;
@@ -53,4 +53,4 @@ const SettingInfo* findSetting(const std::string& key);
 // finger (a letter or two wrong, missing, extra or swapped); null otherwise.
 const SettingInfo* nearestSetting(const std::string& key);
 
-} // namespace talven
+} // namespace driver

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace talven {
+namespace driver {
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr std::size_t kLongestMessageFileName = sizeof("32767.msg") - 1;
 
 // What every step of the reading works on.
 struct SettingsContext {
-    KeyedSnapshot& reader;
+    config::KeyedSnapshot& reader;
     const std::string& programPath;
     RunSettings& settings;
 };
@@ -37,14 +37,14 @@ Status readLogFile(SettingsContext& context) {
     const Lookup lookup = lookUp(context.reader, "LOG_FILE");
     std::string& logFile = context.settings.logFile;
     logFile =
-        lookup.hasValue() ? *lookup.text : host::replaceExtension(context.programPath, ".LOG");
+        lookup.hasValue() ? *lookup.text : platform::replaceExtension(context.programPath, ".LOG");
     if (lookup.cut || !fitsPathBuffer(logFile))
         return valueTooLong("LOG_FILE");
     return Status::ok();
 }
 
 Status readScanPattern(SettingsContext& context) {
-    KeyedSnapshot& reader = context.reader;
+    config::KeyedSnapshot& reader = context.reader;
     RunSettings& settings = context.settings;
     const Lookup directory = lookUp(reader, "SCAN_DIR");
     if (directory.cut)
@@ -77,7 +77,7 @@ Status readFromUserName(SettingsContext& context) {
 }
 
 Status readRescanRequest(SettingsContext& context) {
-    KeyedSnapshot& reader = context.reader;
+    config::KeyedSnapshot& reader = context.reader;
     RunSettings& settings = context.settings;
     settings.rescanRequested = lookUp(reader, "INIT_SCAN").isYes();
     if (!settings.rescanRequested)
@@ -100,7 +100,7 @@ Status readPriority(SettingsContext& context) {
         return configurationError();
     const std::optional<std::uint16_t> bits = priorityBits(*lookup.text);
     if (!bits)
-        host::consoleLine("Unrecognized netmail priority. Setting priority to NORMAL.");
+        platform::consoleLine("Unrecognized netmail priority. Setting priority to NORMAL.");
     priority = bits.value_or(0);
     if (!lookup.found)
         return configurationError();
@@ -114,20 +114,20 @@ constexpr std::size_t kPacketPasswordLimit = 8;
 
 // OUTBOUND_DIR is kept as the host path it names, which must be a directory: the outbound's
 // folders and files are made below it, and never a directory of that name.
-Status readOutboundDirectory(KeyedSnapshot& reader, RunSettings& settings) {
+Status readOutboundDirectory(config::KeyedSnapshot& reader, RunSettings& settings) {
     const Lookup lookup = lookUp(reader, "OUTBOUND_DIR");
     if (!lookup.hasValue())
         return Status::ok();
     std::string hostPath;
-    if (!host::resolvePath(*lookup.text, hostPath) || !host::isHostDirectory(hostPath))
+    if (!platform::resolvePath(*lookup.text, hostPath) || !platform::isHostDirectory(hostPath))
         return configurationError("OUTBOUND_DIR not found");
     while (hostPath.size() > 1 && hostPath.back() == '/')
         hostPath.pop_back();
     if (hostPath.front() != '/') {
         std::string workingDirectory;
-        if (!host::workingDirectory(workingDirectory))
+        if (!platform::workingDirectory(workingDirectory))
             return configurationError("OUTBOUND_DIR not found");
-        hostPath = host::joinHostPath(workingDirectory, hostPath == "." ? "" : hostPath);
+        hostPath = platform::joinHostPath(workingDirectory, hostPath == "." ? "" : hostPath);
         if (hostPath.size() > 1 && hostPath.back() == '/')
             hostPath.pop_back();
     }
@@ -139,7 +139,8 @@ Status readOutboundDirectory(KeyedSnapshot& reader, RunSettings& settings) {
 
 // A plain decimal zone number from 1 to 65535 (kept as its 16-bit word, as addresses keep
 // theirs); without it, the zone of FROM_ADDRESS.
-Status readOutboundZone(KeyedSnapshot& reader, const FidoAddress& origin, RunSettings& settings) {
+Status readOutboundZone(config::KeyedSnapshot& reader, const FidoAddress& origin,
+                        RunSettings& settings) {
     settings.outboundZone = origin.getZone();
     const Lookup lookup = lookUp(reader, "OUTBOUND_ZONE");
     if (!lookup.hasValue())
@@ -153,7 +154,7 @@ Status readOutboundZone(KeyedSnapshot& reader, const FidoAddress& origin, RunSet
     return Status::ok();
 }
 
-Status readPacketPassword(KeyedSnapshot& reader, RunSettings& settings) {
+Status readPacketPassword(config::KeyedSnapshot& reader, RunSettings& settings) {
     const Lookup lookup = lookUp(reader, "PACKET_PASSWORD");
     if (!lookup.hasValue())
         return Status::ok();
@@ -165,7 +166,7 @@ Status readPacketPassword(KeyedSnapshot& reader, RunSettings& settings) {
 
 // The outbound's settings are read only when OUTBOUND_DIR is set.
 Status readOutbound(SettingsContext& context) {
-    KeyedSnapshot& reader = context.reader;
+    config::KeyedSnapshot& reader = context.reader;
     RunSettings& settings = context.settings;
     const FidoAddress origin(settings.fromAddress.c_str());
     if (Status status = readOutboundDirectory(reader, settings); status.isFatal())
@@ -218,8 +219,8 @@ constexpr SettingStep kSettingSteps[] = {
 
 } // namespace
 
-Status readSettings(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings,
-                    AfterFatal afterFatal) {
+Status readSettings(config::KeyedSnapshot& reader, const std::string& programPath,
+                    RunSettings& settings, AfterFatal afterFatal) {
     SettingsContext context{reader, programPath, settings};
     Status first = Status::ok();
     for (const SettingStep step : kSettingSteps) {
@@ -237,7 +238,7 @@ namespace {
 
 bool beginsWithWord(const std::string& value, const std::string& word) {
     return value.size() >= word.size() &&
-           host::equalsIgnoringAsciiCase(value.substr(0, word.size()), word);
+           platform::equalsIgnoringAsciiCase(value.substr(0, word.size()), word);
 }
 
 } // namespace
@@ -259,7 +260,7 @@ constexpr std::size_t kUserNameLimit = 36;
 
 } // namespace
 
-Status readDestinations(KeyedSnapshot& reader, std::vector<Destination>& destinations) {
+Status readDestinations(config::KeyedSnapshot& reader, std::vector<Destination>& destinations) {
     constexpr int lastOccurrence = std::numeric_limits<std::int16_t>::max();
     for (int n = 1; n <= lastOccurrence; ++n) {
         const std::int16_t occurrence = static_cast<std::int16_t>(n);
@@ -281,12 +282,12 @@ constexpr const char* kDefaultLetterFile = "talven.msg";
 
 } // namespace
 
-Status readLetter(KeyedSnapshot& reader, std::string& fileName, std::string& letter) {
+Status readLetter(config::KeyedSnapshot& reader, std::string& fileName, std::string& letter) {
     const Lookup lookup = lookUp(reader, "LETTER_FILE");
     fileName = lookup.hasValue() ? *lookup.text : kDefaultLetterFile;
     if (lookup.cut || !fitsPathBuffer(fileName))
         return valueTooLong("LETTER_FILE");
-    host::File file(fileName, host::FileMode::ReadBinary);
+    platform::File file(fileName, platform::FileMode::ReadBinary);
     std::vector<char> bytes(kLetterCapacity);
     std::size_t length = 0;
     while (file.isOpen() && length < bytes.size()) {
@@ -304,4 +305,4 @@ Status readLetter(KeyedSnapshot& reader, std::string& fileName, std::string& let
     return Status::ok();
 }
 
-} // namespace talven
+} // namespace driver

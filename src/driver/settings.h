@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+namespace config {
 class KeyedSnapshot;
+} // namespace config
 
-namespace talven {
+namespace driver {
 
 // One TO_ADDRESS and the TO_USER_NAME of the same occurrence.
 struct Destination {
@@ -51,8 +53,8 @@ enum class AfterFatal {
 
 // Reads every setting in the run's order; `programPath` gives the LOG_FILE default. Returns
 // the first fatal status, or ok.
-Status readSettings(KeyedSnapshot& reader, const std::string& programPath, RunSettings& settings,
-                    AfterFatal afterFatal = AfterFatal::Stop);
+Status readSettings(config::KeyedSnapshot& reader, const std::string& programPath,
+                    RunSettings& settings, AfterFatal afterFatal = AfterFatal::Stop);
 
 // The attribute bits of the word the value begins with, in any case: HOLD gives Hold for
 // pickup, CRASH gives Crash, NORMAL gives none (so Holding counts as HOLD, HOL as nothing).
@@ -62,13 +64,13 @@ std::optional<std::uint16_t> priorityBits(const std::string& value);
 // Reads TO_ADDRESS occurrences 1, 2, 3, ... until one is missing or empty. A TO_USER_NAME
 // that is missing takes the reader's not-found text; one the reader returns no text for
 // (file unreadable, no memory) is left empty. Names longer than 36 characters are cut.
-Status readDestinations(KeyedSnapshot& reader, std::vector<Destination>& destinations);
+Status readDestinations(config::KeyedSnapshot& reader, std::vector<Destination>& destinations);
 
 constexpr std::size_t kLetterCapacity = 8192;
 
 // Reads the first 8192 bytes of the letter file (talven.msg by default, its name given in
 // `fileName`) as they are. The message text is a terminated string, so the letter ends at its
 // first NUL byte, if any.
-Status readLetter(KeyedSnapshot& reader, std::string& fileName, std::string& letter);
+Status readLetter(config::KeyedSnapshot& reader, std::string& fileName, std::string& letter);
 
-} // namespace talven
+} // namespace driver

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-namespace talven {
+namespace driver {
 
 class [[nodiscard]] Status {
   public:
@@ -26,4 +26,4 @@ class [[nodiscard]] Status {
     std::optional<std::string> fatalLine_;
 };
 
-} // namespace talven
+} // namespace driver

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace fido {
+
 namespace {
 
 // Longest accepted address text; the buffer holds one more character and the terminator.
@@ -97,3 +99,5 @@ void FidoAddress::setText(const char* text) {
         zone_ = 0;
     error = fido::kNoError;
 }
+
+} // namespace fido

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace fido {
+
 class FidoAddress {
   public:
     // 0/0.0.
@@ -55,3 +57,7 @@ class FidoAddress {
     std::int16_t node_ = 0;
     std::int16_t point_ = 0;
 };
+
+} // namespace fido
+
+using fido::FidoAddress;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+namespace fido {
+
 namespace {
 
 const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -15,7 +17,7 @@ const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 bool equalIgnoringCase(const char* a, const char* b) {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (host::upperAscii(*a) != host::upperAscii(*b))
+        if (platform::upperAscii(*a) != platform::upperAscii(*b))
             return false;
     }
     return *a == *b;
@@ -78,7 +80,7 @@ FidoDate::FidoDate(const char* text) {
 }
 
 void FidoDate::setNow() {
-    setTime(host::currentTime());
+    setTime(platform::currentTime());
 }
 
 void FidoDate::setTime(std::time_t time) {
@@ -145,3 +147,5 @@ void FidoDate::derive() {
     std::memcpy(text_, full, sizeof text_ - 1);
     text_[sizeof text_ - 1] = '\0';
 }
+
+} // namespace fido

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <ctime>
 
+namespace fido {
+
 class FidoDate {
   public:
     // The current time.
@@ -68,3 +70,7 @@ class FidoDate {
     std::int16_t second_ = 0;
     char text_[20] = {};
 };
+
+} // namespace fido
+
+using fido::FidoDate;

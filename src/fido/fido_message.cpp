@@ -4,9 +4,11 @@
 
 #include <new>
 
+namespace fido {
+
 FidoMessage::FidoMessage() = default;
 
-FidoMessage::FidoMessage(const char* fileName) : fileName_(host::copyText(fileName)) {
+FidoMessage::FidoMessage(const char* fileName) : fileName_(platform::copyText(fileName)) {
     if (fileName != nullptr && !fileName_)
         error = fido::kFileNameNotCopied;
 }
@@ -14,7 +16,7 @@ FidoMessage::FidoMessage(const char* fileName) : fileName_(host::copyText(fileNa
 FidoMessage::FidoMessage(const FidoMessage& other)
     : intlLine_(other.intlLine_), toptLine_(other.toptLine_), fmptLine_(other.fmptLine_),
       pidLine_(other.pidLine_), packetOffset_(other.packetOffset_),
-      fileName_(host::copyText(other.fileName_.get())) {
+      fileName_(platform::copyText(other.fileName_.get())) {
     *this = other;
     if (other.fileName_ && !fileName_)
         error = fido::kFileNameNotCopied;
@@ -62,13 +64,13 @@ void FidoMessage::setDestination(const FidoAddress& destination) {
 
 void FidoMessage::setText(const char* text) {
     // Copied before the old text goes, which may be the argument itself.
-    text_ = host::copyText(text);
+    text_ = platform::copyText(text);
     if (text != nullptr && !text_)
         error = fido::kNoMemoryForText;
 }
 
 void FidoMessage::setFileName(const char* fileName) {
-    fileName_ = host::copyText(fileName);
+    fileName_ = platform::copyText(fileName);
 }
 
 std::int16_t FidoMessage::getError() {
@@ -79,7 +81,7 @@ std::int16_t FidoMessage::getError() {
 
 // The platform layer builds path strings while it opens; without memory for them the open
 // fails like any other, and no exception leaves the toolkit.
-bool FidoMessage::openFile(host::File& file, host::FileMode mode) {
+bool FidoMessage::openFile(platform::File& file, platform::FileMode mode) {
     try {
         if (file.open(fileName_.get(), mode))
             return true;
@@ -108,3 +110,5 @@ void FidoMessage::clearHeader() {
     destNode_ = origNode_ = origNet_ = destNet_ = 0;
     destZone_ = origZone_ = destPoint_ = origPoint_ = 0;
 }
+
+} // namespace fido

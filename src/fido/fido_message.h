@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 
+namespace fido {
+
 class FidoMessage {
   public:
     // FidoNet attribute bits that this system sets.
@@ -152,7 +154,7 @@ class FidoMessage {
 
     bool takeFileName(const char* path);
     // Opens the message's file; kCannotOpen when it cannot be opened.
-    bool openFile(host::File& file, host::FileMode mode);
+    bool openFile(platform::File& file, platform::FileMode mode);
     void clearHeader();
     void encodeStoredHeader(unsigned char* header) const;
     void decodeStoredHeader(const unsigned char* header, std::size_t available);
@@ -182,3 +184,7 @@ class FidoMessage {
     std::int32_t packetOffset_ = -1;
     std::unique_ptr<char[]> fileName_;
 };
+
+} // namespace fido
+
+using fido::FidoMessage;

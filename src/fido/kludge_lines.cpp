@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace fido {
+
 namespace {
 
 // "\1PID " and "\r\n" around the value, and the terminator, in a 72-byte line.
@@ -36,3 +38,5 @@ void FidoMessage::makePid(const char* text) {
     else
         std::snprintf(pidLine_.data(), kKludgeWidth, "\1PID %.*s\r\n", kMaxPidLength, text);
 }
+
+} // namespace fido

@@ -24,7 +24,7 @@ bool grow(std::unique_ptr<char[]>& buffer, std::size_t& size, std::size_t used) 
 
 } // namespace
 
-bool readMessageText(host::File& file, std::unique_ptr<char[]>& text) {
+bool readMessageText(platform::File& file, std::unique_ptr<char[]>& text) {
     text.reset();
     std::size_t size = kInitialSize;
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);

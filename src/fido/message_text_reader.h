@@ -9,6 +9,6 @@ namespace fido {
 
 // Stores the text, NUL-terminated, in `text`. False, with no text, when memory runs out. The
 // buffer grows geometrically, so a long text costs linear time and at most twice its size.
-bool readMessageText(host::File& file, std::unique_ptr<char[]>& text);
+bool readMessageText(platform::File& file, std::unique_ptr<char[]>& text);
 
 } // namespace fido

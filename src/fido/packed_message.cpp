@@ -11,6 +11,8 @@
 #include <limits>
 #include <new>
 
+namespace fido {
+
 namespace {
 
 constexpr std::int64_t kFirstMessageOffset = 58;
@@ -18,7 +20,7 @@ constexpr std::uint16_t kMessageType = 2;
 constexpr std::size_t kWordCount = 7;
 
 // Reads up to `count` words; returns how many were read whole.
-std::size_t readWords(host::File& file, std::uint16_t* words, std::size_t count) {
+std::size_t readWords(platform::File& file, std::uint16_t* words, std::size_t count) {
     unsigned char bytes[2 * kWordCount];
     const std::size_t got = file.read(bytes, 2 * count) / 2;
     for (std::size_t i = 0; i < got; ++i)
@@ -30,7 +32,7 @@ std::size_t readWords(host::File& file, std::uint16_t* words, std::size_t count)
 // of an over-long string is skipped up to its NUL, so the next field starts in step. The end
 // of the file ends the string.
 template <std::size_t Width>
-void readPackedString(host::File& file, fido::FixedText<Width>& field) {
+void readPackedString(platform::File& file, fido::FixedText<Width>& field) {
     char kept[Width] = {};
     std::size_t length = 0;
     for (int byte = file.readByte(); byte > 0; byte = file.readByte()) {
@@ -52,8 +54,8 @@ std::int32_t packetOffsetOf(std::int64_t position) {
 void FidoMessage::readPacked(const char* path) {
     if (!takeFileName(path))
         return;
-    host::File file;
-    if (!openFile(file, host::FileMode::ReadBinary))
+    platform::File file;
+    if (!openFile(file, platform::FileMode::ReadBinary))
         return;
     const std::int64_t start = packetOffset_ > 0 ? packetOffset_ : kFirstMessageOffset;
     std::uint16_t type = 0;
@@ -115,8 +117,8 @@ std::string FidoMessage::packedBytes() const {
 void FidoMessage::appendPacked(const char* path) {
     if (!takeFileName(path))
         return;
-    host::File file;
-    if (!openFile(file, host::FileMode::AppendBinary))
+    platform::File file;
+    if (!openFile(file, platform::FileMode::AppendBinary))
         return;
     bool written = false;
     try {
@@ -131,3 +133,5 @@ void FidoMessage::appendPacked(const char* path) {
     if (!file.close())
         error = fido::kCannotWrite;
 }
+
+} // namespace fido

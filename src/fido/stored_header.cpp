@@ -5,11 +5,9 @@
 #include "fido/little_endian.h"
 #include "fido/stored_layout.h"
 
-using fido::loadWord;
-using fido::signedOf;
-using fido::storeWord;
-using fido::wordOf;
-namespace layout = fido::stored;
+namespace fido {
+
+namespace layout = stored;
 
 void FidoMessage::encodeStoredHeader(unsigned char* header) const {
     fromUserName_.copyField(header + layout::kFromUserName);
@@ -74,3 +72,5 @@ void FidoMessage::decodeStoredHeader(const unsigned char* header, std::size_t av
     if (has(layout::kNextReply, 2))
         nextReply_ = word(layout::kNextReply);
 }
+
+} // namespace fido

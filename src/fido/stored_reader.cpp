@@ -6,13 +6,15 @@
 #include "fido/stored_layout.h"
 #include "platform/file.h"
 
+namespace fido {
+
 void FidoMessage::readStored(const char* path) {
     clearHeader();
     text_.reset();
     if (!takeFileName(path))
         return;
-    host::File file;
-    if (!openFile(file, host::FileMode::ReadBinary))
+    platform::File file;
+    if (!openFile(file, platform::FileMode::ReadBinary))
         return;
     unsigned char header[fido::stored::kHeaderSize];
     const std::size_t available = file.read(header, sizeof header);
@@ -24,3 +26,5 @@ void FidoMessage::readStored(const char* path) {
     if (!fido::readMessageText(file, text_))
         error = fido::kNoMemoryForText;
 }
+
+} // namespace fido

@@ -9,18 +9,20 @@
 #include <cstring>
 #include <new>
 
+namespace fido {
+
 namespace {
 
-bool writeText(host::File& file, const char* text) {
+bool writeText(platform::File& file, const char* text) {
     return file.write(text, std::strlen(text));
 }
 
 // Without memory for the path strings the platform layer builds, the file cannot be created.
-std::int16_t createNew(host::File& file, const char* name) {
+std::int16_t createNew(platform::File& file, const char* name) {
     try {
-        if (file.open(name, host::FileMode::CreateNewBinary))
+        if (file.open(name, platform::FileMode::CreateNewBinary))
             return fido::kNoError;
-        return host::pathExists(name) ? fido::kAlreadyExists : fido::kCannotOpen;
+        return platform::pathExists(name) ? fido::kAlreadyExists : fido::kCannotOpen;
     } catch (const std::bad_alloc&) {
         return fido::kCannotOpen;
     }
@@ -33,7 +35,7 @@ void FidoMessage::writeStored(const char* path) {
         return;
     // Another message of that number is never overwritten, nor even opened: the new file gets
     // its name only where nothing stands, and says so at the close.
-    host::File file;
+    platform::File file;
     if (const std::int16_t code = createNew(file, fileName_.get()); code != fido::kNoError) {
         error = code;
         return;
@@ -65,3 +67,5 @@ void FidoMessage::writeStored(const char* path) {
     if (!file.close())
         error = file.nameWasTaken() ? fido::kAlreadyExists : fido::kCannotWrite;
 }
+
+} // namespace fido

@@ -3,7 +3,7 @@
 // lives in the toolkit because both programs stand on it.
 #pragma once
 
-namespace talven {
+namespace fido {
 
 constexpr const char* kProgramName = "TALVEN 1.10";
 
@@ -18,4 +18,4 @@ constexpr const char* afterFirstBlank(const char* text) {
 // The version alone, "1.10": what follows the name in kProgramName.
 constexpr const char* kVersion = detail::afterFirstBlank(kProgramName);
 
-} // namespace talven
+} // namespace fido

@@ -8,8 +8,8 @@ namespace msgview {
 namespace {
 
 bool fileFoundHere(const std::string& path) {
-    host::PathFacts facts;
-    return host::pathFacts(path, facts) && facts.exists && !facts.directory;
+    platform::PathFacts facts;
+    return platform::pathFacts(path, facts) && facts.exists && !facts.directory;
 }
 
 } // namespace

@@ -62,7 +62,7 @@ std::string usageText() {
 }
 
 std::string versionLine() {
-    return std::string("talven-msg ") + talven::kVersion + "\n";
+    return std::string("talven-msg ") + fido::kVersion + "\n";
 }
 
 } // namespace msgview

@@ -11,8 +11,8 @@ FileFacts factsOf(const std::string& path) {
     FileFacts facts;
     if (path.size() >= 2 && path[1] == ':')
         facts.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
-    host::PathFacts found;
-    facts.driveMapped = host::pathFacts(path, found);
+    platform::PathFacts found;
+    facts.driveMapped = platform::pathFacts(path, found);
     facts.exists = found.exists;
     facts.directory = found.directory;
     facts.size = found.size;
@@ -20,7 +20,7 @@ FileFacts factsOf(const std::string& path) {
 }
 
 long wordAt(const std::string& path, std::int64_t offset) {
-    host::File file(path, host::FileMode::ReadBinary);
+    platform::File file(path, platform::FileMode::ReadBinary);
     unsigned char bytes[2];
     if (!file.isOpen() || !file.seek(offset) || file.read(bytes, 2) != 2)
         return -1;

@@ -85,7 +85,7 @@ void Listing::zone(const ZoneFolder& folder) {
 // `node` is the NNNNnnnn of a point folder's node; empty for a zone's folder.
 void Listing::folder(const std::string& path, const std::string& node, int zone) {
     std::vector<std::string> names;
-    if (!host::listDirectory(path, names)) {
+    if (!platform::listDirectory(path, names)) {
         problems_ += path + ": cannot be listed\n";
         return;
     }
@@ -95,7 +95,7 @@ void Listing::folder(const std::string& path, const std::string& node, int zone)
             continue;
         const std::string stem = spelled.substr(0, 8);
         const std::string extension = spelled.substr(9);
-        const std::string full = host::joinHostPath(path, name);
+        const std::string full = platform::joinHostPath(path, name);
         if (node.empty() && extension == "pnt") {
             folder(full, stem, zone);
             continue;
@@ -122,8 +122,8 @@ void Listing::packet(const std::string& path, const std::string& address, char f
 // A line's prefix says what the mailer does with the file; `~` (sent) and `!` (a comment)
 // name nothing to look for.
 void Listing::flow(const std::string& path, const std::string& address, char flavour) {
-    host::File file;
-    if (!file.open(path, host::FileMode::ReadBinary)) {
+    platform::File file;
+    if (!file.open(path, platform::FileMode::ReadBinary)) {
         problems_ += path + ": cannot be opened\n";
         return;
     }
@@ -147,7 +147,7 @@ void Listing::flow(const std::string& path, const std::string& address, char fla
         const bool prefixed = std::string("^#~!").find(line[0]) != std::string::npos;
         const std::string named = prefixed ? line.substr(1) : line;
         const bool checked = line[0] != '~' && line[0] != '!';
-        const bool exists = checked && host::pathExists(named);
+        const bool exists = checked && platform::pathExists(named);
         if (json_) {
             out_ << "{\"flow_file\":" << jsonString(path) << ",\"address\":" << jsonString(address)
                  << ",\"line\":" << jsonString(line)
@@ -168,13 +168,13 @@ std::vector<ZoneFolder> zoneFolders(const std::string& outbound) {
     const std::string parent = slash == std::string::npos ? "" : trimmed.substr(0, slash);
     const std::string name = trimmed.substr(slash == std::string::npos ? 0 : slash + 1);
     std::vector<std::string> names;
-    host::listDirectory(slash == 0 ? "/" : parent, names);
+    platform::listDirectory(slash == 0 ? "/" : parent, names);
     for (const std::string& entry : names) {
         const std::string suffix = entry.size() == name.size() + 4 ? entry.substr(name.size()) : "";
         if (suffix.size() == 4 && suffix[0] == '.' && isHex(suffix.substr(1)) &&
-            host::equalsIgnoringAsciiCase(entry.substr(0, name.size()), name) &&
-            host::isHostDirectory(host::joinHostPath(parent, entry)))
-            folders.push_back({host::joinHostPath(parent, entry), hexValue(suffix.substr(1))});
+            platform::equalsIgnoringAsciiCase(entry.substr(0, name.size()), name) &&
+            platform::isHostDirectory(platform::joinHostPath(parent, entry)))
+            folders.push_back({platform::joinHostPath(parent, entry), hexValue(suffix.substr(1))});
     }
     return folders;
 }
@@ -184,7 +184,7 @@ std::vector<ZoneFolder> zoneFolders(const std::string& outbound) {
 std::string showOutbound(const std::string& directory, bool json, MessageWriter& writer,
                          std::ostream& out) {
     std::string hostPath;
-    if (!host::resolvePath(directory, hostPath) || !host::isHostDirectory(hostPath))
+    if (!platform::resolvePath(directory, hostPath) || !platform::isHostDirectory(hostPath))
         return directory + ": no such directory\n";
     Listing listing(json, writer, out);
     for (const ZoneFolder& folder : zoneFolders(hostPath))

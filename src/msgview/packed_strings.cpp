@@ -11,7 +11,7 @@ constexpr std::int64_t kFixedPartSize = 14;
 const char* const kStringNames[] = {"date", "recipient's name", "sender's name", "subject", "text"};
 
 // Reads up to and over the next NUL; false when the file ends first.
-bool skipString(host::File& file) {
+bool skipString(platform::File& file) {
     for (int byte = file.readByte(); byte != 0; byte = file.readByte()) {
         if (byte < 0)
             return false;
@@ -22,7 +22,7 @@ bool skipString(host::File& file) {
 } // namespace
 
 std::optional<std::string> unclosedPackedString(const std::string& path, std::int64_t offset) {
-    host::File file(path, host::FileMode::ReadBinary);
+    platform::File file(path, platform::FileMode::ReadBinary);
     if (!file.isOpen() || !file.seek(offset + kFixedPartSize))
         return std::nullopt;
     for (const char* name : kStringNames) {

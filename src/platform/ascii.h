@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace host {
+namespace platform {
 
 inline bool isAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -34,4 +34,4 @@ inline bool equalsIgnoringAsciiCase(const std::string& a, const std::string& b) 
     return true;
 }
 
-} // namespace host
+} // namespace platform

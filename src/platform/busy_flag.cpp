@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -74,4 +74,4 @@ BusyFlag::~BusyFlag() {
         os().unlink(path_.c_str());
 }
 
-} // namespace host
+} // namespace platform

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace host {
+namespace platform {
 
 class BusyFlag {
   public:
@@ -40,4 +40,4 @@ class BusyFlag {
 // with lstat alone; none when nothing stands there.
 std::optional<std::chrono::seconds> flagAge(const std::string& hostPath);
 
-} // namespace host
+} // namespace platform

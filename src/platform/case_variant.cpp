@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace host {
+namespace platform {
 
 std::size_t asciiLetterCount(const std::string& name) {
     return static_cast<std::size_t>(std::count_if(name.begin(), name.end(), isAsciiLetter));
@@ -25,4 +25,4 @@ std::string caseVariant(const std::string& name, std::size_t index) {
     return variant;
 }
 
-} // namespace host
+} // namespace platform

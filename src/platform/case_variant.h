@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-namespace host {
+namespace platform {
 
 // How many of the bytes of `name` are ASCII letters; `name` has 2 to that power spellings.
 std::size_t asciiLetterCount(const std::string& name);
@@ -15,4 +15,4 @@ std::size_t asciiLetterCount(const std::string& name);
 // ascending byte order: 0 has every letter in upper case, the last every letter in lower case.
 std::string caseVariant(const std::string& name, std::size_t index);
 
-} // namespace host
+} // namespace platform

@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -61,4 +61,4 @@ void consoleWriteRule(std::size_t width) {
     consoleWrite(rule);
 }
 
-} // namespace host
+} // namespace platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace platform {
 
 // Writes one piece of the current line.
 void consoleWrite(const std::string& piece);
@@ -39,4 +39,4 @@ class ConsoleCapture {
 // shown as U+2550 in UTF-8.
 void consoleWriteRule(std::size_t width);
 
-} // namespace host
+} // namespace platform

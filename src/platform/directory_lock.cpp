@@ -9,7 +9,7 @@
 #include <sys/file.h>
 #include <thread>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -60,4 +60,4 @@ DirectoryLock::~DirectoryLock() {
         os().close(fd_);
 }
 
-} // namespace host
+} // namespace platform

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-namespace host {
+namespace platform {
 
 class DirectoryLock {
   public:
@@ -28,4 +28,4 @@ class DirectoryLock {
     bool heldElsewhere_ = false;
 };
 
-} // namespace host
+} // namespace platform

@@ -8,7 +8,7 @@
 
 #include <map>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -113,4 +113,4 @@ bool DirectoryScan::next(DirectoryEntry& entry) {
     return true;
 }
 
-} // namespace host
+} // namespace platform

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace platform {
 
 struct DirectoryEntry {
     std::string name;  // as the host spells it: an 8.3 name, or a long name when asked for
@@ -52,4 +52,4 @@ class DirectoryScan {
     std::size_t nextIndex_ = 0;
 };
 
-} // namespace host
+} // namespace platform

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -125,4 +125,4 @@ bool matchesDosPattern(const std::string& pattern, const std::string& name) {
     return true;
 }
 
-} // namespace host
+} // namespace platform

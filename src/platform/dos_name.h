@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace host {
+namespace platform {
 
 // True when `name` has a DOS 8.3 form: 1 to 8 characters, optionally '.' and 1 to 3 more,
 // no blank, no second '.', only characters DOS allows, not starting with '.'.
@@ -27,4 +27,4 @@ bool isSendableName(const std::string& name);
 // without regard to ASCII case; `*.*` matches every name, with a '.' in it or not.
 bool matchesLongPattern(const std::string& pattern, const std::string& name);
 
-} // namespace host
+} // namespace platform

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -140,4 +140,4 @@ std::string replaceExtension(const std::string& path, const std::string& extensi
     return (hasExtension ? path.substr(0, dot) : path) + extension;
 }
 
-} // namespace host
+} // namespace platform

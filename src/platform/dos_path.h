@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace host {
+namespace platform {
 
 // Turns a DOS path (`C:\NETMAIL\18.MSG`, `D:IN`, `\OUT`, `..\X`) or a `/`-rooted host path
 // into the host path it names. Each existing component is found without regard to case: the
@@ -34,4 +34,4 @@ bool pathFacts(const std::string& dosPath, PathFacts& facts);
 // `/home/j.doe/bin/talven.CNF`.
 std::string replaceExtension(const std::string& path, const std::string& extension);
 
-} // namespace host
+} // namespace platform

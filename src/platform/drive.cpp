@@ -2,7 +2,7 @@
 
 #include "platform/drive_map.h"
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -55,4 +55,4 @@ bool currentDirectory(std::string& directory) {
     return true;
 }
 
-} // namespace host
+} // namespace platform

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace host {
+namespace platform {
 
 // Each drive has one current directory: the drive that holds the host's working directory has
 // that directory, every other drive its root. The working directory lies on the mapped drive
@@ -28,4 +28,4 @@ void followWorkingDirectory();
 // current drive is not mapped or the host's directory cannot be obtained.
 bool currentDirectory(std::string& directory);
 
-} // namespace host
+} // namespace platform

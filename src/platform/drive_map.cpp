@@ -3,7 +3,7 @@
 #include "platform/host_fs.h"
 #include "platform/os.h"
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -71,4 +71,4 @@ bool driveCurrentPlace(int drive, std::string& root, std::string& below) {
     return driveHostDir(drive, root);
 }
 
-} // namespace host
+} // namespace platform

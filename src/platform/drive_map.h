@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace host {
+namespace platform {
 
 constexpr int driveC = 3;
 constexpr int driveCount = 26;
@@ -31,4 +31,4 @@ bool locateWorkingDirectory(WorkingPlace& place);
 // under it, '/'-separated; `..` may climb `below` but not `root`.
 bool driveCurrentPlace(int drive, std::string& root, std::string& below);
 
-} // namespace host
+} // namespace platform

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -87,4 +87,4 @@ bool findEntry(const std::string& dir, const std::string& component, std::string
     return firstSpelledMatch(dir, component, found);
 }
 
-} // namespace host
+} // namespace platform

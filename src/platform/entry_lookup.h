@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace host {
+namespace platform {
 
 // The name under which `component` is found in host directory `dir`: itself when such an entry
 // exists (any entry, a dangling symbolic link too), else the first entry in byte order equal to
@@ -12,4 +12,4 @@ namespace host {
 // neither.
 bool findEntry(const std::string& dir, const std::string& component, std::string& found);
 
-} // namespace host
+} // namespace platform

@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <utility>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -308,4 +308,4 @@ bool createEmptyFile(const std::string& dosPath) {
     return file.isOpen() && file.close();
 }
 
-} // namespace host
+} // namespace platform

@@ -11,7 +11,7 @@
 
 #include "platform/new_file.h"
 
-namespace host {
+namespace platform {
 
 enum class FileMode {
     ReadText,     // read; CR bytes dropped, Ctrl-Z ends the file
@@ -95,4 +95,4 @@ class File {
 // Creates the file at the DOS path, or truncates it to 0 bytes, and closes it at once.
 bool createEmptyFile(const std::string& dosPath);
 
-} // namespace host
+} // namespace platform

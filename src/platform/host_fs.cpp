@@ -8,7 +8,7 @@
 #include <dirent.h>
 #include <memory>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -109,4 +109,4 @@ bool isHostDirectory(const std::string& path) {
     return os().stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-} // namespace host
+} // namespace platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace platform {
 
 // The entry names of host directory `dir` except `.` and `..`, in ascending byte order.
 // False when the directory cannot be read.
@@ -44,4 +44,4 @@ bool makeDirectory(const std::string& dir);
 // True when host path `path` names a directory (through symbolic links).
 bool isHostDirectory(const std::string& path);
 
-} // namespace host
+} // namespace platform

@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <vector>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -150,4 +150,4 @@ void removeLeftoverTemporaries(const std::string& dosDirectory) {
     }
 }
 
-} // namespace host
+} // namespace platform

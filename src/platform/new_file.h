@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace host {
+namespace platform {
 
 // Temporary names begin with it. A leading dot makes a name that is no DOS 8.3 name and no
 // mailer's outbound name, so no FidoNet program takes such a file for one of its own.
@@ -44,4 +44,4 @@ void dropNewFile(NewFileDraft& draft);
 // Only for a caller that knows no other writer is at work there.
 void removeLeftoverTemporaries(const std::string& dosDirectory);
 
-} // namespace host
+} // namespace platform

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -170,4 +170,4 @@ ScopedOs::~ScopedOs() {
     current = previous_;
 }
 
-} // namespace host
+} // namespace platform

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-namespace host {
+namespace platform {
 
 // The kinds of call, for a test that counts or fails them.
 enum class Call {
@@ -123,4 +123,4 @@ class ScopedOs {
     Os* previous_;
 };
 
-} // namespace host
+} // namespace platform

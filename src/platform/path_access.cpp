@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -73,4 +73,4 @@ const char* kindName(PathAccess::Kind kind) {
     return "not found";
 }
 
-} // namespace host
+} // namespace platform

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace host {
+namespace platform {
 
 struct PathAccess {
     enum class Kind { Missing, Directory, RegularFile, NullDevice, Other };
@@ -25,4 +25,4 @@ PathAccess pathAccess(const std::string& dosPath);
 // "directory", "regular file", "null device", "other file" or "not found".
 const char* kindName(PathAccess::Kind kind);
 
-} // namespace host
+} // namespace platform

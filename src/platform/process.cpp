@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-namespace host {
+namespace platform {
 
 std::optional<std::string> environmentVariable(const std::string& name) {
     const char* const value = os().getenv(name.c_str());
@@ -22,4 +22,4 @@ void ignoreWriteSignals() {
     os().ignoreSignal(SIGPIPE);
 }
 
-} // namespace host
+} // namespace platform

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace host {
+namespace platform {
 
 // The value of an environment variable; nothing when it is unset.
 std::optional<std::string> environmentVariable(const std::string& name);
@@ -18,4 +18,4 @@ std::time_t currentTime();
 // (EFBIG, EPIPE) instead of killing the process half-way.
 void ignoreWriteSignals();
 
-} // namespace host
+} // namespace platform

@@ -3,7 +3,7 @@
 #include "platform/host_fs.h"
 #include "platform/os.h"
 
-namespace host {
+namespace platform {
 
 std::string programPath(const char* argv0) {
     const std::string given = argv0 != nullptr ? argv0 : "";
@@ -17,4 +17,4 @@ std::string programPath(const char* argv0) {
     return os().readlink("/proc/self/exe", executable) ? executable : given;
 }
 
-} // namespace host
+} // namespace platform

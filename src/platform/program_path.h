@@ -3,10 +3,10 @@
 
 #include <string>
 
-namespace host {
+namespace platform {
 
 // argv[0] made absolute against the host's current directory when it contains a '/';
 // otherwise the running executable as the host reports it.
 std::string programPath(const char* argv0);
 
-} // namespace host
+} // namespace platform

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -178,4 +178,4 @@ bool resettleDirectoryOf(const std::string& dosPath) {
     return true;
 }
 
-} // namespace host
+} // namespace platform

@@ -14,7 +14,7 @@
 
 #include <string>
 
-namespace host {
+namespace platform {
 
 class SettledDirectories {
   public:
@@ -45,4 +45,4 @@ void noteNewEntry(const std::string& hostPath);
 // worth another try.
 bool resettleDirectoryOf(const std::string& dosPath);
 
-} // namespace host
+} // namespace platform

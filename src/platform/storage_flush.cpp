@@ -5,7 +5,7 @@
 
 #include <fcntl.h>
 
-namespace host {
+namespace platform {
 
 StorageFlush::StorageFlush(const std::string& dosDirectory) : dosDirectory_(dosDirectory) {
     open();
@@ -31,4 +31,4 @@ bool StorageFlush::flush() {
     return os().syncfs(fd_) == 0;
 }
 
-} // namespace host
+} // namespace platform

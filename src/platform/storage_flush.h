@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace host {
+namespace platform {
 
 class StorageFlush {
   public:
@@ -27,4 +27,4 @@ class StorageFlush {
     int fd_ = -1;
 };
 
-} // namespace host
+} // namespace platform

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 
-namespace host {
+namespace platform {
 
 namespace {
 
@@ -63,4 +63,4 @@ bool Replacement::publish() {
     return published_;
 }
 
-} // namespace host
+} // namespace platform

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace host {
+namespace platform {
 
 enum class WholeRead {
     Read,    // `bytes` holds the file
@@ -46,4 +46,4 @@ class Replacement {
     bool published_ = false;
 };
 
-} // namespace host
+} // namespace platform

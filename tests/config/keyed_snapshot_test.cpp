@@ -131,7 +131,7 @@ TEST(KeyedSnapshot, AnswersEveryLookupAsAPerLookupSymbvarDoes) {
         if (c.file)
             dir.write("TEST.CNF", *c.file);
         Symbvar perLookup(path.c_str(), Boolean(0));
-        KeyedSnapshot snapshot(path.c_str());
+        config::KeyedSnapshot snapshot(path.c_str());
         EXPECT_EQ(snapshot.error, perLookup.error);
         // No key given yet: nothing to repeat.
         EXPECT_EQ(ask(snapshot, nullptr, 1), ask(perLookup, nullptr, 1));
@@ -154,14 +154,14 @@ TEST(KeyedSnapshot, ReadsTheFileOnceWhenMade) {
     const TempDir dir;
     const std::string path = dir / "TEST.CNF";
     dir.write("TEST.CNF", "TO_ADDRESS=2:250/1\r\nTO_ADDRESS=2:250/2\r\n");
-    KeyedSnapshot snapshot(path.c_str());
+    config::KeyedSnapshot snapshot(path.c_str());
     dir.write("TEST.CNF", "TO_ADDRESS=9:9/9\r\n");
 
     EXPECT_EQ(ask(snapshot, "TO_ADDRESS", 2), value("2:250/2"));
     std::remove(path.c_str());
     EXPECT_EQ(ask(snapshot, "TO_ADDRESS", 1), value("2:250/1"));
 
-    KeyedSnapshot ofMissing(path.c_str());
+    config::KeyedSnapshot ofMissing(path.c_str());
     dir.write("TEST.CNF", "TO_ADDRESS=2:250/1\r\n");
     EXPECT_EQ(ask(ofMissing, "TO_ADDRESS", 1),
               (Answer{std::nullopt, Datafile::kCannotOpen, false}));

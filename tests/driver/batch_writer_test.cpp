@@ -16,7 +16,7 @@
 
 namespace {
 
-using talven::Destination;
+using driver::Destination;
 
 struct StoredMessage {
     std::string fromName;
@@ -94,24 +94,24 @@ TEST(BatchWriter, WritesOneNumberedMessagePerDestination) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         dir.makeDir("NETMAIL");
-        talven::RunSettings settings;
+        driver::RunSettings settings;
         settings.messageDirectory = dir / "NETMAIL/";
         settings.scanDirectory = "C:\\IN\\";
         settings.fromAddress = "2:250/10";
         settings.fromUserName = c.fromUserName;
         settings.priority = c.priority;
         settings.destinations = c.destinations;
-        FidoMessage message = talven::messageTemplate(settings);
-        talven::BatchWriter writer(message, settings, c.lastNumber);
-        talven::FileBatch batch(settings.scanDirectory, "Dear sysop", true);
+        FidoMessage message = driver::messageTemplate(settings);
+        driver::BatchWriter writer(message, settings, c.lastNumber);
+        driver::FileBatch batch(settings.scanDirectory, "Dear sysop", true);
         ASSERT_FALSE(batch.start().isFatal());
         ASSERT_FALSE(batch.add("A.ZIP", 5).isFatal());
         ASSERT_FALSE(batch.add("B.TXT", 7).isFatal());
 
-        const talven::Status status = writer.write(batch);
+        const driver::Status status = writer.write(batch);
         EXPECT_EQ(status.isFatal(), c.limitReached);
         if (c.limitReached) {
-            EXPECT_EQ(status.line(), talven::messageNumberLimitReached().line());
+            EXPECT_EQ(status.line(), driver::messageNumberLimitReached().line());
         }
         for (std::size_t i = 0; i < c.written.size(); ++i) {
             SCOPED_TRACE(c.written[i]);

@@ -9,7 +9,7 @@
 
 namespace {
 
-using talven::FileBatch;
+using driver::FileBatch;
 
 constexpr const char* kTooLong = "Fatal: Too long message. Aborting...";
 
@@ -128,18 +128,18 @@ TEST(FileBatch, TheTextLimitIs8192Bytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FileBatch batch("C:\\IN\\", std::string(c.letterLength, 'x'), c.withFileList);
-        const talven::Status started = batch.start();
+        const driver::Status started = batch.start();
         ASSERT_EQ(started.isFatal(), c.startFails);
         if (c.startFails) {
             EXPECT_EQ(started.line(), kTooLong);
             continue;
         }
-        const talven::Status added = batch.add("AAAAAAAA.ZIP", 10);
+        const driver::Status added = batch.add("AAAAAAAA.ZIP", 10);
         ASSERT_EQ(added.isFatal(), c.addFails);
         if (c.addFails) {
             EXPECT_EQ(added.line(), kTooLong);
         } else {
-            EXPECT_LE(batch.text().size(), talven::kTextLimit);
+            EXPECT_LE(batch.text().size(), driver::kTextLimit);
         }
     }
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-using host::Call;
+using platform::Call;
 
 const std::string kCannotRead = "Unable to open log file for matching against earlier files";
 const std::string kCannotWrite = "Unable to write log file";
@@ -44,15 +44,15 @@ std::string bigLog() {
 TEST(DriverHostFault, ALogThatFailsMidReadMatchesNothingAndIsReadAgain) {
     TempDir dir;
     dir.write("SENT.LOG", bigLog());
-    talven::SentLog log(dir / "SENT.LOG");
+    driver::SentLog log(dir / "SENT.LOG");
     {
         FaultyOs faulty;
         faulty.fail(Call::Read, 2, EIO);
-        const host::ConsoleCapture console;
+        const platform::ConsoleCapture console;
         EXPECT_FALSE(log.contains("F1.ZIP", 1));
         EXPECT_EQ(console.lines(), std::vector<std::string>{kCannotRead});
     }
-    const host::ConsoleCapture console;
+    const platform::ConsoleCapture console;
     EXPECT_TRUE(log.contains("F1.ZIP", 1));
     EXPECT_TRUE(log.contains("F7999.ZIP", 7999));
     EXPECT_TRUE(console.lines().empty());
@@ -76,12 +76,12 @@ TEST(DriverHostFault, AnAppendThatFailsPrintsItsLineAndRecordsOnlyWhatWasWritten
         SCOPED_TRACE(c.what);
         TempDir dir;
         dir.write("SENT.LOG", "    OLD.ZIP          5\r\n");
-        talven::SentLog log(dir / "SENT.LOG");
+        driver::SentLog log(dir / "SENT.LOG");
         ASSERT_TRUE(log.contains("OLD.ZIP", 5)); // the index is read before the append
         {
             FaultyOs faulty;
             faulty.fail(c.call, c.nth, c.error);
-            const host::ConsoleCapture console;
+            const platform::ConsoleCapture console;
             log.append({{"NEW.ZIP", 7}});
             EXPECT_EQ(console.lines(), std::vector<std::string>{kCannotWrite});
             EXPECT_EQ(faulty.injected(), 1);
@@ -93,22 +93,22 @@ TEST(DriverHostFault, AnAppendThatFailsPrintsItsLineAndRecordsOnlyWhatWasWritten
     }
 }
 
-talven::Status cannotFlush() {
-    return talven::Status::fatal("flush failed");
+driver::Status cannotFlush() {
+    return driver::Status::fatal("flush failed");
 }
 
 // A commit point whose messages cannot be made durable logs none of its files.
 TEST(DriverHostFault, AFailedSyncfsAtACommitPointLogsNothing) {
     TempDir dir;
     dir.makeDir("NETMAIL");
-    talven::SentLog log(dir / "SENT.LOG");
-    talven::PendingLog pending(log, {{dir / "NETMAIL/", cannotFlush}});
+    driver::SentLog log(dir / "SENT.LOG");
+    driver::PendingLog pending(log, {{dir / "NETMAIL/", cannotFlush}});
     pending.add({{"A.ZIP", 1}, {"B.ZIP", 2}});
     {
         FaultyOs faulty;
         faulty.fail(Call::Syncfs, 1, EIO);
-        const host::ConsoleCapture console;
-        const talven::Status status = pending.commit();
+        const platform::ConsoleCapture console;
+        const driver::Status status = pending.commit();
         ASSERT_TRUE(status.isFatal());
         EXPECT_EQ(status.line(), "flush failed");
         EXPECT_TRUE(console.lines().empty());
@@ -138,21 +138,21 @@ TEST(DriverHostFault, AFailedMessageWriteLeavesOnlyWholeMessages) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         dir.makeDir("NETMAIL");
-        talven::RunSettings settings;
+        driver::RunSettings settings;
         settings.messageDirectory = dir / "NETMAIL/";
         settings.scanDirectory = dir / "FILES/";
         settings.destinations = {{"2:250/1", "Sysop"}, {"2:250/2", "Sysop"}, {"2:250/3", "Sysop"}};
         FidoMessage message;
-        talven::BatchWriter writer(message, settings, 0);
-        talven::FileBatch batch(settings.scanDirectory, "", false);
+        driver::BatchWriter writer(message, settings, 0);
+        driver::FileBatch batch(settings.scanDirectory, "", false);
         ASSERT_FALSE(batch.start().isFatal());
         ASSERT_FALSE(batch.add("A.ZIP", 1).isFatal());
 
         FaultyOs faulty;
         faulty.fail(Call::Write, c.failingWrite, c.error);
-        const talven::Status status = writer.write(batch);
+        const driver::Status status = writer.write(batch);
         ASSERT_TRUE(status.isFatal());
-        EXPECT_EQ(status.line(), talven::messageWriteFailed().line());
+        EXPECT_EQ(status.line(), driver::messageWriteFailed().line());
         EXPECT_EQ(faulty.count(Call::Write), c.failingWrite);
         EXPECT_EQ(entriesOf(dir / "NETMAIL"), c.left);
     }

@@ -20,7 +20,7 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStartOfAName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(talven::leadingNumber(c.name), c.number);
+        EXPECT_EQ(driver::leadingNumber(c.name), c.number);
     }
 }
 
@@ -42,7 +42,7 @@ TEST(LeadingDecimal, ReadsSignAndDigitsAndSaturatesPast64Bits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(talven::leadingDecimal(c.text), c.number);
+        EXPECT_EQ(driver::leadingDecimal(c.text), c.number);
     }
 }
 
@@ -56,7 +56,7 @@ TEST(PriorityBits, TheFirstWordTheValueBeginsWithDecides) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(talven::priorityBits(c.value), c.bits);
+        EXPECT_EQ(driver::priorityBits(c.value), c.bits);
     }
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-using talven::SentLog;
+using driver::SentLog;
 
 const std::string kCannotRead = "Unable to open log file for matching against earlier files";
 const std::string kCannotWrite = "Unable to open log file for writing";
@@ -78,7 +78,7 @@ TEST(SentLog, WithLongNamesALineIsReadWhole) {
     dir.write("SENT.LOG", std::string(127, 'X') + "A.ZIP 1\r\n" + name + " 9\r\n");
     SentLog whole(dir / "SENT.LOG", true);
     SentLog pieces(dir / "SENT.LOG", false);
-    EXPECT_TRUE(whole.contains(host::upperAscii(name), 9));
+    EXPECT_TRUE(whole.contains(platform::upperAscii(name), 9));
     EXPECT_FALSE(whole.contains("A.ZIP", 1));
     EXPECT_FALSE(pieces.contains(name, 9));
     EXPECT_TRUE(pieces.contains("A.ZIP", 1));

@@ -11,9 +11,9 @@ namespace {
 
 std::vector<std::string> allVariants(const std::string& name) {
     std::vector<std::string> variants;
-    const std::size_t count = std::size_t{1} << host::asciiLetterCount(name);
+    const std::size_t count = std::size_t{1} << platform::asciiLetterCount(name);
     for (std::size_t index = 0; index < count; ++index)
-        variants.push_back(host::caseVariant(name, index));
+        variants.push_back(platform::caseVariant(name, index));
     return variants;
 }
 
@@ -32,8 +32,8 @@ TEST(CaseVariant, EverySpellingOnceAscending) {
             << name;
         EXPECT_TRUE(std::is_sorted(variants.begin(), variants.end())) << name;
         for (const std::string& variant : variants)
-            EXPECT_TRUE(host::equalsIgnoringAsciiCase(variant, name)) << variant;
-        EXPECT_EQ(variants.front(), host::upperAscii(name));
+            EXPECT_TRUE(platform::equalsIgnoringAsciiCase(variant, name)) << variant;
+        EXPECT_EQ(variants.front(), platform::upperAscii(name));
     }
 }
 

@@ -35,10 +35,10 @@ TEST(Console, LinesEndInLineFeedAndRuleIsCodePageBytesInAFile) {
     ASSERT_GE(fd, 0);
     {
         const StdoutTo redirect(fd);
-        host::consoleWriteRule(54);
-        host::consoleEndLine();
-        host::consoleWrite("Fatal: ");
-        host::consoleLine("cannot open C:\\NETMAIL\\18.MSG");
+        platform::consoleWriteRule(54);
+        platform::consoleEndLine();
+        platform::consoleWrite("Fatal: ");
+        platform::consoleLine("cannot open C:\\NETMAIL\\18.MSG");
         // Each line end flushes: the line is in the file before anything else happens.
         EXPECT_EQ(dir.read("out"),
                   std::string(54, '\xCD') + "\nFatal: cannot open C:\\NETMAIL\\18.MSG\n");
@@ -54,7 +54,7 @@ TEST(Console, RuleIsUtf8OnATerminal) {
     ASSERT_GE(terminal, 0);
     {
         const StdoutTo redirect(terminal);
-        host::consoleWriteRule(3);
+        platform::consoleWriteRule(3);
         std::fflush(stdout);
     }
     char shown[16] = {};

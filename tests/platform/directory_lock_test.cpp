@@ -30,7 +30,7 @@ TEST(DirectoryLock, KeepsOthersOutUntilItGoes) {
     drives.map('C', dir.path());
     dir.makeDir("NETMAIL");
     {
-        const host::DirectoryLock lock("C:\\netmail\\", std::chrono::milliseconds(0));
+        const platform::DirectoryLock lock("C:\\netmail\\", std::chrono::milliseconds(0));
         EXPECT_TRUE(lock.isHeld());
         EXPECT_EQ(tryLockFromElsewhere(dir / "NETMAIL"), EWOULDBLOCK);
     }
@@ -44,7 +44,7 @@ TEST(DirectoryLock, IsNotHeldWhereNoDirectoryOpens) {
     dir.write("FILE.MSG", "");
     for (const char* path : {"C:\\MISSING\\", "C:\\FILE.MSG", "Q:\\NETMAIL\\"}) {
         SCOPED_TRACE(path);
-        const host::DirectoryLock lock(path, std::chrono::milliseconds(0));
+        const platform::DirectoryLock lock(path, std::chrono::milliseconds(0));
         EXPECT_FALSE(lock.isHeld());
         EXPECT_FALSE(lock.wasHeldElsewhere());
     }
@@ -60,12 +60,12 @@ TEST(DirectoryLock, GivesUpWhenAnotherHoldsItPastTheWait) {
     ASSERT_GE(holder, 0);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
     {
-        const host::DirectoryLock lock("C:\\NETMAIL", std::chrono::milliseconds(50));
+        const platform::DirectoryLock lock("C:\\NETMAIL", std::chrono::milliseconds(50));
         EXPECT_FALSE(lock.isHeld());
         EXPECT_TRUE(lock.wasHeldElsewhere());
     }
     close(holder);
-    const host::DirectoryLock lock("C:\\NETMAIL", std::chrono::milliseconds(50));
+    const platform::DirectoryLock lock("C:\\NETMAIL", std::chrono::milliseconds(50));
     EXPECT_TRUE(lock.isHeld());
 }
 

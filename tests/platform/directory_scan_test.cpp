@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 using Listing = std::vector<std::pair<std::string, std::int64_t>>;
 
 Listing scan(const std::string& pattern) {
-    host::DirectoryScan walk(pattern);
+    platform::DirectoryScan walk(pattern);
     Listing listing;
-    host::DirectoryEntry entry;
+    platform::DirectoryEntry entry;
     while (walk.next(entry))
         listing.emplace_back(entry.name, entry.size);
     return listing;
@@ -70,9 +70,9 @@ TEST(DirectoryScan, SnapshotIsNotDisturbedByChangesDuringTheWalk) {
         dir.write(name, "x");
     drives.map('C', dir.path());
 
-    host::DirectoryScan walk("C:\\*.MSG");
+    platform::DirectoryScan walk("C:\\*.MSG");
     std::vector<std::string> seen;
-    host::DirectoryEntry entry;
+    platform::DirectoryEntry entry;
     while (walk.next(entry)) {
         seen.push_back(entry.name);
         dir.write("a" + std::to_string(seen.size()) + ".msg", "x");

@@ -22,7 +22,7 @@ TEST(DosName, EightThreeRule) {
         {"Q?.TXT", false},     {"*.TXT", false},
     };
     for (const NameCase& c : cases)
-        EXPECT_EQ(host::isDosName(c.name), c.valid) << c.name;
+        EXPECT_EQ(platform::isDosName(c.name), c.valid) << c.name;
 }
 
 struct MatchCase {
@@ -67,7 +67,7 @@ TEST(DosName, WildcardMatch) {
         {"*.*", "toolongname.txt", false},
     };
     for (const MatchCase& c : cases)
-        EXPECT_EQ(host::matchesDosPattern(c.pattern, c.name), c.matches)
+        EXPECT_EQ(platform::matchesDosPattern(c.pattern, c.name), c.matches)
             << c.pattern << " vs " << c.name;
 }
 

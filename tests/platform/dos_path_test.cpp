@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 std::string resolved(const std::string& dosPath) {
     std::string hostPath;
-    EXPECT_TRUE(host::resolvePath(dosPath, hostPath)) << dosPath;
+    EXPECT_TRUE(platform::resolvePath(dosPath, hostPath)) << dosPath;
     return hostPath;
 }
 
@@ -29,12 +29,12 @@ TEST(DosPath, DriveRootAndCaseFolding) {
 
     EXPECT_EQ(resolved("C:\\NETMAIL\\18.MSG"), fido / "netmail/18.msg");
     EXPECT_EQ(resolved("c:/Netmail\\18.Msg"), fido / "netmail/18.msg");
-    EXPECT_TRUE(host::pathExists("C:\\NETMAIL\\18.MSG"));
-    EXPECT_TRUE(host::pathExists("C:\\NETMAIL"));
+    EXPECT_TRUE(platform::pathExists("C:\\NETMAIL\\18.MSG"));
+    EXPECT_TRUE(platform::pathExists("C:\\NETMAIL"));
     // A name that is not there keeps its spelling, which is how a new file gets its name.
     EXPECT_EQ(resolved("C:\\NETMAIL\\19.MSG"), fido / "netmail/19.MSG");
     EXPECT_EQ(resolved("C:\\NEW\\SUB\\X"), fido / "NEW/SUB/X");
-    EXPECT_FALSE(host::pathExists("C:\\NETMAIL\\19.MSG"));
+    EXPECT_FALSE(platform::pathExists("C:\\NETMAIL\\19.MSG"));
     EXPECT_EQ(resolved("C:\\"), fido.path());
 }
 
@@ -55,9 +55,9 @@ TEST(DosPath, ExactNameWinsElseFirstInByteOrder) {
 TEST(DosPath, UnmappedDriveIsNotThere) {
     CleanDriveMapping drives;
     std::string hostPath;
-    EXPECT_FALSE(host::resolvePath("Q:\\X", hostPath));
-    EXPECT_FALSE(host::resolvePath("q:X", hostPath));
-    EXPECT_FALSE(host::pathExists("Q:\\"));
+    EXPECT_FALSE(platform::resolvePath("Q:\\X", hostPath));
+    EXPECT_FALSE(platform::resolvePath("q:X", hostPath));
+    EXPECT_FALSE(platform::pathExists("Q:\\"));
     // C: alone needs no variable: it is the host's root.
     EXPECT_EQ(resolved("C:\\tmp"), "/tmp");
 }
@@ -67,17 +67,17 @@ TEST(DosPath, FactsOfFilesDirectoriesAndNothing) {
     TempDir drive;
     drive.write("in/packet.pkt", std::string(300, 'x'));
     ScopedEnv mapping("TALVEN_DRIVE_D", drive.path());
-    host::PathFacts facts;
+    platform::PathFacts facts;
 
-    ASSERT_TRUE(host::pathFacts("D:\\IN\\PACKET.PKT", facts));
+    ASSERT_TRUE(platform::pathFacts("D:\\IN\\PACKET.PKT", facts));
     EXPECT_TRUE(facts.exists);
     EXPECT_FALSE(facts.directory);
     EXPECT_EQ(facts.size, 300);
-    ASSERT_TRUE(host::pathFacts("D:\\IN", facts));
+    ASSERT_TRUE(platform::pathFacts("D:\\IN", facts));
     EXPECT_TRUE(facts.exists && facts.directory);
-    ASSERT_TRUE(host::pathFacts("D:\\IN\\NONE.PKT", facts));
+    ASSERT_TRUE(platform::pathFacts("D:\\IN\\NONE.PKT", facts));
     EXPECT_FALSE(facts.exists);
-    EXPECT_FALSE(host::pathFacts("Q:\\IN", facts));
+    EXPECT_FALSE(platform::pathFacts("Q:\\IN", facts));
 }
 
 TEST(DosPath, DotsStayOnTheDrive) {
@@ -102,7 +102,7 @@ TEST(DosPath, HostPathsAndRelativePaths) {
 
     const ScopedCwd cwd(dir / "work");
     EXPECT_EQ(resolved("..\\out\\file.TXT"), "../Out/File.txt");
-    EXPECT_TRUE(host::pathExists("..\\OUT\\FILE.TXT"));
+    EXPECT_TRUE(platform::pathExists("..\\OUT\\FILE.TXT"));
     EXPECT_EQ(resolved("NEW.TXT"), "NEW.TXT");
     EXPECT_EQ(resolved("."), ".");
 }
@@ -142,7 +142,7 @@ TEST(DosPath, ReplaceExtension) {
         {"talven.", ".CNF", "talven.CNF"},
     };
     for (const ExtensionCase& c : cases)
-        EXPECT_EQ(host::replaceExtension(c.path, c.extension), c.result) << c.path;
+        EXPECT_EQ(platform::replaceExtension(c.path, c.extension), c.result) << c.path;
 }
 
 } // namespace

@@ -18,7 +18,7 @@ class CleanDriveMapping {
             saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
             unsetenv(name.c_str());
         }
-        host::followWorkingDirectory();
+        platform::followWorkingDirectory();
     }
     ~CleanDriveMapping() {
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
@@ -29,7 +29,7 @@ class CleanDriveMapping {
             else
                 unsetenv(name.c_str());
         }
-        host::followWorkingDirectory();
+        platform::followWorkingDirectory();
     }
     CleanDriveMapping(const CleanDriveMapping&) = delete;
     CleanDriveMapping& operator=(const CleanDriveMapping&) = delete;

@@ -17,7 +17,7 @@ constexpr int driveQ = 17;
 
 std::string currentDirectoryText() {
     std::string directory;
-    EXPECT_TRUE(host::currentDirectory(directory));
+    EXPECT_TRUE(platform::currentDirectory(directory));
     return directory;
 }
 
@@ -28,7 +28,7 @@ TEST(Drive, HostRootIsDriveC) {
     const std::string work = fs::canonical(dir / "Work").string();
     const ScopedCwd cwd(work);
 
-    EXPECT_EQ(host::currentDrive(), driveC);
+    EXPECT_EQ(platform::currentDrive(), driveC);
     std::string expected = "C:" + work;
     for (char& c : expected)
         c = c == '/' ? '\\' : c;
@@ -49,7 +49,7 @@ TEST(Drive, LongestMappedPrefixHoldsTheWorkingDirectory) {
     drives.map('E', dir / "fido/In");
     const ScopedCwd cwd(dir / "fido/Inbound/Sub");
 
-    EXPECT_EQ(host::currentDrive(), driveD);
+    EXPECT_EQ(platform::currentDrive(), driveD);
     EXPECT_EQ(currentDirectoryText(), "D:\\Inbound\\Sub");
 }
 
@@ -61,7 +61,7 @@ TEST(Drive, MappingThroughASymbolicLink) {
     drives.map('D', dir / "link/");
     const ScopedCwd cwd(dir / "real");
 
-    EXPECT_EQ(host::currentDrive(), driveD);
+    EXPECT_EQ(platform::currentDrive(), driveD);
     EXPECT_EQ(currentDirectoryText(), "D:\\");
 }
 
@@ -73,7 +73,7 @@ TEST(Drive, OutsideEveryMappedDrive) {
     drives.map('C', dir / "c");
     const ScopedCwd cwd(dir / "elsewhere");
 
-    EXPECT_EQ(host::currentDrive(), driveC);
+    EXPECT_EQ(platform::currentDrive(), driveC);
     EXPECT_EQ(currentDirectoryText(), fs::canonical(dir / "elsewhere").string());
 }
 
@@ -86,21 +86,21 @@ TEST(Drive, SelectDrive) {
     drives.map('E', dir / "e");
     const ScopedCwd cwd(dir / "d/work");
 
-    EXPECT_EQ(host::selectDrive(driveE), 26);
-    EXPECT_EQ(host::currentDrive(), driveE);
+    EXPECT_EQ(platform::selectDrive(driveE), 26);
+    EXPECT_EQ(platform::currentDrive(), driveE);
     EXPECT_EQ(currentDirectoryText(), "E:\\");
 
     // The drive that holds the working directory keeps it as its current directory.
-    host::selectDrive(driveD);
+    platform::selectDrive(driveD);
     EXPECT_EQ(currentDirectoryText(), "D:\\work");
 
-    EXPECT_EQ(host::selectDrive(driveQ), 26);
-    EXPECT_EQ(host::currentDrive(), driveQ);
+    EXPECT_EQ(platform::selectDrive(driveQ), 26);
+    EXPECT_EQ(platform::currentDrive(), driveQ);
     std::string directory;
-    EXPECT_FALSE(host::currentDirectory(directory));
+    EXPECT_FALSE(platform::currentDirectory(directory));
 
-    EXPECT_EQ(host::selectDrive(0), 26);
-    EXPECT_EQ(host::currentDrive(), driveQ);
+    EXPECT_EQ(platform::selectDrive(0), 26);
+    EXPECT_EQ(platform::currentDrive(), driveQ);
 }
 
 } // namespace

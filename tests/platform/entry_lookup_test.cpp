@@ -19,7 +19,7 @@ const char* const kNoEntry = "(none)";
 
 std::string lookedUp(const std::string& dir, const std::string& component) {
     std::string found;
-    return host::findEntry(dir, component, found) ? found : kNoEntry;
+    return platform::findEntry(dir, component, found) ? found : kNoEntry;
 }
 
 // The rule answered from a whole read of the directory: the entry spelled exactly so, else
@@ -32,7 +32,7 @@ std::string listedAnswer(const std::string& dir, const std::string& component) {
     if (std::find(names.begin(), names.end(), component) != names.end())
         return component;
     for (const std::string& name : names) {
-        if (host::equalsIgnoringAsciiCase(name, component))
+        if (platform::equalsIgnoringAsciiCase(name, component))
             return name;
     }
     return kNoEntry;
@@ -76,9 +76,9 @@ TEST_F(EntryLookup, ExactNameElseFirstInByteOrderElseNone) {
 // reading the directory, gives what a whole read of the directory gives.
 TEST_F(EntryLookup, EverySpellingAgreesWithTheDirectoryRead) {
     for (const LookupCase& c : kCases) {
-        const std::size_t spellings = std::size_t{1} << host::asciiLetterCount(c.component);
+        const std::size_t spellings = std::size_t{1} << platform::asciiLetterCount(c.component);
         for (std::size_t index = 0; index < spellings; ++index) {
-            const std::string component = host::caseVariant(c.component, index);
+            const std::string component = platform::caseVariant(c.component, index);
             EXPECT_EQ(lookedUp(dir_.path(), component), listedAnswer(dir_.path(), component))
                 << component;
         }

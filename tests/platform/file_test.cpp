@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string readAll(host::File& file) {
+std::string readAll(platform::File& file) {
     std::string text;
     char buffer[4];
     while (const std::size_t got = file.read(buffer, sizeof buffer))
@@ -34,14 +34,14 @@ TEST_F(FileTest, TextReadDropsCarriageReturnsAndStopsAtControlZ) {
     dir.write("log.txt", "one\r\ntwo\r\r\nthree\x1A"
                          "after\r\n");
 
-    host::File text("C:\\LOG.TXT", host::FileMode::ReadText);
+    platform::File text("C:\\LOG.TXT", platform::FileMode::ReadText);
     ASSERT_TRUE(text.isOpen());
     EXPECT_EQ(readAll(text), "one\ntwo\nthree");
     EXPECT_EQ(text.readByte(), -1);
     EXPECT_FALSE(text.failed());
     EXPECT_TRUE(text.endedAtControlZ());
 
-    host::File bytes("C:\\LOG.TXT", host::FileMode::ReadBinary);
+    platform::File bytes("C:\\LOG.TXT", platform::FileMode::ReadBinary);
     EXPECT_EQ(readAll(bytes), "one\r\ntwo\r\r\nthree\x1A"
                               "after\r\n");
     EXPECT_FALSE(bytes.endedAtControlZ());
@@ -49,12 +49,12 @@ TEST_F(FileTest, TextReadDropsCarriageReturnsAndStopsAtControlZ) {
 
 TEST_F(FileTest, TextAppendWritesCarriageReturnLineFeed) {
     {
-        host::File log("C:\\SENT.LOG", host::FileMode::AppendText);
+        platform::File log("C:\\SENT.LOG", platform::FileMode::AppendText);
         EXPECT_TRUE(log.write("A.ZIP 10\nB.ZIP"));
         EXPECT_TRUE(log.write("\n\n"));
         EXPECT_TRUE(log.close());
     }
-    host::File again("C:\\sent.log", host::FileMode::AppendText);
+    platform::File again("C:\\sent.log", platform::FileMode::AppendText);
     EXPECT_TRUE(again.write("C.ZIP 3\n"));
     EXPECT_TRUE(again.close());
     EXPECT_EQ(dir.read("SENT.LOG"), "A.ZIP 10\r\nB.ZIP\r\n\r\nC.ZIP 3\r\n");
@@ -62,13 +62,13 @@ TEST_F(FileTest, TextAppendWritesCarriageReturnLineFeed) {
 
 TEST_F(FileTest, BinarySeekAndPosition) {
     dir.write("data.bin", "0123456789");
-    host::File file("C:\\DATA.BIN", host::FileMode::ReadBinary);
+    platform::File file("C:\\DATA.BIN", platform::FileMode::ReadBinary);
     EXPECT_TRUE(file.seek(7));
     EXPECT_EQ(file.position(), 7);
     EXPECT_EQ(file.readByte(), '7');
     EXPECT_EQ(file.position(), 8);
 
-    host::File text("C:\\DATA.BIN", host::FileMode::ReadText);
+    platform::File text("C:\\DATA.BIN", platform::FileMode::ReadText);
     EXPECT_FALSE(text.seek(1));
 }
 
@@ -78,16 +78,16 @@ TEST_F(FileTest, CreateNewNeverTouchesAnExistingFile) {
     // The lookup finds 18.msg for 18.MSG, so exclusive creation sees it.
     for (const char* path : {"C:\\18.MSG", "C:\\18.msg"}) {
         SCOPED_TRACE(path);
-        host::File file(path, host::FileMode::CreateNewBinary);
+        platform::File file(path, platform::FileMode::CreateNewBinary);
         EXPECT_TRUE(file.write("other"));
         EXPECT_FALSE(file.close());
         EXPECT_TRUE(file.nameWasTaken());
     }
     EXPECT_EQ(dir.read("18.msg"), "stored message");
 
-    host::File file;
+    platform::File file;
 
-    ASSERT_TRUE(file.open("C:\\19.MSG", host::FileMode::CreateNewBinary));
+    ASSERT_TRUE(file.open("C:\\19.MSG", platform::FileMode::CreateNewBinary));
     EXPECT_TRUE(file.write("new"));
     EXPECT_TRUE(file.close());
     EXPECT_EQ(dir.read("19.MSG"), "new");
@@ -95,8 +95,8 @@ TEST_F(FileTest, CreateNewNeverTouchesAnExistingFile) {
 
 TEST_F(FileTest, NewFilesGetMode0666LessTheUmask) {
     const mode_t old = umask(027);
-    EXPECT_TRUE(host::createEmptyFile("C:\\EMPTY.FLG"));
-    host::File created("C:\\NEW.MSG", host::FileMode::CreateNewBinary);
+    EXPECT_TRUE(platform::createEmptyFile("C:\\EMPTY.FLG"));
+    platform::File created("C:\\NEW.MSG", platform::FileMode::CreateNewBinary);
     created.close();
     umask(old);
 
@@ -109,13 +109,13 @@ TEST_F(FileTest, NewFilesGetMode0666LessTheUmask) {
 
 TEST_F(FileTest, CreateEmptyFileTruncates) {
     dir.write("dbridge.rsn", "old");
-    EXPECT_TRUE(host::createEmptyFile("C:\\DBRIDGE.RSN"));
+    EXPECT_TRUE(platform::createEmptyFile("C:\\DBRIDGE.RSN"));
     EXPECT_EQ(dir.read("dbridge.rsn"), "");
 }
 
 // A file-size limit refuses the bytes only when the buffer is flushed.
 TEST_F(FileTest, CloseReportsAFailedFinalFlush) {
-    host::File full("C:\\FULL.MSG", host::FileMode::CreateBinary);
+    platform::File full("C:\\FULL.MSG", platform::FileMode::CreateBinary);
     ASSERT_TRUE(full.isOpen());
     EXPECT_TRUE(full.write("message"));
     bool closed = true;
@@ -132,21 +132,21 @@ TEST_F(FileTest, CloseReportsAFailedFinalFlush) {
 TEST_F(FileTest, OnlyRegularFilesAndTheNullDeviceOpen) {
     dir.makeDir("netmail");
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0666), 0);
-    host::File file;
+    platform::File file;
     for (const char* path : {"C:\\NETMAIL", "C:\\FIFO", "/dev/zero"}) {
         SCOPED_TRACE(path);
-        EXPECT_FALSE(file.open(path, host::FileMode::ReadText));
-        EXPECT_FALSE(file.open(path, host::FileMode::ReadBinary));
+        EXPECT_FALSE(file.open(path, platform::FileMode::ReadText));
+        EXPECT_FALSE(file.open(path, platform::FileMode::ReadBinary));
     }
     for (const char* path : {"C:\\NETMAIL", "C:\\FIFO", "/dev/zero", "/dev/full"}) {
         SCOPED_TRACE(path);
-        EXPECT_FALSE(file.open(path, host::FileMode::AppendText));
-        EXPECT_FALSE(file.open(path, host::FileMode::CreateBinary));
+        EXPECT_FALSE(file.open(path, platform::FileMode::AppendText));
+        EXPECT_FALSE(file.open(path, platform::FileMode::CreateBinary));
     }
-    ASSERT_TRUE(file.open("/dev/null", host::FileMode::ReadBinary));
+    ASSERT_TRUE(file.open("/dev/null", platform::FileMode::ReadBinary));
     EXPECT_EQ(file.readByte(), -1);
     EXPECT_FALSE(file.failed());
-    ASSERT_TRUE(file.open("/dev/null", host::FileMode::AppendText));
+    ASSERT_TRUE(file.open("/dev/null", platform::FileMode::AppendText));
     EXPECT_TRUE(file.write("gone\n"));
     EXPECT_TRUE(file.sync());
     EXPECT_TRUE(file.close());
@@ -154,7 +154,7 @@ TEST_F(FileTest, OnlyRegularFilesAndTheNullDeviceOpen) {
 
 TEST_F(FileTest, TextReadResumesAfterControlZ) {
     dir.write("log.txt", "one\x1Atwo\r\n");
-    host::File text("C:\\LOG.TXT", host::FileMode::ReadText);
+    platform::File text("C:\\LOG.TXT", platform::FileMode::ReadText);
     EXPECT_EQ(readAll(text), "one");
     text.resumeAfterControlZ();
     EXPECT_FALSE(text.endedAtControlZ());
@@ -164,14 +164,14 @@ TEST_F(FileTest, TextReadResumesAfterControlZ) {
 // The new file is invisible under its name until the close, and a file that takes the name
 // meanwhile is neither replaced nor changed.
 TEST_F(FileTest, CreateNewAppearsWholeAtTheCloseOrNotAtAll) {
-    host::File file("C:\\20.MSG", host::FileMode::CreateNewBinary);
+    platform::File file("C:\\20.MSG", platform::FileMode::CreateNewBinary);
     ASSERT_TRUE(file.isOpen());
     EXPECT_TRUE(file.write("whole message"));
     EXPECT_FALSE(dir.exists("20.MSG"));
     EXPECT_TRUE(file.close());
     EXPECT_EQ(dir.read("20.MSG"), "whole message");
 
-    ASSERT_TRUE(file.open("C:\\21.MSG", host::FileMode::CreateNewBinary));
+    ASSERT_TRUE(file.open("C:\\21.MSG", platform::FileMode::CreateNewBinary));
     EXPECT_TRUE(file.write("late"));
     dir.write("21.MSG", "first");
     EXPECT_FALSE(file.close());
@@ -179,7 +179,7 @@ TEST_F(FileTest, CreateNewAppearsWholeAtTheCloseOrNotAtAll) {
     EXPECT_EQ(dir.read("21.MSG"), "first");
 
     {
-        host::File dropped("C:\\22.MSG", host::FileMode::CreateNewBinary);
+        platform::File dropped("C:\\22.MSG", platform::FileMode::CreateNewBinary);
         EXPECT_TRUE(dropped.write("never closed"));
     }
     EXPECT_FALSE(dir.exists("22.MSG"));
@@ -195,17 +195,17 @@ TEST_F(FileTest, LeftoverTemporariesAreRemoved) {
     dir.write("netmail/.talven.4242.0", "cut message");
     dir.write("netmail/.hidden", "kept");
     dir.write("netmail/5.msg", "kept");
-    host::removeLeftoverTemporaries("C:\\NETMAIL");
+    platform::removeLeftoverTemporaries("C:\\NETMAIL");
     EXPECT_FALSE(dir.exists("netmail/.talven.4242.0"));
     EXPECT_TRUE(dir.exists("netmail/.hidden"));
     EXPECT_TRUE(dir.exists("netmail/5.msg"));
 }
 
 TEST_F(FileTest, NothingOnAnUnmappedDrive) {
-    host::File file;
-    EXPECT_FALSE(file.open("Q:\\X.MSG", host::FileMode::CreateBinary));
+    platform::File file;
+    EXPECT_FALSE(file.open("Q:\\X.MSG", platform::FileMode::CreateBinary));
     EXPECT_FALSE(file.write("x"));
-    EXPECT_FALSE(host::createEmptyFile("Q:\\X.MSG"));
+    EXPECT_FALSE(platform::createEmptyFile("Q:\\X.MSG"));
     EXPECT_EQ(file.readByte(), -1);
 }
 

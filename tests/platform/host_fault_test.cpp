@@ -20,9 +20,9 @@
 
 namespace {
 
-using host::Call;
-using host::File;
-using host::FileMode;
+using platform::Call;
+using platform::File;
+using platform::FileMode;
 
 struct Fault {
     Call call;
@@ -168,11 +168,11 @@ TEST(HostFault, AFailedReaddirListsNothing) {
     FaultyOs faulty;
     faulty.fail(Call::ReadDir, 2, EIO);
     std::vector<std::string> names;
-    EXPECT_FALSE(host::listDirectory(dir.path(), names));
+    EXPECT_FALSE(platform::listDirectory(dir.path(), names));
 
     faulty.fail(Call::ReadDir, 1, EIO);
-    host::DirectoryScan scan(dir.path() + "/*.ZIP");
-    host::DirectoryEntry entry;
+    platform::DirectoryScan scan(dir.path() + "/*.ZIP");
+    platform::DirectoryEntry entry;
     EXPECT_FALSE(scan.next(entry));
     // The directory is closed either way.
     EXPECT_EQ(faulty.count(Call::CloseDir), faulty.count(Call::OpenDir));
@@ -182,9 +182,9 @@ TEST(HostFault, AFailedGetcwdLeavesARelativeProgramPathAsGiven) {
     FaultyOs faulty;
     faulty.fail(Call::Getcwd, 1, ENOENT);
     std::string cwd;
-    EXPECT_FALSE(host::workingDirectory(cwd));
+    EXPECT_FALSE(platform::workingDirectory(cwd));
     faulty.fail(Call::Getcwd, 1, ENOENT);
-    EXPECT_EQ(host::programPath("bin/talven"), "bin/talven");
+    EXPECT_EQ(platform::programPath("bin/talven"), "bin/talven");
 }
 
 // A lock that the host refuses is no lock, and not another's either; its descriptor is closed.
@@ -193,7 +193,7 @@ TEST(HostFault, AFailedFlockGivesNoLock) {
     FaultyOs faulty;
     faulty.fail(Call::Flock, 1, ENOLCK);
     {
-        const host::DirectoryLock lock(dir.path(), std::chrono::milliseconds(0));
+        const platform::DirectoryLock lock(dir.path(), std::chrono::milliseconds(0));
         EXPECT_FALSE(lock.isHeld());
         EXPECT_FALSE(lock.wasHeldElsewhere());
     }
@@ -204,7 +204,7 @@ TEST(HostFault, AFailedFlockGivesNoLock) {
 TEST(HostFault, AFailedSyncfsIsReportedAndTheNextFlushTriesAgain) {
     TempDir dir;
     FaultyOs faulty;
-    host::StorageFlush storage(dir.path());
+    platform::StorageFlush storage(dir.path());
     faulty.fail(Call::Syncfs, 1, EIO);
     EXPECT_FALSE(storage.flush());
     EXPECT_TRUE(storage.flush());
@@ -227,7 +227,7 @@ TEST(HostFault, AWholeFileThatCannotBeReplacedStaysAsItWas) {
         FaultyOs faulty;
         plan(faulty, {c.fault});
         {
-            host::Replacement replacement(dir / "0001ffff.out", "new packet");
+            platform::Replacement replacement(dir / "0001ffff.out", "new packet");
             EXPECT_FALSE(replacement.publish());
         }
         EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"0001ffff.out"});

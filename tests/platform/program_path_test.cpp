@@ -14,15 +14,15 @@ TEST(ProgramPath, PathInArgumentIsMadeAbsolute) {
     const ScopedCwd cwd(dir.path());
     const std::string here = fs::current_path().string();
 
-    EXPECT_EQ(host::programPath("bin/talven"), here + "/bin/talven");
-    EXPECT_EQ(host::programPath("./talven"), here + "/./talven");
-    EXPECT_EQ(host::programPath("/opt/fido/talven"), "/opt/fido/talven");
+    EXPECT_EQ(platform::programPath("bin/talven"), here + "/bin/talven");
+    EXPECT_EQ(platform::programPath("./talven"), here + "/./talven");
+    EXPECT_EQ(platform::programPath("/opt/fido/talven"), "/opt/fido/talven");
 }
 
 TEST(ProgramPath, BareNameGivesTheRunningExecutable) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    EXPECT_EQ(host::programPath("talven"), self);
-    EXPECT_EQ(host::programPath(nullptr), self);
+    EXPECT_EQ(platform::programPath("talven"), self);
+    EXPECT_EQ(platform::programPath(nullptr), self);
 }
 
 } // namespace

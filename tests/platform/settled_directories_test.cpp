@@ -26,7 +26,7 @@ class SettledDirectoriesTest : public ::testing::Test {
 
     std::string resolved(const std::string& dosPath) const {
         std::string hostPath;
-        EXPECT_TRUE(host::resolvePath(dosPath, hostPath));
+        EXPECT_TRUE(platform::resolvePath(dosPath, hostPath));
         return hostPath;
     }
 
@@ -42,7 +42,7 @@ TEST_F(SettledDirectoriesTest, ResolveAsTheOrdinaryLookupDoes) {
     for (const char* path : paths)
         ordinary.push_back(resolved(path));
 
-    host::SettledDirectories settled;
+    platform::SettledDirectories settled;
     settled.settle("C:\\FIDO\\NETMAIL\\");
     for (std::size_t i = 0; i < ordinary.size(); ++i)
         EXPECT_EQ(resolved(paths[i]), ordinary[i]) << paths[i];
@@ -50,13 +50,13 @@ TEST_F(SettledDirectoriesTest, ResolveAsTheOrdinaryLookupDoes) {
 }
 
 TEST_F(SettledDirectoriesTest, AFilePublishedThereIsFoundByAnySpelling) {
-    host::SettledDirectories settled;
+    platform::SettledDirectories settled;
     settled.settle("C:\\FIDO\\NETMAIL");
-    host::File file("C:\\FIDO\\NETMAIL\\20.msg", host::FileMode::CreateNewBinary);
+    platform::File file("C:\\FIDO\\NETMAIL\\20.msg", platform::FileMode::CreateNewBinary);
     ASSERT_TRUE(file.write("new") && file.close());
 
-    EXPECT_TRUE(host::pathExists("C:\\FIDO\\NETMAIL\\20.MSG"));
-    host::File again("C:\\FIDO\\NETMAIL\\20.MSG", host::FileMode::CreateNewBinary);
+    EXPECT_TRUE(platform::pathExists("C:\\FIDO\\NETMAIL\\20.MSG"));
+    platform::File again("C:\\FIDO\\NETMAIL\\20.MSG", platform::FileMode::CreateNewBinary);
     EXPECT_TRUE(again.write("other"));
     EXPECT_FALSE(again.close());
     EXPECT_TRUE(again.nameWasTaken());
@@ -65,24 +65,24 @@ TEST_F(SettledDirectoriesTest, AFilePublishedThereIsFoundByAnySpelling) {
 
 // A listed spelling that another program removed no longer stands for the name.
 TEST_F(SettledDirectoriesTest, ASpellingRemovedMeanwhileIsNotUsed) {
-    host::SettledDirectories settled;
+    platform::SettledDirectories settled;
     settled.settle("C:\\FIDO\\NETMAIL\\");
     std::filesystem::remove(dir / "FIDO/NETMAIL/18.MSG");
     EXPECT_EQ(resolved("C:\\FIDO\\NETMAIL\\18.msg"), dir / "FIDO/NETMAIL/18.msg");
-    EXPECT_FALSE(host::pathExists("C:\\FIDO\\NETMAIL\\18.msg"));
+    EXPECT_FALSE(platform::pathExists("C:\\FIDO\\NETMAIL\\18.msg"));
 }
 
 // The directory is renamed to another spelling behind the run's back: the next open finds it.
 TEST_F(SettledDirectoriesTest, ADirectoryGoneIsSettledAgainAtItsNextUse) {
-    host::SettledDirectories settled;
+    platform::SettledDirectories settled;
     settled.settle("C:\\FIDO\\NETMAIL\\");
     std::filesystem::rename(dir / "FIDO/NETMAIL", dir / "FIDO/netmail");
 
-    host::File file("C:\\FIDO\\NETMAIL\\21.msg", host::FileMode::CreateNewBinary);
+    platform::File file("C:\\FIDO\\NETMAIL\\21.msg", platform::FileMode::CreateNewBinary);
     ASSERT_TRUE(file.isOpen());
     ASSERT_TRUE(file.write("x") && file.close());
     EXPECT_EQ(dir.read("FIDO/netmail/21.msg"), "x");
-    host::File old("C:\\FIDO\\NETMAIL\\18.MSG", host::FileMode::ReadBinary);
+    platform::File old("C:\\FIDO\\NETMAIL\\18.MSG", platform::FileMode::ReadBinary);
     EXPECT_EQ(old.readByte(), 'o');
 }
 

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 
-using host::Call;
+using platform::Call;
 
-FaultyOs::FaultyOs() : inner_(host::os()), inForce_(*this) {}
+FaultyOs::FaultyOs() : inner_(platform::os()), inForce_(*this) {}
 
 void FaultyOs::fail(Call call, int nth, int error, bool andAfter) {
     faults_.push_back({call, count(call) + nth, error, andAfter});

@@ -8,15 +8,15 @@
 #include <array>
 #include <vector>
 
-class FaultyOs final : public host::Os {
+class FaultyOs final : public platform::Os {
   public:
     FaultyOs();
 
     // Fails the `nth` call of `call` from now on (1 for the next one) with `error`; with
     // `andAfter`, every later call of that kind as well.
-    void fail(host::Call call, int nth, int error, bool andAfter = false);
+    void fail(platform::Call call, int nth, int error, bool andAfter = false);
     // How many calls of this kind were asked for (failed ones included) since the start.
-    int count(host::Call call) const { return counts_[index(call)]; }
+    int count(platform::Call call) const { return counts_[index(call)]; }
     // Failures injected so far, of every kind.
     int injected() const { return injected_; }
 
@@ -56,19 +56,19 @@ class FaultyOs final : public host::Os {
 
   private:
     struct Fault {
-        host::Call call;
+        platform::Call call;
         int at; // the count of `call` at which it fails
         int error;
         bool andAfter;
     };
 
-    static std::size_t index(host::Call call) { return static_cast<std::size_t>(call); }
+    static std::size_t index(platform::Call call) { return static_cast<std::size_t>(call); }
     // Counts the call; true (errno set) when it is to fail.
-    bool fails(host::Call call);
+    bool fails(platform::Call call);
 
-    host::Os& inner_;
-    std::array<int, static_cast<std::size_t>(host::Call::Count)> counts_{};
+    platform::Os& inner_;
+    std::array<int, static_cast<std::size_t>(platform::Call::Count)> counts_{};
     std::vector<Fault> faults_;
     int injected_ = 0;
-    host::ScopedOs inForce_;
+    platform::ScopedOs inForce_;
 };
