@@ -1,7 +1,5 @@
 #include "msgview/packed_strings.h"
 
-#include "platform/file.h"
-
 namespace msgview {
 
 namespace {
@@ -10,24 +8,17 @@ namespace {
 constexpr std::int64_t kFixedPartSize = 14;
 const char* const kStringNames[] = {"date", "recipient's name", "sender's name", "subject", "text"};
 
-// Reads up to and over the next NUL; false when the file ends first.
-bool skipString(platform::File& file) {
-    for (int byte = file.readByte(); byte != 0; byte = file.readByte()) {
-        if (byte < 0)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
-std::optional<std::string> unclosedPackedString(const std::string& path, std::int64_t offset) {
-    platform::File file(path, platform::FileMode::ReadBinary);
-    if (!file.isOpen() || !file.seek(offset + kFixedPartSize))
+std::optional<std::string> unclosedPackedString(const std::string& bytes, std::int64_t offset) {
+    if (offset < 0)
         return std::nullopt;
+    std::size_t at = static_cast<std::size_t>(offset + kFixedPartSize);
     for (const char* name : kStringNames) {
-        if (!skipString(file))
+        const std::size_t nul = bytes.find('\0', at);
+        if (nul == std::string::npos)
             return std::string(name);
+        at = nul + 1;
     }
     return std::nullopt;
 }

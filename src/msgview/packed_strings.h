@@ -9,9 +9,9 @@
 
 namespace msgview {
 
-// For the packed message whose fixed part begins at `offset` in the file at `path`: the name
-// of the first string that the end of the file cuts before its NUL ("subject"). None when all
-// five are closed, or when the file cannot be read.
-std::optional<std::string> unclosedPackedString(const std::string& path, std::int64_t offset);
+// For the packed message whose fixed part begins at `offset` in the packet `bytes`: the name
+// of the first string that the end of the bytes cuts before its NUL ("subject"). None when all
+// five are closed.
+std::optional<std::string> unclosedPackedString(const std::string& bytes, std::int64_t offset);
 
 } // namespace msgview

@@ -2,6 +2,7 @@
 
 #include "fido/error_codes.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace msgview {
@@ -13,8 +14,6 @@ constexpr long kPacketType = 2;
 constexpr long kMessageType = 2;
 // The header and the zero word that closes a packet without messages.
 constexpr std::int64_t kSmallestPacket = kPacketHeaderSize + 2;
-const char* const kStoredMessage = "a stored message";
-const char* const kMailPacket = "a mail packet";
 
 std::string bytes(std::int64_t count) {
     return std::to_string(count) + (count == 1 ? " byte" : " bytes");
@@ -42,40 +41,54 @@ std::string endedBeforeMessage(const PacketStop& stop) {
            " is missing";
 }
 
-std::string truncatedPacket(const PacketStop& stop, const FileFacts& facts) {
-    if (facts.directory)
-        return std::string("is a directory, not ") + kMailPacket;
-    if (stop.offset >= facts.size)
+std::string truncatedPacket(const PacketStop& stop, std::int64_t size) {
+    if (stop.offset >= size)
         return endedBeforeMessage(stop);
     return "cut short inside the header of message " + std::to_string(stop.number) + " at offset " +
            std::to_string(stop.offset);
 }
 
+// The letter of the drive that a DOS path names; 'X' for one on the current drive.
+char driveLetter(const std::string& path) {
+    if (path.size() >= 2 && path[1] == ':')
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    return 'X';
+}
+
 } // namespace
 
-std::string openProblem(const FileFacts& facts, const char* expected) {
-    if (!facts.driveMapped) {
-        const std::string drive(1, facts.drive ? facts.drive : 'X');
+const FileKind kStoredMessage = {"a stored message",
+                                 "the message header could not be read (a read error)"};
+const FileKind kMailPacket = {"a mail packet", "cannot be read (a read error)"};
+
+std::string readProblem(const std::string& path, bool opened, platform::Failure failure,
+                        const FileKind& kind) {
+    if (opened)
+        return kind.readError;
+    switch (failure) {
+    case platform::Failure::DriveNotMapped: {
+        const std::string drive(1, driveLetter(path));
         return "no such file: drive " + drive + ": is not mapped (TALVEN_DRIVE_" + drive +
                " names its directory)";
     }
-    if (!facts.exists)
+    case platform::Failure::NotFound:
         return "no such file";
-    if (facts.directory)
-        return std::string("is a directory, not ") + expected;
-    return "cannot be opened for reading";
+    case platform::Failure::IsDirectory:
+        return std::string("is a directory, not ") + kind.name;
+    default:
+        return "cannot be opened for reading";
+    }
 }
 
-std::string storedProblem(int code, const FileFacts& facts) {
+// A file that was read in full and then could not be opened has changed since.
+std::string storedProblem(int code, std::int64_t size) {
     if (code == fido::kCannotOpen)
-        return openProblem(facts, kStoredMessage);
+        return readProblem("", false, platform::Failure::Other, kStoredMessage);
     if (code != fido::kCutShort)
         return otherProblem(code);
-    if (facts.directory)
-        return std::string("is a directory, not ") + kStoredMessage;
-    if (facts.size >= kStoredHeaderSize)
-        return "the message header could not be read (a read error)";
-    return "only " + bytes(facts.size) + ", shorter than the " + std::to_string(kStoredHeaderSize) +
+    if (size >= kStoredHeaderSize)
+        return kStoredMessage.readError;
+    return "only " + bytes(size) + ", shorter than the " + std::to_string(kStoredHeaderSize) +
            "-byte header of a stored message";
 }
 
@@ -99,12 +112,12 @@ std::string cutInsideMessage(int number, const std::string& field) {
            " has no closing NUL byte";
 }
 
-std::string packetProblem(const PacketStop& stop, const FileFacts& facts) {
+std::string packetProblem(const PacketStop& stop, std::int64_t size) {
     switch (stop.code) {
     case fido::kCannotOpen:
-        return openProblem(facts, kMailPacket);
+        return readProblem("", false, platform::Failure::Other, kMailPacket);
     case fido::kCutShort:
-        return truncatedPacket(stop, facts);
+        return truncatedPacket(stop, size);
     case fido::kNotPackedMessage:
         if (stop.type == 0)
             return "";

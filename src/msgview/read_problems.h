@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "msgview/file_facts.h"
+#include "platform/failure.h"
 
 namespace msgview {
 
@@ -15,12 +15,23 @@ namespace msgview {
 constexpr std::int64_t kPacketHeaderSize = 58;
 constexpr std::int64_t kPacketTypeOffset = 18;
 
-// The file could not be opened (fido::kCannotOpen); `expected` says what it should have been ("a
-// mail packet").
-std::string openProblem(const FileFacts& facts, const char* expected);
+// What a file was expected to be, and what is said when reading it stopped at a read error.
+struct FileKind {
+    const char* name; // "a mail packet"
+    const char* readError;
+};
+extern const FileKind kStoredMessage;
+extern const FileKind kMailPacket;
 
-// A stored message file could not be read: `code` is the toolkit's.
-std::string storedProblem(int code, const FileFacts& facts);
+// What talven-msg says of a file of kind `kind` that could not be read for the cause `failure`,
+// which the host layer kept; `path` is as the user gave it (its drive letter is named when the
+// drive is not mapped). A read that stopped after the open (`opened`) is a read error.
+std::string readProblem(const std::string& path, bool opened, platform::Failure failure,
+                        const FileKind& kind);
+
+// A stored message file of `size` bytes, read in full, could not be read by the toolkit:
+// `code` is the toolkit's.
+std::string storedProblem(int code, std::int64_t size);
 
 // What the start of a file tells of whether it is a mail packet at all, before any message is
 // read: its size, the packet type word at offset 18 and the word after the 58-byte header
@@ -46,7 +57,8 @@ struct PacketStop {
     std::int64_t offset = 0;
     long type = -1;
 };
-std::string packetProblem(const PacketStop& stop, const FileFacts& facts);
+// `size` is that of the packet, read in full.
+std::string packetProblem(const PacketStop& stop, std::int64_t size);
 
 // The end of the file came inside message `number`, in its string `field` ("subject"), before
 // the NUL that closes it.

@@ -60,22 +60,37 @@ bool isOpenable(const struct stat& info) {
     return S_ISREG(info.st_mode) || isNullDevice(info);
 }
 
+// What a descriptor open on something other than a file to read or write stands on.
+Failure unopenable(const struct stat& info) {
+    return S_ISDIR(info.st_mode) ? Failure::IsDirectory : Failure::NotRegularFile;
+}
+
+// Makes the descriptor of a file just opened ready for use; None when it is.
+Failure prepareOpened(int fd, FileMode mode) {
+    struct stat info;
+    if (os().fstat(fd, &info) != 0)
+        return failureOf(errno);
+    if (!isOpenable(info))
+        return unopenable(info);
+    if (mode == FileMode::CreateBinary && S_ISREG(info.st_mode) && os().ftruncate(fd, 0) != 0)
+        return failureOf(errno);
+    const int flags = os().fcntl(fd, F_GETFL, 0);
+    if (flags == -1 || os().fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return failureOf(errno);
+    return Failure::None;
+}
+
 // The open itself never waits: O_NONBLOCK keeps a FIFO without a writer (or a reader) from
 // blocking it. What is not a file to be read or written is closed again at once; a file to be
 // created is truncated only once it is known to be a regular one.
-int openFile(const std::string& hostPath, FileMode mode) {
+int openFile(const std::string& hostPath, FileMode mode, Failure& failure) {
     const int fd = os().open(hostPath.c_str(), openFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
+    if (fd < 0) {
+        failure = failureOf(errno);
         return -1;
-    struct stat info;
-    bool usable = os().fstat(fd, &info) == 0 && isOpenable(info);
-    if (usable && mode == FileMode::CreateBinary && S_ISREG(info.st_mode))
-        usable = os().ftruncate(fd, 0) == 0;
-    if (usable) {
-        const int flags = os().fcntl(fd, F_GETFL, 0);
-        usable = flags != -1 && os().fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
     }
-    if (!usable) {
+    failure = prepareOpened(fd, mode);
+    if (failure != Failure::None) {
         os().close(fd);
         errno = EINVAL;
         return -1;
@@ -83,24 +98,31 @@ int openFile(const std::string& hostPath, FileMode mode) {
     return fd;
 }
 
+// Keeps the errno of a failed call of the stream's descriptor, which stdio forgets.
+template <typename Result> Result kept(void* cookie, Result result) {
+    if (result < 0)
+        static_cast<File::Channel*>(cookie)->error = errno;
+    return result;
+}
+
 // The stream's reads, writes, seeks and its close go to the descriptor through the host seam,
 // so that stdio keeps its buffering while a test can fail any of them.
 ssize_t streamRead(void* cookie, char* buffer, std::size_t count) {
-    const int fd = *static_cast<int*>(cookie);
+    const int fd = static_cast<File::Channel*>(cookie)->fd;
     for (;;) {
         const ssize_t got = os().read(fd, buffer, count);
         if (got >= 0 || errno != EINTR)
-            return got;
+            return kept(cookie, got);
     }
 }
 
 // Goes on after a short write, as stdio does on a descriptor of its own, until all is written
 // or the host refuses; stdio takes a short count (0 included, never -1) for an error.
 ssize_t streamWrite(void* cookie, const char* buffer, std::size_t count) {
-    const int fd = *static_cast<int*>(cookie);
+    const int fd = static_cast<File::Channel*>(cookie)->fd;
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t written = os().write(fd, buffer + done, count - done);
+        const ssize_t written = kept(cookie, os().write(fd, buffer + done, count - done));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -111,7 +133,8 @@ ssize_t streamWrite(void* cookie, const char* buffer, std::size_t count) {
 }
 
 int streamSeek(void* cookie, off64_t* offset, int whence) {
-    const off_t at = os().lseek(*static_cast<int*>(cookie), static_cast<off_t>(*offset), whence);
+    const off_t at = kept(cookie, os().lseek(static_cast<File::Channel*>(cookie)->fd,
+                                             static_cast<off_t>(*offset), whence));
     if (at < 0)
         return -1;
     *offset = at;
@@ -119,7 +142,7 @@ int streamSeek(void* cookie, off64_t* offset, int whence) {
 }
 
 int streamClose(void* cookie) {
-    return os().close(*static_cast<int*>(cookie));
+    return kept(cookie, os().close(static_cast<File::Channel*>(cookie)->fd));
 }
 
 const cookie_io_functions_t kStreamFunctions = {streamRead, streamWrite, streamSeek, streamClose};
@@ -139,30 +162,39 @@ bool File::open(const std::string& dosPath, FileMode mode) {
     readFailed_ = false;
     writeFailed_ = false;
     nameTaken_ = false;
+    failure_ = Failure::None;
     if (openOnHost(dosPath, mode))
         return true;
     // A settled directory that the host says is gone is settled again, once.
-    const bool directoryGone = errno == ENOENT || errno == ENOTDIR;
-    return directoryGone && resettleDirectoryOf(dosPath) && openOnHost(dosPath, mode);
+    if (failure_ != Failure::NotFound || !resettleDirectoryOf(dosPath))
+        return false;
+    failure_ = Failure::None;
+    return openOnHost(dosPath, mode);
+}
+
+bool File::fail(Failure cause) {
+    failure_ = cause;
+    return false;
 }
 
 bool File::openOnHost(const std::string& dosPath, FileMode mode) {
     std::string hostPath;
     if (!resolvePath(dosPath, hostPath)) {
         errno = ENXIO;
-        return false;
+        return fail(Failure::DriveNotMapped);
     }
     if (mode == FileMode::CreateNewBinary)
         return openNew(hostPath);
-    const int fd = openFile(hostPath, mode);
+    const int fd = openFile(hostPath, mode, failure_);
     if (fd < 0)
         return false;
-    fd_ = fd;
-    stream_ = fopencookie(&fd_, streamMode(mode), kStreamFunctions);
+    channel_ = Channel{fd, 0};
+    stream_ = fopencookie(&channel_, streamMode(mode), kStreamFunctions);
     if (stream_ == nullptr) {
+        const int error = errno;
         os().close(fd);
-        fd_ = -1;
-        return false;
+        channel_ = Channel();
+        return fail(failureOf(error));
     }
     // A text appended (a log's lines) goes to the file in one write of its own, never in
     // buffer-sized pieces, so that it is as nearly whole as the host can make it.
@@ -177,7 +209,7 @@ bool File::openOnHost(const std::string& dosPath, FileMode mode) {
 bool File::openNew(const std::string& hostPath) {
     newFile_.bytes.clear();
     newFile_.target = hostPath;
-    return startNewFile(hostPath, newFile_.draft);
+    return startNewFile(hostPath, newFile_.draft) || fail(failureOf(errno));
 }
 
 int File::readByte() {
@@ -194,7 +226,7 @@ int File::readByte() {
     }
     if (c == EOF) {
         if (std::ferror(stream_))
-            readFailed_ = true;
+            noteReadFailure();
         return -1;
     }
     return c;
@@ -207,7 +239,7 @@ std::size_t File::read(void* buffer, std::size_t count) {
     if (!text_) {
         const std::size_t got = std::fread(bytes, 1, count, stream_);
         if (got < count && std::ferror(stream_))
-            readFailed_ = true;
+            noteReadFailure();
         return got;
     }
     std::size_t got = 0;
@@ -224,7 +256,7 @@ bool File::writeBytes(const char* bytes, std::size_t count) {
     if (newFile_.draft.fd >= 0)
         newFile_.bytes.append(bytes, count);
     else if (count > 0 && std::fwrite(bytes, 1, count, stream_) != count)
-        writeFailed_ = true;
+        noteWriteFailure(failureOf(channel_.error));
     return !writeFailed_;
 }
 
@@ -249,7 +281,8 @@ bool File::write(const void* buffer, std::size_t count) {
 bool File::seek(std::int64_t offset) {
     if (stream_ == nullptr || text_ || offset < 0)
         return false;
-    return fseeko(stream_, static_cast<off_t>(offset), SEEK_SET) == 0;
+    return fseeko(stream_, static_cast<off_t>(offset), SEEK_SET) == 0 ||
+           fail(failureOf(channel_.error));
 }
 
 std::int64_t File::position() const {
@@ -264,12 +297,26 @@ bool File::failed() const {
     return readFailed_ || writeFailed_;
 }
 
+void File::noteReadFailure() {
+    readFailed_ = true;
+    failure_ = failureOf(channel_.error);
+}
+
+// The first cause of a lost write is the one to tell; a later failure follows from it.
+void File::noteWriteFailure(Failure cause) {
+    if (!writeFailed_)
+        failure_ = cause;
+    writeFailed_ = true;
+}
+
 // A device such as /dev/null has nothing to make durable, and says so with EINVAL.
 bool File::sync() {
-    if (stream_ == nullptr || std::fflush(stream_) != 0)
-        writeFailed_ = true;
-    else if (os().fsync(fd_) != 0 && errno != EINVAL)
-        writeFailed_ = true;
+    if (stream_ == nullptr)
+        noteWriteFailure(Failure::Other);
+    else if (std::fflush(stream_) != 0)
+        noteWriteFailure(failureOf(channel_.error));
+    else if (os().fsync(channel_.fd) != 0 && errno != EINVAL)
+        noteWriteFailure(failureOf(errno));
     return !writeFailed_;
 }
 
@@ -279,12 +326,13 @@ bool File::close() {
     if (stream_ == nullptr)
         return !writeFailed_;
     // fclose reports a failed final flush (a full disk, a size limit) and a failed close(2).
-    const bool flushed = std::fflush(stream_) == 0;
+    if (std::fflush(stream_) != 0)
+        noteWriteFailure(failureOf(channel_.error));
     const bool closed = std::fclose(stream_) == 0;
     stream_ = nullptr;
-    fd_ = -1;
-    if (!flushed || !closed)
-        writeFailed_ = true;
+    if (!closed)
+        noteWriteFailure(failureOf(channel_.error));
+    channel_ = Channel();
     return !writeFailed_;
 }
 
@@ -298,7 +346,7 @@ bool File::closeNew() {
     if (outcome == Publication::Published)
         noteNewEntry(newFile_.target);
     else
-        writeFailed_ = true;
+        noteWriteFailure(nameTaken_ ? Failure::Other : failureOf(errno));
     newFile_ = NewFile();
     return !writeFailed_;
 }

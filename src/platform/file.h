@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/failure.h"
 #include "platform/new_file.h"
 
 namespace platform {
@@ -54,6 +55,8 @@ class File {
 
     // True once a read or write has failed, until the next open.
     bool failed() const;
+    // Why the last open, read, write, sync or close failed; None when none has since the open.
+    Failure failure() const { return failure_; }
     // Text mode: true once reading has stopped at a Ctrl-Z, which hides whatever follows it.
     bool endedAtControlZ() const { return textEnded_; }
     // Text mode: reading goes on after the Ctrl-Z that stopped it.
@@ -69,6 +72,13 @@ class File {
     // after the open; that file is left as it is.
     bool nameWasTaken() const { return nameTaken_; }
 
+    // The descriptor under the stream, and the errno of its last failed call, which stdio
+    // does not keep.
+    struct Channel {
+        int fd = -1;
+        int error = 0;
+    };
+
   private:
     // What a CreateNewBinary file holds until its close.
     struct NewFile {
@@ -78,18 +88,23 @@ class File {
     };
 
     bool openOnHost(const std::string& dosPath, FileMode mode);
+    // Notes the cause and returns false.
+    bool fail(Failure cause);
     bool openNew(const std::string& hostPath);
     bool closeNew();
     bool writeBytes(const char* bytes, std::size_t count);
+    void noteReadFailure();
+    void noteWriteFailure(Failure cause);
 
     std::FILE* stream_ = nullptr;
-    int fd_ = -1; // the stream's descriptor, which the stream refers to
+    Channel channel_; // the stream refers to it
     NewFile newFile_;
     bool nameTaken_ = false;
     bool text_ = false;
     bool textEnded_ = false;
     bool readFailed_ = false;
     bool writeFailed_ = false;
+    Failure failure_ = Failure::None;
 };
 
 // Creates the file at the DOS path, or truncates it to 0 bytes, and closes it at once.

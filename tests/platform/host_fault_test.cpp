@@ -3,6 +3,8 @@
 #include "support/faulty_os.h"
 #include "support/temp_dir.h"
 
+#include "drive_env.h"
+
 #include "platform/directory_lock.h"
 #include "platform/directory_scan.h"
 #include "platform/file.h"
@@ -16,11 +18,13 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
 using platform::Call;
+using platform::Failure;
 using platform::File;
 using platform::FileMode;
 
@@ -111,6 +115,127 @@ TEST(HostFault, AFailedCallOnAnOpenFileIsReported) {
         }
         file.close();
         EXPECT_EQ(dir.read("DATA"), c.contentAfter);
+    }
+}
+
+// A file keeps the cause of its first failure, for a caller to report: what the host said, or
+// what stood at the path when it was not a file to open.
+TEST(HostFault, AFileKeepsTheCauseOfItsFailure) {
+    const CleanDriveMapping drives;
+    struct Case {
+        const char* what;
+        std::string path; // in the test's directory, which holds the file DATA
+        FileMode mode;
+        std::vector<Fault> faults;
+        // Runs the steps after the open; false when the file reported a failure.
+        std::function<bool(File&)> steps;
+        Failure cause;
+    } const cases[] = {
+        {"read in full",
+         "DATA",
+         FileMode::ReadBinary,
+         {},
+         [](File&) { return true; },
+         Failure::None},
+        {"nothing at the path", "MISSING", FileMode::ReadBinary, {}, nullptr, Failure::NotFound},
+        {"a missing directory on the way",
+         "NO/DATA",
+         FileMode::AppendText,
+         {},
+         nullptr,
+         Failure::NotFound},
+        {"a directory", "DIR", FileMode::ReadBinary, {}, nullptr, Failure::IsDirectory},
+        {"a FIFO", "FIFO", FileMode::ReadBinary, {}, nullptr, Failure::NotRegularFile},
+        {"an unmapped drive",
+         "Q:\\DATA",
+         FileMode::ReadBinary,
+         {},
+         nullptr,
+         Failure::DriveNotMapped},
+        {"EACCES at the open",
+         "DATA",
+         FileMode::ReadBinary,
+         {{Call::Open, 1, EACCES}},
+         nullptr,
+         Failure::NoPermission},
+        {"EROFS at a create",
+         "NEW",
+         FileMode::CreateBinary,
+         {{Call::Open, 1, EROFS}},
+         nullptr,
+         Failure::NoPermission},
+        {"EIO at a read",
+         "DATA",
+         FileMode::ReadText,
+         {{Call::Read, 1, EIO}},
+         [](File& file) { return file.readByte() >= 0; },
+         Failure::IoError},
+        {"EIO at a seek",
+         "DATA",
+         FileMode::ReadBinary,
+         {{Call::Lseek, 1, EIO}},
+         [](File& file) { return file.seek(2); },
+         Failure::IoError},
+        {"ENOSPC at a buffered write, shown at the close",
+         "DATA",
+         FileMode::AppendBinary,
+         {{Call::Write, 1, ENOSPC}},
+         [](File& file) { return file.write("abc") && file.close(); },
+         Failure::NoSpace},
+        {"EFBIG at an appended line",
+         "DATA",
+         FileMode::AppendText,
+         {{Call::Write, 1, EFBIG}},
+         [](File& file) { return file.write("A.ZIP 1\n"); },
+         Failure::NoSpace},
+        {"EIO at the fsync",
+         "DATA",
+         FileMode::AppendBinary,
+         {{Call::Fsync, 1, EIO}},
+         [](File& file) { return file.sync(); },
+         Failure::IoError},
+        {"EIO at the close, after ENOSPC that came first",
+         "DATA",
+         FileMode::CreateBinary,
+         {{Call::Write, 1, ENOSPC}, {Call::Close, 1, EIO}},
+         [](File& file) { return file.write("abc") && file.close(); },
+         Failure::NoSpace},
+        {"EIO at the close",
+         "DATA",
+         FileMode::CreateBinary,
+         {{Call::Close, 1, EIO}},
+         [](File& file) { return file.close(); },
+         Failure::IoError},
+        {"ENOSPC at a new file's write",
+         "1.msg",
+         FileMode::CreateNewBinary,
+         {{Call::Write, 1, ENOSPC}},
+         [](File& file) { return file.write("x") && file.close(); },
+         Failure::NoSpace},
+        {"ENOSPC where a new file is started",
+         "1.msg",
+         FileMode::CreateNewBinary,
+         {{Call::Open, 1, ENOSPC}, {Call::Open, 2, ENOSPC}},
+         nullptr,
+         Failure::NoSpace},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("DATA", "some bytes");
+        dir.makeDir("DIR");
+        ASSERT_EQ(mkfifo((dir / "FIFO").c_str(), 0600), 0);
+        FaultyOs faulty;
+        plan(faulty, c.faults);
+        File file;
+        const std::string path = c.path.find(':') != std::string::npos ? c.path : dir / c.path;
+        const bool opened = file.open(path, c.mode);
+        EXPECT_EQ(opened, c.steps != nullptr);
+        if (opened) {
+            EXPECT_EQ(c.steps(file), c.cause == Failure::None);
+        }
+        EXPECT_EQ(file.failure(), c.cause);
+        EXPECT_EQ(faulty.injected(), static_cast<int>(c.faults.size()));
     }
 }
 
