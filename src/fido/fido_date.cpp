@@ -122,13 +122,13 @@ void FidoDate::setText(const char* text) {
 }
 
 void FidoDate::setFromCalendar(std::tm& calendar) {
-    time_ = std::mktime(&calendar);
+    time_ = platform::timeOfLocalCalendar(calendar);
     derive();
 }
 
 void FidoDate::derive() {
     std::tm local{};
-    if (localtime_r(&time_, &local) == nullptr || !fitsInt16(local.tm_year))
+    if (!platform::localCalendarOf(time_, local) || !fitsInt16(local.tm_year))
         local = std::tm{};
     year_ = static_cast<std::int16_t>(local.tm_year);
     month_ = static_cast<std::int16_t>(local.tm_mon);

@@ -5,6 +5,7 @@
 
 #include "msgview/attributes.h"
 #include "msgview/kludges.h"
+#include "platform/console.h"
 
 namespace msgview {
 
@@ -98,8 +99,7 @@ void JsonView::write(const MessageRecord& message) {
         .raw("attached_missing", pathArray(message.attached, true))
         .raw("kludges", kludgeArray(message.text))
         .raw("text", message.text ? jsonString(*message.text) : "null");
-    out_ << object.str() << '\n';
-    out_.flush();
+    platform::consoleLine(object.str());
 }
 
 } // namespace msgview

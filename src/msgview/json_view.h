@@ -10,7 +10,6 @@
 // backslashes and control characters are escaped too; the kludge mark 0x01 appears as \u0001.
 #pragma once
 
-#include <ostream>
 #include <string>
 
 #include "msgview/message_writer.h"
@@ -22,11 +21,7 @@ std::string jsonString(const std::string& bytes);
 
 class JsonView : public MessageWriter {
   public:
-    explicit JsonView(std::ostream& out) : out_(out) {}
     void write(const MessageRecord& message) override;
-
-  private:
-    std::ostream& out_;
 };
 
 } // namespace msgview

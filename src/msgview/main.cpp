@@ -1,5 +1,4 @@
 // talven-msg: shows stored netmail messages and mail packets to a person or a script.
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "msgview/message_view.h"
 #include "msgview/outbound_listing.h"
 #include "msgview/show_file.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -18,8 +18,12 @@ constexpr int kUsageError = 2;
 
 std::unique_ptr<msgview::MessageWriter> viewFor(const msgview::Options& options) {
     if (options.json)
-        return std::make_unique<msgview::JsonView>(std::cout);
-    return std::make_unique<msgview::PersonView>(std::cout);
+        return std::make_unique<msgview::JsonView>();
+    return std::make_unique<msgview::PersonView>();
+}
+
+void complain(const std::string& problem) {
+    platform::consoleErrorLine("talven-msg: " + problem);
 }
 
 // Shows every file; a file that cannot be read is reported and the next one is shown all
@@ -28,11 +32,11 @@ bool showFiles(const msgview::Options& options, msgview::MessageWriter& view) {
     bool allRead = true;
     for (const std::string& file : options.files) {
         if (options.outbound) {
-            const std::string problems = msgview::showOutbound(file, options.json, view, std::cout);
-            std::cout.flush();
+            const std::string problems = msgview::showOutbound(file, options.json, view);
+            platform::consoleFlush();
             for (std::size_t at = 0, end; at < problems.size(); at = end + 1) {
                 end = problems.find('\n', at);
-                std::cerr << "talven-msg: " << problems.substr(at, end - at) << std::endl;
+                complain(problems.substr(at, end - at));
             }
             allRead = allRead && problems.empty();
             continue;
@@ -40,7 +44,7 @@ bool showFiles(const msgview::Options& options, msgview::MessageWriter& view) {
         const std::string problem = options.packet ? msgview::showPacket(file, view)
                                                    : msgview::showStoredMessage(file, view);
         if (!problem.empty()) {
-            std::cerr << "talven-msg: " << file << ": " << problem << std::endl;
+            complain(file + ": " + problem);
             allRead = false;
         }
     }
@@ -54,18 +58,17 @@ int main(int argc, char** argv) {
     msgview::Options options;
     std::string problem;
     if (!msgview::parseCommandLine(arguments, options, problem)) {
-        std::cerr << "talven-msg: " << problem << "\n"
-                  << msgview::usageLine() << "Try 'talven-msg --help' for more.\n";
+        complain(problem + "\n" + msgview::usageLine() + "Try 'talven-msg --help' for more.");
         return kUsageError;
     }
     if (options.help || options.version) {
-        std::cout << (options.help ? msgview::usageText() : msgview::versionLine());
-        return std::cout.flush() ? kAllRead : kSomeNotRead;
+        platform::consoleWrite(options.help ? msgview::usageText() : msgview::versionLine());
+        return platform::consoleFlush() ? kAllRead : kSomeNotRead;
     }
     const std::unique_ptr<msgview::MessageWriter> view = viewFor(options);
     const bool allRead = showFiles(options, *view);
-    if (!std::cout.flush()) {
-        std::cerr << "talven-msg: cannot write to standard output" << std::endl;
+    if (!platform::consoleFlush()) {
+        complain("cannot write to standard output");
         return kSomeNotRead;
     }
     return allRead ? kAllRead : kSomeNotRead;

@@ -2,6 +2,7 @@
 
 #include "msgview/attributes.h"
 #include "msgview/kludges.h"
+#include "platform/console.h"
 
 namespace msgview {
 
@@ -52,7 +53,7 @@ std::string visibleText(const std::string& bytes) {
 
 void PersonView::write(const MessageRecord& message) {
     if (!first_)
-        out_ << '\n';
+        platform::consoleEndLine();
     first_ = false;
     heading(message);
     party("From:", message.from);
@@ -69,13 +70,13 @@ void PersonView::write(const MessageRecord& message) {
         field("Next reply:", std::to_string(*message.nextReply));
     attachedFiles(message);
     text(message);
-    out_.flush();
+    platform::consoleFlush();
 }
 
 void PersonView::field(const char* label, const std::string& value) {
     std::string padded(label);
     padded.resize(kLabelWidth, ' ');
-    out_ << padded << value << '\n';
+    platform::consoleWrite(padded + value + '\n');
 }
 
 void PersonView::heading(const MessageRecord& message) {
@@ -112,9 +113,10 @@ void PersonView::text(const MessageRecord& message) {
         field("Text:", "(empty)");
         return;
     }
-    out_ << "Text:\n";
+    std::string shown = "Text:\n";
     for (const std::string& line : lines)
-        out_ << (line.empty() ? "" : kTextIndent + shownLine(line)) << '\n';
+        shown += (line.empty() ? "" : kTextIndent + shownLine(line)) + '\n';
+    platform::consoleWrite(shown);
 }
 
 } // namespace msgview

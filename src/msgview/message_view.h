@@ -2,7 +2,6 @@
 // shown as "@KEY value"; messages are parted by a blank line.
 #pragma once
 
-#include <ostream>
 #include <string>
 
 #include "msgview/message_writer.h"
@@ -16,7 +15,6 @@ std::string visibleText(const std::string& bytes);
 
 class PersonView : public MessageWriter {
   public:
-    explicit PersonView(std::ostream& out) : out_(out) {}
     void write(const MessageRecord& message) override;
 
   private:
@@ -26,7 +24,6 @@ class PersonView : public MessageWriter {
     void attachedFiles(const MessageRecord& message);
     void text(const MessageRecord& message);
 
-    std::ostream& out_;
     bool first_ = true;
 };
 

@@ -3,6 +3,7 @@
 #include "msgview/json_view.h"
 #include "msgview/show_file.h"
 #include "platform/ascii.h"
+#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
 #include "platform/host_fs.h"
@@ -55,8 +56,7 @@ struct ZoneFolder {
 
 class Listing {
   public:
-    Listing(bool json, MessageWriter& writer, std::ostream& out)
-        : json_(json), writer_(writer), out_(out) {}
+    Listing(bool json, MessageWriter& writer) : json_(json), writer_(writer) {}
 
     void zone(const ZoneFolder& folder);
     const std::string& problems() const { return problems_; }
@@ -68,7 +68,6 @@ class Listing {
 
     const bool json_;
     MessageWriter& writer_;
-    std::ostream& out_;
     std::string problems_;
 };
 
@@ -113,7 +112,8 @@ void Listing::folder(const std::string& path, const std::string& node, int zone)
 
 void Listing::packet(const std::string& path, const std::string& address, char flavour) {
     if (!json_)
-        out_ << "Packet " << address << " " << flavourName(flavour) << ": " << path << "\n";
+        platform::consoleWrite("Packet " + address + " " + flavourName(flavour) + ": " + path +
+                               "\n");
     const std::string problem = showPacket(path, writer_);
     if (!problem.empty())
         problems_ += path + ": " + problem + "\n";
@@ -132,7 +132,8 @@ void Listing::flow(const std::string& path, const std::string& address, char fla
     for (std::size_t got; (got = file.read(buffer, sizeof buffer)) > 0;)
         bytes.append(buffer, got);
     if (!json_)
-        out_ << "Flow file " << address << " " << flavourName(flavour) << ": " << path << "\n";
+        platform::consoleWrite("Flow file " + address + " " + flavourName(flavour) + ": " + path +
+                               "\n");
     std::size_t at = 0;
     while (at < bytes.size()) {
         std::size_t end = bytes.find('\n', at);
@@ -149,11 +150,12 @@ void Listing::flow(const std::string& path, const std::string& address, char fla
         const bool checked = line[0] != '~' && line[0] != '!';
         const bool exists = checked && platform::pathExists(named);
         if (json_) {
-            out_ << "{\"flow_file\":" << jsonString(path) << ",\"address\":" << jsonString(address)
-                 << ",\"line\":" << jsonString(line)
-                 << ",\"exists\":" << (exists ? "true" : "false") << "}\n";
+            platform::consoleWrite("{\"flow_file\":" + jsonString(path) + ",\"address\":" +
+                                   jsonString(address) + ",\"line\":" + jsonString(line) +
+                                   ",\"exists\":" + (exists ? "true" : "false") + "}\n");
         } else {
-            out_ << "    " << line << (checked && !exists ? " (not found)" : "") << "\n";
+            platform::consoleWrite("    " + line + (checked && !exists ? " (not found)" : "") +
+                                   "\n");
         }
     }
 }
@@ -181,12 +183,11 @@ std::vector<ZoneFolder> zoneFolders(const std::string& outbound) {
 
 } // namespace
 
-std::string showOutbound(const std::string& directory, bool json, MessageWriter& writer,
-                         std::ostream& out) {
+std::string showOutbound(const std::string& directory, bool json, MessageWriter& writer) {
     std::string hostPath;
     if (!platform::resolvePath(directory, hostPath) || !platform::isHostDirectory(hostPath))
         return directory + ": no such directory\n";
-    Listing listing(json, writer, out);
+    Listing listing(json, writer);
     for (const ZoneFolder& folder : zoneFolders(hostPath))
         listing.zone(folder);
     return listing.problems();

@@ -5,7 +5,6 @@
 
 #include "msgview/message_writer.h"
 
-#include <ostream>
 #include <string>
 
 namespace msgview {
@@ -15,7 +14,6 @@ namespace msgview {
 // for a flow file one line per entry, marked `(not found)` when its file is missing (with
 // --json one object per entry instead). Returns the problems met, one per line, or an empty
 // text when everything was read in full.
-std::string showOutbound(const std::string& directory, bool json, MessageWriter& writer,
-                         std::ostream& out);
+std::string showOutbound(const std::string& directory, bool json, MessageWriter& writer);
 
 } // namespace msgview

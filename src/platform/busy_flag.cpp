@@ -1,12 +1,12 @@
 #include "platform/busy_flag.h"
 
 #include "platform/os.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
-#include <thread>
 
 namespace platform {
 
@@ -47,7 +47,7 @@ BusyFlag::BusyFlag(const std::string& hostPath, std::chrono::milliseconds longes
     : path_(hostPath) {
     using Clock = std::chrono::steady_clock;
     constexpr std::chrono::milliseconds kPause(20);
-    const Clock::time_point deadline = Clock::now() + longestWait;
+    const Clock::time_point deadline = steadyTime() + longestWait;
     for (;;) {
         const Attempt attempt = tryCreate(path_);
         if (attempt == Attempt::Created) {
@@ -60,12 +60,12 @@ BusyFlag::BusyFlag(const std::string& hostPath, std::chrono::milliseconds longes
             removedStale_ = true;
             continue;
         }
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = steadyTime();
         if (now >= deadline) {
             outcome_ = Outcome::Busy;
             return;
         }
-        std::this_thread::sleep_for(std::min<Clock::duration>(kPause, deadline - now));
+        sleepFor(std::min<Clock::duration>(kPause, deadline - now));
     }
 }
 

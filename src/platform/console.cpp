@@ -13,6 +13,12 @@ constexpr char doubleLineCp437 = '\xCD';
 constexpr char doubleLineUtf8[] = "\xE2\x95\x90"; // U+2550
 
 ConsoleCapture* activeCapture = nullptr;
+// Once a write to standard output is lost, the output is not what it should be.
+bool outputLost = false;
+
+void noteOutput(bool written) {
+    outputLost = outputLost || !written;
+}
 
 } // namespace
 
@@ -29,7 +35,7 @@ void consoleWrite(const std::string& piece) {
         activeCapture->current_ += piece;
         return;
     }
-    os().consoleWrite(piece.data(), piece.size());
+    noteOutput(os().consoleWrite(piece.data(), piece.size()));
 }
 
 void consoleEndLine() {
@@ -38,13 +44,23 @@ void consoleEndLine() {
         activeCapture->current_.clear();
         return;
     }
-    os().consoleWrite("\n", 1);
-    os().consoleFlush();
+    noteOutput(os().consoleWrite("\n", 1));
+    noteOutput(os().consoleFlush());
 }
 
 void consoleLine(const std::string& line) {
     consoleWrite(line);
     consoleEndLine();
+}
+
+bool consoleFlush() {
+    noteOutput(os().consoleFlush());
+    return !outputLost;
+}
+
+void consoleErrorLine(const std::string& line) {
+    const std::string whole = line + '\n';
+    os().errorWrite(whole.data(), whole.size());
 }
 
 void consoleWriteRule(std::size_t width) {

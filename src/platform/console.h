@@ -1,4 +1,5 @@
-// The console: standard output, one message a line, flushed at each line end.
+// The console: standard output, one message a line, flushed at each line end, and standard
+// error for a program's complaints. Every write goes through the seam (platform/os.h).
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,10 @@ void consoleWrite(const std::string& piece);
 void consoleEndLine();
 // Writes one whole line.
 void consoleLine(const std::string& line);
+// Flushes standard output; false when anything written to it so far could not be.
+bool consoleFlush();
+// Writes `line` and a line end to standard error at once.
+void consoleErrorLine(const std::string& line);
 // While one exists, every line of the console goes into it instead of standard output, so
 // that a caller can report what shared code would have printed (the rule as its bytes).
 // The newest capture takes the lines until it goes.

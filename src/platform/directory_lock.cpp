@@ -2,12 +2,12 @@
 
 #include "platform/dos_path.h"
 #include "platform/os.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <thread>
 
 namespace platform {
 
@@ -26,13 +26,13 @@ Attempt tryLock(int fd) {
 Attempt lockWithin(int fd, std::chrono::milliseconds longestWait) {
     using Clock = std::chrono::steady_clock;
     constexpr std::chrono::milliseconds kPause(20);
-    const Clock::time_point deadline = Clock::now() + longestWait;
+    const Clock::time_point deadline = steadyTime() + longestWait;
     for (;;) {
         const Attempt attempt = tryLock(fd);
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = steadyTime();
         if (attempt != Attempt::Busy || now >= deadline)
             return attempt;
-        std::this_thread::sleep_for(std::min<Clock::duration>(kPause, deadline - now));
+        sleepFor(std::min<Clock::duration>(kPause, deadline - now));
     }
 }
 

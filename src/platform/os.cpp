@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -152,6 +153,26 @@ class RealOs final : public Os {
 Os* current = nullptr;
 
 } // namespace
+
+bool Os::errorWrite(const char* bytes, std::size_t count) {
+    return std::fwrite(bytes, 1, count, stderr) == count && std::fflush(stderr) == 0;
+}
+
+std::chrono::steady_clock::time_point Os::steadyNow() {
+    return std::chrono::steady_clock::now();
+}
+
+void Os::sleepFor(std::chrono::steady_clock::duration duration) {
+    std::this_thread::sleep_for(duration);
+}
+
+std::time_t Os::localToTime(std::tm& calendar) {
+    return std::mktime(&calendar);
+}
+
+bool Os::timeToLocal(std::time_t time, std::tm& calendar) {
+    return ::localtime_r(&time, &calendar) != nullptr;
+}
 
 Os& realOs() {
     static RealOs real;

@@ -5,6 +5,7 @@
 // set); the real host is in force unless a ScopedOs says otherwise.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <ctime>
 #include <dirent.h>
@@ -46,6 +47,7 @@ enum class Call {
     IsTerminal,
     ConsoleWrite,
     ConsoleFlush,
+    ErrorWrite,
     Count // the number of kinds, not a call
 };
 
@@ -99,11 +101,23 @@ class Os {
     virtual bool consoleWrite(const char* bytes, std::size_t count) = 0;
     virtual bool consoleFlush() = 0;
 
+    // Standard error, unbuffered. False when the bytes could not all be taken. The host's
+    // unless a replacement says otherwise, as for every call below.
+    virtual bool errorWrite(const char* bytes, std::size_t count);
+
     // Never fail, and so are not counted as calls.
     virtual pid_t processId() = 0;
     virtual std::time_t now() = 0;
     // From now on the signal is ignored.
     virtual void ignoreSignal(int signal) = 0;
+    // The steady clock, which waits are measured by, and a wait on it.
+    virtual std::chrono::steady_clock::time_point steadyNow();
+    virtual void sleepFor(std::chrono::steady_clock::duration duration);
+    // mktime: the time that the local calendar record stands for, with the record normalised;
+    // -1 when it stands for none.
+    virtual std::time_t localToTime(std::tm& calendar);
+    // localtime_r: the local calendar record of `time`; false when there is none.
+    virtual bool timeToLocal(std::time_t time, std::tm& calendar);
 };
 
 // The host itself.

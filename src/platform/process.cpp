@@ -17,6 +17,22 @@ std::time_t currentTime() {
     return os().now();
 }
 
+std::time_t timeOfLocalCalendar(std::tm& calendar) {
+    return os().localToTime(calendar);
+}
+
+bool localCalendarOf(std::time_t time, std::tm& calendar) {
+    return os().timeToLocal(time, calendar);
+}
+
+void sleepFor(std::chrono::steady_clock::duration duration) {
+    os().sleepFor(duration);
+}
+
+std::chrono::steady_clock::time_point steadyTime() {
+    return os().steadyNow();
+}
+
 void ignoreWriteSignals() {
     os().ignoreSignal(SIGXFSZ);
     os().ignoreSignal(SIGPIPE);

@@ -5,6 +5,8 @@
 
 #include "drive_env.h"
 
+#include "platform/busy_flag.h"
+#include "platform/console.h"
 #include "platform/directory_lock.h"
 #include "platform/directory_scan.h"
 #include "platform/file.h"
@@ -15,10 +17,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -324,6 +329,48 @@ TEST(HostFault, AFailedFlockGivesNoLock) {
     }
     EXPECT_EQ(faulty.count(Call::Open), 1);
     EXPECT_EQ(faulty.count(Call::Close), 1);
+}
+
+// What another holds is waited for through the seam, for the whole wait allowed and no longer:
+// with waits made instant, a wait of a minute takes none (only the asking again in between).
+TEST(HostFault, WaitsForWhatAnotherHoldsLastTheirWholeBound) {
+    using std::chrono::milliseconds;
+    const milliseconds longestWait = std::chrono::minutes(1);
+    TempDir dir;
+    const int holder = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    dir.write("0001ffff.bsy", "1\n");
+    const std::function<bool()> waits[] = {
+        [&] { return platform::DirectoryLock(dir.path(), longestWait).wasHeldElsewhere(); },
+        [&] {
+            const platform::BusyFlag flag(dir / "0001ffff.bsy", longestWait, std::chrono::hours(1));
+            return flag.outcome() == platform::BusyFlag::Outcome::Busy;
+        },
+    };
+    for (const auto& heldElsewhere : waits) {
+        FaultyOs faulty;
+        faulty.makeWaitsInstant();
+        EXPECT_TRUE(heldElsewhere());
+        // Less only by the time the asking took.
+        EXPECT_LE(faulty.waited(), longestWait);
+        EXPECT_GT(faulty.waited(), longestWait - std::chrono::seconds(10));
+    }
+    close(holder);
+}
+
+// Standard output is known to be lost once any write to it was, however many flushes later;
+// standard error goes through the seam too.
+TEST(HostFault, ALostConsoleWriteShowsAtTheFlush) {
+    FaultyOs faulty;
+    EXPECT_TRUE(platform::consoleFlush());
+    faulty.fail(Call::ConsoleWrite, 1, EIO);
+    platform::consoleWrite("lost");
+    EXPECT_FALSE(platform::consoleFlush());
+    EXPECT_FALSE(platform::consoleFlush());
+    faulty.fail(Call::ErrorWrite, 1, EIO);
+    platform::consoleErrorLine("talven-msg: not shown");
+    EXPECT_EQ(faulty.count(Call::ErrorWrite), 1);
 }
 
 TEST(HostFault, AFailedSyncfsIsReportedAndTheNextFlushTriesAgain) {

@@ -124,3 +124,17 @@ bool FaultyOs::consoleWrite(const char* bytes, std::size_t count) {
 bool FaultyOs::consoleFlush() {
     return !fails(Call::ConsoleFlush) && inner_.consoleFlush();
 }
+bool FaultyOs::errorWrite(const char* bytes, std::size_t count) {
+    return !fails(Call::ErrorWrite) && inner_.errorWrite(bytes, count);
+}
+
+std::chrono::steady_clock::time_point FaultyOs::steadyNow() {
+    return inner_.steadyNow() + skipped_;
+}
+void FaultyOs::sleepFor(std::chrono::steady_clock::duration duration) {
+    waited_ += duration;
+    if (instantWaits_)
+        skipped_ += duration;
+    else
+        inner_.sleepFor(duration);
+}

@@ -1,6 +1,7 @@
 // A host for fault tests: it passes every call on to the host that was in force when it was
 // made, counts the calls of each kind, and makes the planned ones fail with the planned errno
-// instead (the call then never reaches the host). It is in force while it lives.
+// instead (the call then never reaches the host). It is in force while it lives. With instant
+// waits, a wait only moves its steady clock on, so that a test of a long wait takes no time.
 #pragma once
 
 #include "platform/os.h"
@@ -19,6 +20,10 @@ class FaultyOs final : public platform::Os {
     int count(platform::Call call) const { return counts_[index(call)]; }
     // Failures injected so far, of every kind.
     int injected() const { return injected_; }
+    // From now on waits take no time: the steady clock moves on by each wait instead.
+    void makeWaitsInstant() { instantWaits_ = true; }
+    // The time waited so far.
+    std::chrono::steady_clock::duration waited() const { return waited_; }
 
     int open(const char* path, int flags, mode_t mode) override;
     ssize_t read(int fd, void* buffer, std::size_t count) override;
@@ -50,6 +55,13 @@ class FaultyOs final : public platform::Os {
     bool isTerminal(int fd) override;
     bool consoleWrite(const char* bytes, std::size_t count) override;
     bool consoleFlush() override;
+    bool errorWrite(const char* bytes, std::size_t count) override;
+    std::chrono::steady_clock::time_point steadyNow() override;
+    void sleepFor(std::chrono::steady_clock::duration duration) override;
+    std::time_t localToTime(std::tm& calendar) override { return inner_.localToTime(calendar); }
+    bool timeToLocal(std::time_t time, std::tm& calendar) override {
+        return inner_.timeToLocal(time, calendar);
+    }
     pid_t processId() override { return inner_.processId(); }
     std::time_t now() override { return inner_.now(); }
     void ignoreSignal(int signal) override { inner_.ignoreSignal(signal); }
@@ -70,5 +82,8 @@ class FaultyOs final : public platform::Os {
     std::array<int, static_cast<std::size_t>(platform::Call::Count)> counts_{};
     std::vector<Fault> faults_;
     int injected_ = 0;
+    bool instantWaits_ = false;
+    std::chrono::steady_clock::duration waited_{};
+    std::chrono::steady_clock::duration skipped_{}; // waited instantly
     platform::ScopedOs inForce_;
 };
