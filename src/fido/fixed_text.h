@@ -40,12 +40,6 @@ template <std::size_t Width> class FixedText {
 
     const char* c_str() const { return bytes_.data(); }
     bool empty() const { return bytes_[0] == '\0'; }
-    std::size_t length() const {
-        std::size_t n = 0;
-        while (bytes_[n] != '\0')
-            ++n;
-        return n;
-    }
 
     // For formatting into the field with snprintf, which keeps it terminated.
     char* data() { return bytes_.data(); }

@@ -2,6 +2,25 @@
 
 namespace msgview {
 
+namespace {
+
+Kludge parseKludge(const std::string& line) {
+    const std::size_t keyEnd = line.find_first_of(" :", 1);
+    Kludge kludge;
+    kludge.key = line.substr(1, keyEnd == std::string::npos ? std::string::npos : keyEnd - 1);
+    if (keyEnd == std::string::npos)
+        return kludge;
+    std::size_t valueStart = keyEnd;
+    if (line[valueStart] == ':')
+        ++valueStart;
+    while (valueStart < line.size() && line[valueStart] == ' ')
+        ++valueStart;
+    kludge.value = line.substr(valueStart);
+    return kludge;
+}
+
+} // namespace
+
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::string current;
@@ -26,21 +45,6 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 bool isKludgeLine(const std::string& line) {
     return !line.empty() && line[0] == kKludgeMark;
-}
-
-Kludge parseKludge(const std::string& line) {
-    const std::size_t keyEnd = line.find_first_of(" :", 1);
-    Kludge kludge;
-    kludge.key = line.substr(1, keyEnd == std::string::npos ? std::string::npos : keyEnd - 1);
-    if (keyEnd == std::string::npos)
-        return kludge;
-    std::size_t valueStart = keyEnd;
-    if (line[valueStart] == ':')
-        ++valueStart;
-    while (valueStart < line.size() && line[valueStart] == ' ')
-        ++valueStart;
-    kludge.value = line.substr(valueStart);
-    return kludge;
 }
 
 std::vector<Kludge> kludgesOf(const std::string& text) {

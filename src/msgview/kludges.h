@@ -21,11 +21,9 @@ struct Kludge {
 
 bool isKludgeLine(const std::string& line);
 
-// The key of a kludge line runs to the first blank or colon ("\1MSGID: 2:250/1 1a2b" has the
-// key MSGID); the value is the rest, after that separator and the blanks that follow it.
-Kludge parseKludge(const std::string& line);
-
-// Every kludge line of `text`, in order.
+// Every kludge line of `text`, in order. The key of a kludge line runs to the first blank or
+// colon ("\1MSGID: 2:250/1 1a2b" has the key MSGID); the value is the rest, after that
+// separator and the blanks that follow it.
 std::vector<Kludge> kludgesOf(const std::string& text);
 
 // The value of the first kludge with `key`, or nullptr.

@@ -35,10 +35,6 @@ int selectDrive(int drive) {
     return driveCount;
 }
 
-void followWorkingDirectory() {
-    selectedDrive = 0;
-}
-
 bool currentDirectory(std::string& directory) {
     const int drive = currentDrive();
     WorkingPlace place;

@@ -20,9 +20,6 @@ int currentDrive();
 // A number outside 1 to 26 changes nothing.
 int selectDrive(int drive);
 
-// Forgets any selected drive: the current drive follows the host's working directory again.
-void followWorkingDirectory();
-
 // The current directory of the current drive, as `C:\WORK` (`C:\` at a root), or the host
 // path itself when the host's directory lies outside every mapped drive. False when the
 // current drive is not mapped or the host's directory cannot be obtained.

@@ -152,6 +152,11 @@ class RealOs final : public Os {
 
 Os* current = nullptr;
 
+Os& realOs() {
+    static RealOs real;
+    return real;
+}
+
 } // namespace
 
 bool Os::errorWrite(const char* bytes, std::size_t count) {
@@ -172,11 +177,6 @@ std::time_t Os::localToTime(std::tm& calendar) {
 
 bool Os::timeToLocal(std::time_t time, std::tm& calendar) {
     return ::localtime_r(&time, &calendar) != nullptr;
-}
-
-Os& realOs() {
-    static RealOs real;
-    return real;
 }
 
 Os& os() {

@@ -120,9 +120,7 @@ class Os {
     virtual bool timeToLocal(std::time_t time, std::tm& calendar);
 };
 
-// The host itself.
-Os& realOs();
-// The Os in force.
+// The Os in force: the host itself unless a ScopedOs has put another in place.
 Os& os();
 
 // Puts `replacement` in force for its lifetime; the one before comes back after.

@@ -25,6 +25,14 @@ bool readAll(int fd, std::string& bytes) {
     }
 }
 
+// The temporary name that a Replacement writes beside `hostPath`: a leading dot and the
+// run's prefix, so that no mailer takes it for an outbound file, and a trailing `.new`, so that
+// no pattern for outbound files (`*.?ut`, `*.?lo`) matches it either.
+std::string replacementPath(const std::string& hostPath) {
+    return joinHostPath(hostDirectoryOf(hostPath),
+                        kTemporaryPrefix + hostNameOf(hostPath) + ".new");
+}
+
 } // namespace
 
 WholeRead readWholeFile(const std::string& hostPath, std::string& bytes) {
@@ -36,11 +44,6 @@ WholeRead readWholeFile(const std::string& hostPath, std::string& bytes) {
     const bool read = os().fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && readAll(fd, bytes);
     os().close(fd);
     return read ? WholeRead::Read : WholeRead::Failed;
-}
-
-std::string replacementPath(const std::string& hostPath) {
-    return joinHostPath(hostDirectoryOf(hostPath),
-                        kTemporaryPrefix + hostNameOf(hostPath) + ".new");
 }
 
 Replacement::Replacement(const std::string& hostPath, const std::string& bytes)

@@ -17,16 +17,11 @@ enum class WholeRead {
 // Reads the regular file at host path `hostPath` into `bytes`.
 WholeRead readWholeFile(const std::string& hostPath, std::string& bytes);
 
-// The temporary name that a Replacement writes beside `hostPath`: a leading dot and the
-// run's prefix, so that no mailer takes it for an outbound file, and a trailing `.new`, so that
-// no pattern for outbound files (`*.?ut`, `*.?lo`) matches it either.
-std::string replacementPath(const std::string& hostPath);
-
-// A new version of the file at host path `hostPath`, written to replacementPath (truncating a
-// leftover one) and fsynced when made; publish renames it over the path. Made first and
-// published after, several of them change several files only when every one could be
-// written. One that is not published is removed when it goes. Only for a caller that alone
-// writes this path (one holding the node's busy flag).
+// A new version of the file at host path `hostPath`, written to a temporary file beside it
+// (truncating a leftover one) and fsynced when made; publish renames it over the path. Made first
+// and published after, several of them change several files only when every one could be written.
+// One that is not published is removed when it goes. Only for a caller that alone writes this path
+// (one holding the node's busy flag).
 class Replacement {
   public:
     Replacement(const std::string& hostPath, const std::string& bytes);

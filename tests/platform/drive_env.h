@@ -1,8 +1,7 @@
-// A clean drive mapping for one test: every TALVEN_DRIVE_X is unset and no drive is selected
-// while it lives; the old state comes back after.
+// A clean drive mapping for one test: every TALVEN_DRIVE_X is unset while it lives; the old
+// mapping comes back after. A drive, once selected, stays so for the rest of the process, so
+// tests select drives only in a child process of their own.
 #pragma once
-
-#include "platform/drive.h"
 
 #include <cstdlib>
 #include <optional>
@@ -18,7 +17,6 @@ class CleanDriveMapping {
             saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
             unsetenv(name.c_str());
         }
-        platform::followWorkingDirectory();
     }
     ~CleanDriveMapping() {
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
@@ -29,7 +27,6 @@ class CleanDriveMapping {
             else
                 unsetenv(name.c_str());
         }
-        platform::followWorkingDirectory();
     }
     CleanDriveMapping(const CleanDriveMapping&) = delete;
     CleanDriveMapping& operator=(const CleanDriveMapping&) = delete;

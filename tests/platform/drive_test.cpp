@@ -3,6 +3,8 @@
 #include "drive_env.h"
 #include "support/temp_dir.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -77,6 +79,25 @@ TEST(Drive, OutsideEveryMappedDrive) {
     EXPECT_EQ(currentDirectoryText(), fs::canonical(dir / "elsewhere").string());
 }
 
+// What the selections made of the current drive and its directory, in order, one a line.
+std::string afterSelections() {
+    std::string seen;
+    const auto note = [&seen](int drive) {
+        std::string directory;
+        const bool known = platform::currentDirectory(directory);
+        seen += std::to_string(drive) + " " + std::to_string(platform::currentDrive()) + " " +
+                (known ? directory : "(none)") + "\n";
+    };
+    note(platform::selectDrive(driveE));
+    // The drive that holds the working directory keeps it as its current directory.
+    note(platform::selectDrive(driveD));
+    note(platform::selectDrive(driveQ));
+    // No drive 0: the selection stays.
+    note(platform::selectDrive(0));
+    return seen;
+}
+
+// A selection lasts for the rest of the process, so the test makes its own in a child.
 TEST(Drive, SelectDrive) {
     CleanDriveMapping drives;
     TempDir dir;
@@ -85,22 +106,15 @@ TEST(Drive, SelectDrive) {
     drives.map('D', dir / "d");
     drives.map('E', dir / "e");
     const ScopedCwd cwd(dir / "d/work");
+    const std::string expected = "26 5 E:\\\n26 4 D:\\work\n26 17 (none)\n26 17 (none)\n";
 
-    EXPECT_EQ(platform::selectDrive(driveE), 26);
-    EXPECT_EQ(platform::currentDrive(), driveE);
-    EXPECT_EQ(currentDirectoryText(), "E:\\");
-
-    // The drive that holds the working directory keeps it as its current directory.
-    platform::selectDrive(driveD);
-    EXPECT_EQ(currentDirectoryText(), "D:\\work");
-
-    EXPECT_EQ(platform::selectDrive(driveQ), 26);
-    EXPECT_EQ(platform::currentDrive(), driveQ);
-    std::string directory;
-    EXPECT_FALSE(platform::currentDirectory(directory));
-
-    EXPECT_EQ(platform::selectDrive(0), 26);
-    EXPECT_EQ(platform::currentDrive(), driveQ);
+    EXPECT_EXIT(
+        {
+            const std::string seen = afterSelections();
+            std::fputs(seen.c_str(), stderr);
+            std::exit(seen == expected ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
