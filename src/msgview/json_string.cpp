@@ -1,4 +1,4 @@
-#include "msgview/json_view.h"
+#include "msgview/json_string.h"
 
 #include <cstdio>
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "msgview/attributes.h"
+#include "msgview/json_string.h"
 #include "msgview/kludges.h"
 #include "platform/console.h"
 

@@ -5,8 +5,8 @@
 
 #include "msgview/command_line.h"
 #include "msgview/json_view.h"
-#include "msgview/message_view.h"
 #include "msgview/outbound_listing.h"
+#include "msgview/person_view.h"
 #include "msgview/show_file.h"
 #include "platform/console.h"
 

@@ -1,6 +1,6 @@
 #include "msgview/outbound_listing.h"
 
-#include "msgview/json_view.h"
+#include "msgview/json_string.h"
 #include "msgview/show_file.h"
 #include "platform/ascii.h"
 #include "platform/console.h"

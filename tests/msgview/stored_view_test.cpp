@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "message_fixtures.h"
-#include "msgview/json_view.h"
+#include "msgview/json_string.h"
 #include "run_program.h"
 #include "support/temp_dir.h"
 

@@ -1,5 +1,6 @@
 // The view for a person: one labelled field a line, then the text with its kludge lines
-// shown as "@KEY value"; messages are parted by a blank line.
+// shown as "@KEY value"; messages are parted by a blank line. Control characters are spelled
+// in caret form ("^A"), so that a message cannot move the cursor or change the terminal.
 #pragma once
 
 #include <string>
@@ -7,11 +8,6 @@
 #include "msgview/message_writer.h"
 
 namespace msgview {
-
-// `bytes` with every control character spelled in caret form (0x01 as "^A", DEL as "^?"),
-// so that a message cannot move the cursor or change the terminal. Tabs and bytes from
-// 0x80 up are kept as they are.
-std::string visibleText(const std::string& bytes);
 
 class PersonView : public MessageWriter {
   public:
