@@ -55,7 +55,8 @@ class File {
 
     // True once a read or write has failed, until the next open.
     bool failed() const;
-    // Why the last open, read, write, sync or close failed; None when none has since the open.
+    // Why the open, a read, a write, a seek, a sync or the close failed (the first lost write
+    // where several were); None when nothing has failed since the open.
     Failure failure() const { return failure_; }
     // Text mode: true once reading has stopped at a Ctrl-Z, which hides whatever follows it.
     bool endedAtControlZ() const { return textEnded_; }

@@ -33,7 +33,7 @@ struct Case {
     int shown;
 };
 
-// Calls 1 are talven-msg's own open and read of the file; calls 2 and after, the toolkit's.
+// talven-msg opens and reads the file first, in full; the toolkit opens and reads it after.
 TEST(ReadFault, TheProblemIsToldFromTheCauseTheHostGave) {
     const char* const header = "the message header could not be read (a read error)";
     const Case cases[] = {
