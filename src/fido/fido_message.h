@@ -126,7 +126,8 @@ class FidoMessage {
     // Writes a stored message file (190-byte header, kludge lines INTL FMPT TOPT PID, body,
     // NUL). The file is created exclusively: anything already at the path gives kAlreadyExists and
     // stays untouched. kCannotOpen when it cannot be created; kCannotWrite when a write or the
-    // final flush fails or there is no text (the partial file stays).
+    // final flush fails, there is no text or no memory for the bytes: the file then appears
+    // under no name.
     void writeStored(const char* path = nullptr);
     // Clears the header and the text, then reads a stored message file: the header (kCutShort when
     // the file is shorter) and, as text, everything behind it up to a NUL or the end.
@@ -157,6 +158,8 @@ class FidoMessage {
     bool openFile(platform::File& file, platform::FileMode mode);
     void clearHeader();
     void encodeStoredHeader(unsigned char* header) const;
+    // Writes the stored form into a file created for it and closes it; the code of the outcome.
+    std::int16_t writeStoredTo(platform::File& file) const;
     void decodeStoredHeader(const unsigned char* header, std::size_t available);
 
     fido::FixedText<kNameWidth> fromUserName_;
