@@ -161,6 +161,37 @@ TEST(HostFault, ANewFileAppearsWholeOrNotAtAll) {
     }
 }
 
+// A name that another program takes between the open and the close stays as it is, by
+// whichever way the file system publishes, and the writer is told that the name was taken.
+TEST(HostFault, ANameTakenMeanwhileIsNeverOverwritten) {
+    struct Case {
+        const char* what;
+        std::vector<Fault> faults;
+    } const cases[] = {
+        {"the unnamed file's link", {}},
+        {"the unnamed file linked through its descriptor", {{Call::Linkat, 1, ENOENT}}},
+        {"renameat2", {{Call::Open, 1, EOPNOTSUPP}}},
+        {"a hard link", {{Call::Open, 1, EOPNOTSUPP}, {Call::Renameat2, 1, ENOSYS}}},
+        {"an exclusive create",
+         {{Call::Open, 1, EOPNOTSUPP}, {Call::Renameat2, 1, EINVAL}, {Call::Link, 1, EPERM}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        FaultyOs faulty;
+        plan(faulty, c.faults);
+        File file(dir / "1.msg", FileMode::CreateNewBinary);
+        ASSERT_TRUE(file.isOpen());
+        EXPECT_TRUE(file.write("new message"));
+        dir.write("1.msg", "earlier message");
+        EXPECT_FALSE(file.close());
+        EXPECT_TRUE(file.nameWasTaken());
+        EXPECT_EQ(faulty.injected(), static_cast<int>(c.faults.size()));
+        EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"1.msg"});
+        EXPECT_EQ(dir.read("1.msg"), "earlier message");
+    }
+}
+
 TEST(HostFault, AFailedReaddirListsNothing) {
     TempDir dir;
     dir.write("A.ZIP", "a");
