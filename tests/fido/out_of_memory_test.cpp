@@ -22,9 +22,9 @@ struct Operation {
     // Sets up the files for one attempt; returns what the target holds when an operation that
     // writes succeeds ("" for one that reads).
     std::function<std::string(const TempDir&)> prepare;
-    // The operation itself, on a message made before the allocations are counted and the
-    // path of its file; returns its error code.
-    std::function<std::int16_t(FidoMessage&, const char*)> run;
+    // The operation, on a message made before the allocations are counted (its packet offset
+    // at the first packed message) and the path of its file.
+    void (FidoMessage::*run)(const char* path);
     // The file the operation reads or writes.
     const char* target;
     std::set<std::int16_t> codesWhenOutOfMemory;
@@ -50,10 +50,7 @@ std::string packetWithOneMessage() {
 const Operation kOperations[] = {
     {"writeStored",
      [](const TempDir&) { return storedBytes(); },
-     [](FidoMessage& message, const char* path) {
-         message.writeStored(path);
-         return message.getError();
-     },
+     &FidoMessage::writeStored,
      "1.MSG",
      {fido::kCannotOpen, fido::kCannotWrite}},
     {"appendPacked",
@@ -61,10 +58,7 @@ const Operation kOperations[] = {
          dir.write("P.PKT", kPacketStart);
          return packetWithOneMessage();
      },
-     [](FidoMessage& message, const char* path) {
-         message.appendPacked(path);
-         return message.getError();
-     },
+     &FidoMessage::appendPacked,
      "P.PKT",
      {fido::kCannotOpen, fido::kCannotWrite}},
     {"readStored",
@@ -72,10 +66,7 @@ const Operation kOperations[] = {
          dir.write("1.MSG", storedBytes());
          return std::string();
      },
-     [](FidoMessage& message, const char* path) {
-         message.readStored(path);
-         return message.getError();
-     },
+     &FidoMessage::readStored,
      "1.MSG",
      {fido::kCannotOpen, fido::kNoMemoryForText}},
     {"readPacked",
@@ -83,11 +74,7 @@ const Operation kOperations[] = {
          dir.write("P.PKT", packetWithOneMessage());
          return std::string();
      },
-     [](FidoMessage& message, const char* path) {
-         message.setPacketOffset(58);
-         message.readPacked(path);
-         return message.getError();
-     },
+     &FidoMessage::readPacked,
      "P.PKT",
      {fido::kCannotOpen, fido::kNoMemoryForText}},
 };
@@ -101,11 +88,13 @@ TEST(ToolkitOutOfMemory, EveryAllocationOfAnOperationFailsCleanly) {
             const std::string before = dir.read(operation.target);
             const std::string path = dir / operation.target;
             FidoMessage message = sampleMessage();
+            message.setPacketOffset(static_cast<std::int32_t>(kPacketStart.size()));
             std::int16_t code = fido::kNoError;
             bool failed = false;
             try {
                 const FailingNew failing(failAt);
-                code = operation.run(message, path.c_str());
+                (message.*operation.run)(path.c_str());
+                code = message.getError();
                 failed = failing.failed();
             } catch (...) {
                 ADD_FAILURE() << operation.name << ": an exception left allocation " << failAt;
