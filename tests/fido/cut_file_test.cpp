@@ -90,7 +90,7 @@ TEST(CutFile, APacketReadsWhatItsWordsAllowAndNoFurther) {
         do {
             read.readPacked();
             codes.push_back(read.getError());
-        } while (codes.back() == 0 && codes.size() <= starts.size());
+        } while (codes.back() == fido::kNoError && codes.size() <= starts.size());
         EXPECT_EQ(codes, expectedPacketCodes(length, starts, end));
         if (length == whole.size()) {
             EXPECT_STREQ(read.getSubject(), "second");

@@ -70,7 +70,7 @@ TEST(PackedMessage, AppendsAndReadsMessagesOfAPacketInTurn) {
     EXPECT_EQ(reader.getPacketOffset(), end);
 
     reader.setPacketOffset(0);
-    reader.error = 0;
+    reader.error = fido::kNoError;
     reader.readPacked();
     EXPECT_EQ(reader.error, fido::kNoError);
     EXPECT_STREQ(reader.getFromName(), fido_test::kLongSender.c_str());
