@@ -17,7 +17,6 @@ namespace fido {
 
 namespace {
 
-constexpr std::uint16_t kMessageType = 2;
 constexpr std::size_t kWordCount = 7;
 
 // Reads up to `count` words; returns how many were read whole.
@@ -79,7 +78,7 @@ std::int16_t FidoMessage::readPackedFrom(platform::File& file) {
     // seek also makes a file held open from the last read see what was appended since.
     if (!file.seek(start) || readWords(file, &type, 1) < 1)
         return fido::kCutShort;
-    if (type != kMessageType)
+    if (type != fido::kPackedMessageType)
         return fido::kNotPackedMessage;
     std::uint16_t words[kWordCount - 1];
     const std::size_t got = readWords(file, words, kWordCount - 1);
@@ -104,7 +103,7 @@ std::int16_t FidoMessage::readPackedFrom(platform::File& file) {
 }
 
 std::string FidoMessage::packedBytes() const {
-    const std::uint16_t values[kWordCount] = {kMessageType,
+    const std::uint16_t values[kWordCount] = {fido::kPackedMessageType,
                                               fido::wordOf(origNode_),
                                               fido::wordOf(destNode_),
                                               fido::wordOf(origNet_),
