@@ -1,6 +1,7 @@
 #include "config/symbvar.h"
 
 #include "config/keyed_line.h"
+#include "platform/ascii.h"
 #include "platform/text_copy.h"
 
 #include <cstring>
@@ -81,8 +82,7 @@ bool Symbvar::takeKey(const char* newKey) {
             error = kNotFound;
         return static_cast<bool>(key);
     }
-    const bool sameKey = key && config::equalIgnoringCase(key.get(), std::strlen(key.get()), newKey,
-                                                          std::strlen(newKey));
+    const bool sameKey = key && platform::equalsIgnoringAsciiCase(key.get(), newKey);
     if (!sameKey)
         matchCount = 0;
     key = platform::copyText(newKey);
