@@ -3,6 +3,7 @@
 #pragma once
 
 #include "config/boolean.h"
+#include "config/error_codes.h"
 #include "platform/file.h"
 
 #include <cstddef>
@@ -14,28 +15,29 @@ namespace config {
 class Datafile {
   public:
     // Per-lookup mode (keepOpen false) only checks that the file can be opened; keep-open mode
-    // opens it here and holds it until destruction. `error` is 1001 when the open fails and
-    // 3001 when the name cannot be copied.
+    // opens it here and holds it until destruction. `error` is kCannotOpen when the open fails
+    // and kNoMemory when the name cannot be copied.
     Datafile(const char* fileName, Boolean keepOpen);
     virtual ~Datafile();
     Datafile(const Datafile&) = delete;
     Datafile& operator=(const Datafile&) = delete;
 
     const char* getFileName() const { return fileName.get(); }
-    // Keeps a copy of `text` (null clears it); `error` becomes 3001 when no copy can be made.
+    // Keeps a copy of `text` (null clears it); `error` becomes kNoMemory when no copy can be made.
     void setLabel(const char* text);
     // Null until a label has been set.
     const char* getLabel() const { return label.get(); }
 
-    // 0, or the code of the last failure: 1001 cannot open, 3001 no memory, 9001 not found.
-    std::int16_t error = 0;
+    // kNoError, or the code of the last failure (config/error_codes.h).
+    std::int16_t error = kNoError;
 
-    static constexpr std::int16_t kCannotOpen = 1001;
-    static constexpr std::int16_t kNoMemory = 3001;
-    static constexpr std::int16_t kNotFound = 9001;
+    // The codes by their old names here too, for code that spells them Datafile::kNotFound.
+    static constexpr std::int16_t kCannotOpen = config::kCannotOpen;
+    static constexpr std::int16_t kNoMemory = config::kNoMemory;
+    static constexpr std::int16_t kNotFound = config::kNotFound;
 
   protected:
-    // Opens the file for reading; false, with `error` 1001, when it cannot be opened.
+    // Opens the file for reading; false, with `error` kCannotOpen, when it cannot be opened.
     bool openFile();
     void closeFile();
     // Moves back to the first byte of the open file; false when that is not possible.

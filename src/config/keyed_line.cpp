@@ -7,7 +7,8 @@
 namespace config {
 namespace {
 
-bool isBlank(char c) {
+// The blanks around a key and its '=': space and tab, nothing else.
+bool isSpaceOrTab(char c) {
     return c == ' ' || c == '\t';
 }
 
@@ -19,40 +20,30 @@ bool isCommentMark(char c) {
 
 } // namespace
 
-bool equalIgnoringCase(const char* a, std::size_t aLength, const char* b, std::size_t bLength) {
-    if (aLength != bLength)
-        return false;
-    for (std::size_t i = 0; i < aLength; ++i) {
-        if (platform::upperAscii(a[i]) != platform::upperAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 KeyedLine::KeyedLine(char* line, std::size_t length) : line_(line), length_(length) {
     if (length == 0 || isCommentMark(line[0]) || std::memchr(line, '=', length) == nullptr)
         return;
     ignored_ = false;
     std::size_t at = 0;
-    while (isBlank(line[at]))
+    while (isSpaceOrTab(line[at]))
         ++at;
     keyStart_ = at;
     // The '=' found above ends the key at the latest.
-    while (!isBlank(line[at]) && line[at] != '=')
+    while (!isSpaceOrTab(line[at]) && line[at] != '=')
         ++at;
     keyLength_ = at - keyStart_;
     line[at] = '\0';
 }
 
 bool KeyedLine::hasKey(const char* key) const {
-    return !ignored_ && equalIgnoringCase(line_ + keyStart_, keyLength_, key, std::strlen(key));
+    return !ignored_ && platform::equalsIgnoringAsciiCase(this->key(), key);
 }
 
 char* KeyedLine::cutValue() {
     // The value starts after the character that ended the key and every blank or '=' behind
     // it, so "KEY = value", "KEY==value" and "KEY value" all give "value".
     std::size_t start = keyStart_ + keyLength_ + 1;
-    while (start < length_ && (isBlank(line_[start]) || line_[start] == '='))
+    while (start < length_ && (isSpaceOrTab(line_[start]) || line_[start] == '='))
         ++start;
     // Trailing blanks belong to the value; only the line end is dropped.
     std::size_t end = start;

@@ -7,9 +7,6 @@
 
 namespace config {
 
-// Equality of two byte runs where the ASCII letters A to Z match their lower-case forms.
-bool equalIgnoringCase(const char* a, std::size_t aLength, const char* b, std::size_t bLength);
-
 class KeyedLine {
   public:
     // `line` holds `length` characters (a whole line with its LF, or a piece of a longer one)

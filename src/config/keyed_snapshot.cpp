@@ -44,7 +44,7 @@ void KeyedSnapshot::readAll() {
 }
 
 const char* KeyedSnapshot::get(const char* key, std::int16_t occurrence) {
-    error = 0;
+    error = kNoError;
     valueCut_ = false;
     if (key != nullptr) {
         key_ = platform::upperAscii(key);

@@ -14,15 +14,15 @@ namespace config {
 
 class KeyedSnapshot : public Datafile {
   public:
-    // Reads the whole file now. `error` is 1001 when it cannot be opened and 3001 when the
-    // name cannot be copied, as for any Datafile.
+    // Reads the whole file now. `error` is kCannotOpen when it cannot be opened and kNoMemory when
+    // the name cannot be copied, as for any Datafile.
     explicit KeyedSnapshot(const char* fileName);
 
     // The value of the `occurrence`-th line (counted from 1) whose key equals `key` without
     // regard to ASCII case; a null `key` repeats the key of the previous lookup. Returns
-    // "<Symbvar not found>" with `error` 9001 when there is no such line, and null when the
-    // file could not be opened (1001) or no key was ever given (9001). The text stays valid as
-    // long as the snapshot.
+    // "<Symbvar not found>" with `error` kNotFound when there is no such line, and null when the
+    // file could not be opened (kCannotOpen) or no key was ever given (kNotFound). The text stays
+    // valid as long as the snapshot.
     const char* get(const char* key, std::int16_t occurrence);
 
     // True when the value of the last lookup came from a line longer than the 255 characters

@@ -1,6 +1,7 @@
 #include "config/symbvar.h"
 
 #include "config/keyed_line.h"
+#include "platform/ascii.h"
 #include "platform/text_copy.h"
 
 #include <cstring>
@@ -18,7 +19,7 @@ namespace config {
 //   lookup sees the whole file. Once something was found the pass only moves forward, and a
 //   key behind the read position is reported as not found.
 // - When the constructor could not open the file, a lookup tries to open it, as in per-lookup
-//   mode: it ends with null and 1001 while the file is missing, and once the file is open it
+//   mode: it ends with null and kCannotOpen while the file is missing, and once the file is open it
 //   stays open.
 
 char Symbvar::valueBuffer[256];
@@ -26,7 +27,7 @@ char Symbvar::valueBuffer[256];
 Symbvar::Symbvar(const char* fileName, Boolean keepOpen) : Datafile(fileName, keepOpen) {}
 
 const char* Symbvar::get(const char* newKey, std::int16_t occurrence) {
-    error = 0;
+    error = kNoError;
     valueCut = false;
     if (!takeKey(newKey))
         return nullptr;
@@ -81,8 +82,7 @@ bool Symbvar::takeKey(const char* newKey) {
             error = kNotFound;
         return static_cast<bool>(key);
     }
-    const bool sameKey = key && config::equalIgnoringCase(key.get(), std::strlen(key.get()), newKey,
-                                                          std::strlen(newKey));
+    const bool sameKey = key && platform::equalsIgnoringAsciiCase(key.get(), newKey);
     if (!sameKey)
         matchCount = 0;
     key = platform::copyText(newKey);

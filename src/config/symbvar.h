@@ -15,9 +15,9 @@ class Symbvar : public Datafile {
 
     // The value of the `occurrence`-th line (counted from 1) whose key equals `key` without
     // regard to ASCII case; a null `key` repeats the key of the previous lookup. Returns
-    // "<Symbvar not found>" with `error` 9001 when there is no such line, and null when the
-    // file cannot be opened (1001), the key cannot be copied (3001) or no key was ever given
-    // (9001). The result lives in a buffer shared by all readers: the next lookup on any
+    // "<Symbvar not found>" with `error` kNotFound when there is no such line, and null when the
+    // file cannot be opened (kCannotOpen), the key cannot be copied (kNoMemory) or no key was ever
+    // given (kNotFound). The result lives in a buffer shared by all readers: the next lookup on any
     // Symbvar overwrites it.
     const char* get(const char* key, std::int16_t occurrence);
     // The first occurrence of `key`; getNext then walks through the later ones.
@@ -25,7 +25,7 @@ class Symbvar : public Datafile {
     const char* getNext();
 
     // As get, getFirst and getNext, but the text is a new copy that the caller owns and
-    // releases with delete[]. Null when the lookup gives null or no copy can be made (3001).
+    // releases with delete[]. Null when the lookup gives null or no copy can be made (kNoMemory).
     char* getCopy(const char* key, std::int16_t occurrence);
     char* getFirstCopy(const char* key);
     char* getNextCopy();

@@ -16,7 +16,8 @@ namespace {
 // What a packed message carries of the attribute: Private, Crash, FileAttached, Hold,
 // FileRequest and the receipt bits. Local, KillSent and Sent belong to the sending system.
 constexpr std::uint16_t kPackedAttributes =
-    0x0001 | 0x0002 | 0x0010 | 0x0200 | 0x0800 | 0x1000 | 0x2000 | 0x4000;
+    FidoMessage::kPrivate | FidoMessage::kCrash | FidoMessage::kFileAttached |
+    FidoMessage::kHoldForPickup | 0x0800 | 0x1000 | 0x2000 | 0x4000;
 
 OutboundSetup outboundSetup(const FidoMessage& message, const RunSettings& settings) {
     OutboundSetup setup;

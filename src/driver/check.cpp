@@ -1,5 +1,6 @@
 #include "driver/check.h"
 
+#include "config/error_codes.h"
 #include "config/keyed_snapshot.h"
 #include "driver/batch_writer.h"
 #include "driver/check_outbound.h"
@@ -314,7 +315,7 @@ CheckReport gatherReport(const std::string& configurationFile, const std::string
     CheckReport report;
     report.configurationFile = configurationFile;
     config::KeyedSnapshot reader(configurationFile.c_str());
-    report.configurationFound = reader.error == 0;
+    report.configurationFound = reader.error == config::kNoError;
     RunSettings settings;
     Status settingsStatus = Status::ok();
     {

@@ -1,5 +1,6 @@
 #include "driver/config_lookup.h"
 
+#include "config/error_codes.h"
 #include "config/keyed_snapshot.h"
 #include "platform/ascii.h"
 
@@ -20,9 +21,9 @@ Lookup lookUp(config::KeyedSnapshot& reader, const char* key, std::int16_t occur
     const char* value = reader.get(key, occurrence);
     if (value != nullptr)
         lookup.text = value;
-    lookup.found = reader.error == 0 && value != nullptr;
+    lookup.found = reader.error == config::kNoError && value != nullptr;
     lookup.cut = lookup.found && reader.valueIsCut();
-    reader.error = 0;
+    reader.error = config::kNoError;
     return lookup;
 }
 

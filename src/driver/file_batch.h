@@ -4,6 +4,7 @@
 #pragma once
 
 #include "driver/status.h"
+#include "driver/text_limit.h"
 #include "platform/directory_scan.h"
 
 #include <cstdint>
@@ -13,7 +14,6 @@
 namespace driver {
 
 constexpr std::size_t kSubjectLimit = 71;
-constexpr std::size_t kTextLimit = 8192;
 
 class FileBatch {
   public:

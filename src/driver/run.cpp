@@ -14,6 +14,8 @@
 #include "platform/program_path.h"
 #include "platform/settled_directories.h"
 
+#include <new>
+
 namespace driver {
 
 namespace {
@@ -89,9 +91,7 @@ int runConfiguration(const CommandLine& commandLine, const char* argv0) {
     return exitStatus(runSteps(reader, programPath, settings));
 }
 
-} // namespace
-
-int runTalven(int argc, const char* const* argv) {
+int runRequest(int argc, const char* const* argv) {
     const CommandLine commandLine = readCommandLine(argc, argv);
     if (commandLine.request == Request::Check) {
         const std::string programPath = platform::programPath(argc > 0 ? argv[0] : "");
@@ -116,6 +116,19 @@ int runTalven(int argc, const char* const* argv) {
         return kExitUsageError;
     default:
         return runConfiguration(commandLine, argc > 0 ? argv[0] : "");
+    }
+}
+
+} // namespace
+
+int runTalven(int argc, const char* const* argv) {
+    // Out of memory ends the run as any fatal error does, once the run's objects are gone: what
+    // was written before stays, and the files of unfinished batches are not logged.
+    try {
+        return runRequest(argc, argv);
+    } catch (const std::bad_alloc&) {
+        platform::consoleLine("Out of memory");
+        return kExitFatal;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "driver/config_lookup.h"
 #include "driver/dos_paths.h"
 #include "platform/drive.h"
+#include "platform/drive_letter.h"
 
 namespace driver {
 
@@ -18,15 +19,6 @@ bool isDriveRelative(const std::string& value) {
 // `D:\IN`, `D:IN`, `D:`, `\IN` and host paths need no current directory.
 bool isTakenAsIs(const std::string& value) {
     return (value.size() >= 2 && value[1] == ':') || value[0] == '\\' || value[0] == '/';
-}
-
-// A = 1, without regard to case; 0 for anything that is not a letter.
-int driveNumber(char letter) {
-    if (letter >= 'A' && letter <= 'Z')
-        return letter - 'A' + 1;
-    if (letter >= 'a' && letter <= 'z')
-        return letter - 'a' + 1;
-    return 0;
 }
 
 // `relative` (empty, `.`, `.\IN`, `IN`, `..\IN`) below `directory`. Exactly one separator stands
@@ -45,7 +37,7 @@ std::string joinRelative(const std::string& directory, const std::string& relati
 // Drive D's current directory for `D:.`. The current drive is made D for the lookup only and
 // is always given back, also when the directory cannot be obtained.
 Status driveCurrentDirectory(const std::string& value, std::string& directory) {
-    const int drive = driveNumber(value[0]);
+    const int drive = platform::driveNumberOf(value[0]);
     bool known = drive != 0;
     bool obtained = false;
     if (known) {

@@ -27,7 +27,8 @@ constexpr std::size_t kPieceLength = 127;
 // With long names a line is read whole; no line is ever this long.
 constexpr std::size_t kWholeLine = std::numeric_limits<std::size_t>::max() / 2;
 
-bool isBlank(char c) {
+// White space as scanf's %s and %ld skip it.
+bool isScanfSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
@@ -41,15 +42,15 @@ std::string entryKey(const std::string& name, std::int64_t size) {
 std::optional<std::string> lineEntry(const char* line, std::size_t length) {
     const char* const end = std::find(line, line + length, '\0');
     const char* at = line;
-    while (at < end && isBlank(*at))
+    while (at < end && isScanfSpace(*at))
         ++at;
     const char* const nameStart = at;
-    while (at < end && !isBlank(*at))
+    while (at < end && !isScanfSpace(*at))
         ++at;
     const std::size_t nameLength = static_cast<std::size_t>(at - nameStart);
     if (nameLength == 0)
         return std::nullopt;
-    while (at < end && isBlank(*at))
+    while (at < end && isScanfSpace(*at))
         ++at;
     const std::optional<std::int64_t> size = leadingDecimal(std::string(at, end));
     if (!size)

@@ -288,7 +288,7 @@ Status readLetter(config::KeyedSnapshot& reader, std::string& fileName, std::str
     if (lookup.cut || !fitsPathBuffer(fileName))
         return valueTooLong("LETTER_FILE");
     platform::File file(fileName, platform::FileMode::ReadBinary);
-    std::vector<char> bytes(kLetterCapacity);
+    std::vector<char> bytes(kTextLimit);
     std::size_t length = 0;
     while (file.isOpen() && length < bytes.size()) {
         const std::size_t got = file.read(bytes.data() + length, bytes.size() - length);

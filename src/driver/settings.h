@@ -5,6 +5,7 @@
 #pragma once
 
 #include "driver/status.h"
+#include "driver/text_limit.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +36,7 @@ struct RunSettings {
     std::string rescanFlagPath;       // empty unless a rescan is requested
     std::uint16_t priority = 0;       // the attribute bits of PRIORITY
     std::string letterFile;           // the letter's path as the run opens it
-    std::string letter;               // at most 8192 bytes, none of them NUL
+    std::string letter;               // at most kTextLimit bytes, none of them NUL
     std::string messageDirectory;     // ends in a separator; empty when only OUTBOUND_DIR is set
     std::string messageSearchPattern; // the message directory followed by *.msg
     std::string outboundDirectory;    // the host path, no separator at the end; empty when unset
@@ -66,10 +67,8 @@ std::optional<std::uint16_t> priorityBits(const std::string& value);
 // (file unreadable, no memory) is left empty. Names longer than 36 characters are cut.
 Status readDestinations(config::KeyedSnapshot& reader, std::vector<Destination>& destinations);
 
-constexpr std::size_t kLetterCapacity = 8192;
-
-// Reads the first 8192 bytes of the letter file (talven.msg by default, its name given in
-// `fileName`) as they are. The message text is a terminated string, so the letter ends at its
+// Reads the first kTextLimit (8192) bytes of the letter file (talven.msg by default, its name given
+// in `fileName`) as they are. The message text is a terminated string, so the letter ends at its
 // first NUL byte, if any.
 Status readLetter(config::KeyedSnapshot& reader, std::string& fileName, std::string& letter);
 

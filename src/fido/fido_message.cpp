@@ -70,6 +70,7 @@ void FidoMessage::setText(const char* text) {
 }
 
 void FidoMessage::setFileName(const char* fileName) {
+    endPacketReading();
     fileName_ = platform::copyText(fileName);
 }
 
@@ -91,7 +92,13 @@ bool FidoMessage::openFile(platform::File& file, platform::FileMode mode) {
     return false;
 }
 
+void FidoMessage::endPacketReading() {
+    packetReading_.file.close();
+    packetReading_.nextOffset = -1;
+}
+
 bool FidoMessage::takeFileName(const char* path) {
+    endPacketReading();
     if (path != nullptr)
         setFileName(path);
     if (!fileName_) {

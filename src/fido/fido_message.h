@@ -126,7 +126,8 @@ class FidoMessage {
     // Writes a stored message file (190-byte header, kludge lines INTL FMPT TOPT PID, body,
     // NUL). The file is created exclusively: anything already at the path gives kAlreadyExists and
     // stays untouched. kCannotOpen when it cannot be created; kCannotWrite when a write or the
-    // final flush fails or there is no text (the partial file stays).
+    // final flush fails, there is no text or no memory for the bytes: the file then appears
+    // under no name.
     void writeStored(const char* path = nullptr);
     // Clears the header and the text, then reads a stored message file: the header (kCutShort when
     // the file is shorter) and, as text, everything behind it up to a NUL or the end.
@@ -135,7 +136,9 @@ class FidoMessage {
     // kNotPackedMessage when the message type is not 2 (the zero word that ends a packet),
     // kCutShort when the words cannot be read in full (a cut packet, an offset past the end).
     // Fields the packed form does not carry (times read, zones, points, replies) and the kludge
-    // lines stay.
+    // lines stay. A read that goes on where the last one ended, in the same file (no path, or
+    // the file name held), reads on in the file opened for the last one; any other read,
+    // every failed one and every other file operation let that file go.
     void readPacked(const char* path = nullptr);
     // Appends the message as a packed message (creating the file when missing) and sets the
     // packet offset to the end of the file. kCannotWrite when a write fails.
@@ -152,11 +155,24 @@ class FidoMessage {
     static constexpr std::size_t kDateWidth = 20;
     static constexpr std::size_t kKludgeWidth = 72;
 
+    // The file a successful readPacked read from, kept open for the next message of the
+    // packet, and the packet offset at which that next message stands.
+    struct PacketReading {
+        platform::File file;
+        std::int32_t nextOffset = -1;
+    };
+
+    // Every file operation starts here; it lets the packet reading go.
     bool takeFileName(const char* path);
+    void endPacketReading();
+    bool readsOnInPacket(const char* path) const;
+    std::int16_t readPackedFrom(platform::File& file);
     // Opens the message's file; kCannotOpen when it cannot be opened.
     bool openFile(platform::File& file, platform::FileMode mode);
     void clearHeader();
     void encodeStoredHeader(unsigned char* header) const;
+    // Writes the stored form into a file created for it and closes it; the code of the outcome.
+    std::int16_t writeStoredTo(platform::File& file) const;
     void decodeStoredHeader(const unsigned char* header, std::size_t available);
 
     fido::FixedText<kNameWidth> fromUserName_;
@@ -183,6 +199,7 @@ class FidoMessage {
     fido::FixedText<kKludgeWidth> pidLine_;
     std::int32_t packetOffset_ = -1;
     std::unique_ptr<char[]> fileName_;
+    PacketReading packetReading_;
 };
 
 } // namespace fido

@@ -6,8 +6,10 @@
 
 #include "fido/little_endian.h"
 #include "fido/message_text_reader.h"
+#include "fido/packet_header.h"
 #include "platform/file.h"
 
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -15,8 +17,6 @@ namespace fido {
 
 namespace {
 
-constexpr std::int64_t kFirstMessageOffset = 58;
-constexpr std::uint16_t kMessageType = 2;
 constexpr std::size_t kWordCount = 7;
 
 // Reads up to `count` words; returns how many were read whole.
@@ -51,23 +51,35 @@ std::int32_t packetOffsetOf(std::int64_t position) {
 
 } // namespace
 
+// True when this read takes the message behind the one the last read took, from the same file.
+bool FidoMessage::readsOnInPacket(const char* path) const {
+    return packetReading_.file.isOpen() && packetOffset_ == packetReading_.nextOffset &&
+           (path == nullptr || std::strcmp(path, fileName_.get()) == 0);
+}
+
 void FidoMessage::readPacked(const char* path) {
-    if (!takeFileName(path))
+    if (!readsOnInPacket(path) &&
+        (!takeFileName(path) || !openFile(packetReading_.file, platform::FileMode::ReadBinary)))
         return;
-    platform::File file;
-    if (!openFile(file, platform::FileMode::ReadBinary))
+    packetReading_.nextOffset = -1;
+    const std::int16_t code = readPackedFrom(packetReading_.file);
+    if (code != fido::kNoError) {
+        error = code;
+        endPacketReading();
         return;
-    const std::int64_t start = packetOffset_ > 0 ? packetOffset_ : kFirstMessageOffset;
+    }
+    packetReading_.nextOffset = packetOffset_;
+}
+
+std::int16_t FidoMessage::readPackedFrom(platform::File& file) {
+    const std::int64_t start = packetOffset_ > 0 ? packetOffset_ : fido::kPacketHeaderSize;
     std::uint16_t type = 0;
-    // A seek that fails would leave the reading at the start of the file, in no message.
-    if (!file.seek(start) || readWords(file, &type, 1) < 1) {
-        error = fido::kCutShort;
-        return;
-    }
-    if (type != kMessageType) {
-        error = fido::kNotPackedMessage;
-        return;
-    }
+    // A seek that fails would leave the reading at the start of the file, in no message. The
+    // seek also makes a file held open from the last read see what was appended since.
+    if (!file.seek(start) || readWords(file, &type, 1) < 1)
+        return fido::kCutShort;
+    if (type != fido::kPackedMessageType)
+        return fido::kNotPackedMessage;
     std::uint16_t words[kWordCount - 1];
     const std::size_t got = readWords(file, words, kWordCount - 1);
     std::int16_t* const numbers[] = {&origNode_, &destNode_, &origNet_, &destNet_};
@@ -77,24 +89,21 @@ void FidoMessage::readPacked(const char* path) {
         attribute_ = words[4];
     if (got > 5)
         cost_ = words[5];
-    if (got < kWordCount - 1) {
-        error = fido::kCutShort;
-        return;
-    }
+    if (got < kWordCount - 1)
+        return fido::kCutShort;
 
     readPackedString(file, dateTime_);
     readPackedString(file, toUserName_);
     readPackedString(file, fromUserName_);
     readPackedString(file, subject_);
-    if (!fido::readMessageText(file, text_)) {
-        error = fido::kNoMemoryForText;
-        return;
-    }
+    if (!fido::readMessageText(file, text_))
+        return fido::kNoMemoryForText;
     packetOffset_ = packetOffsetOf(file.position());
+    return fido::kNoError;
 }
 
 std::string FidoMessage::packedBytes() const {
-    const std::uint16_t values[kWordCount] = {kMessageType,
+    const std::uint16_t values[kWordCount] = {fido::kPackedMessageType,
                                               fido::wordOf(origNode_),
                                               fido::wordOf(destNode_),
                                               fido::wordOf(origNet_),

@@ -8,9 +8,6 @@ namespace fido {
 
 namespace {
 
-constexpr std::size_t kPacketTypeOffset = 18;
-constexpr std::uint16_t kPacketType = 2;
-constexpr std::uint16_t kMessageType = 2;
 // The seven words that begin a packed message, and the five strings after them.
 constexpr std::size_t kPackedWordBytes = 14;
 constexpr int kPackedStrings = 5;
@@ -64,7 +61,7 @@ bool isSoundPacket(const std::string& packet) {
         const std::uint16_t type = wordAt(packet, at);
         if (type == 0)
             return at + 2 == packet.size();
-        if (type != kMessageType)
+        if (type != kPackedMessageType)
             return false;
         at += kPackedWordBytes;
         for (int i = 0; i < kPackedStrings && at <= packet.size(); ++i) {

@@ -7,11 +7,17 @@
 #include "fido/fido_date.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace fido {
 
 constexpr std::size_t kPacketHeaderSize = 58;
+// Where in the header the packet type word stands, and the type of a type 2+ packet.
+constexpr std::size_t kPacketTypeOffset = 18;
+constexpr std::uint16_t kPacketType = 2;
+// The type word that begins each packed message.
+constexpr std::uint16_t kPackedMessageType = 2;
 // What this system writes as its product code and revision, in the header's split fields.
 constexpr unsigned kPacketProductCode = 0x00FE;
 constexpr unsigned kPacketRevisionMajor = 1;

@@ -40,32 +40,36 @@ void FidoMessage::writeStored(const char* path) {
         error = code;
         return;
     }
+    // Without memory for the bytes the file holds until its close, or for the names it is
+    // published under, the message is not written; the handle drops what it held.
+    try {
+        error = writeStoredTo(file);
+    } catch (const std::bad_alloc&) {
+        error = fido::kCannotWrite;
+    }
+}
 
+std::int16_t FidoMessage::writeStoredTo(platform::File& file) const {
     unsigned char header[fido::stored::kHeaderSize];
     encodeStoredHeader(header);
-    if (!file.write(header, sizeof header)) {
-        error = fido::kCannotWrite;
-        return;
-    }
+    if (!file.write(header, sizeof header))
+        return fido::kCannotWrite;
     // A failed kludge line shows as a failed stream at the end.
     writeText(file, intlLine_.c_str());
     writeText(file, fmptLine_.c_str());
     writeText(file, toptLine_.c_str());
     writeText(file, pidLine_.c_str());
-    if (!text_) {
-        error = fido::kCannotWrite;
-        return;
-    }
+    if (!text_)
+        return fido::kCannotWrite;
     const char terminator = '\0';
     const bool written = writeText(file, text_.get()) && file.write(&terminator, 1);
     // The message reaches the directory only at the close, whole; a full disk shows there, and
     // so does a message of that number that appeared since the open.
-    if (!written || file.failed()) {
-        error = fido::kCannotWrite; // the handle drops the unfinished message
-        return;
-    }
+    if (!written || file.failed())
+        return fido::kCannotWrite; // the handle drops the unfinished message
     if (!file.close())
-        error = file.nameWasTaken() ? fido::kAlreadyExists : fido::kCannotWrite;
+        return file.nameWasTaken() ? fido::kAlreadyExists : fido::kCannotWrite;
+    return fido::kNoError;
 }
 
 } // namespace fido

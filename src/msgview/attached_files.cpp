@@ -1,6 +1,6 @@
 #include "msgview/attached_files.h"
 
-#include "msgview/attributes.h"
+#include "fido/fido_message.h"
 #include "platform/dos_path.h"
 
 namespace msgview {
@@ -16,7 +16,8 @@ bool fileFoundHere(const std::string& path) {
 
 std::vector<AttachedFile> attachedFiles(std::uint16_t attribute, const std::string& subject) {
     std::vector<AttachedFile> files;
-    if (!(attribute & kFileAttached))
+    // With this bit the subject holds the paths of the attached files.
+    if (!(attribute & FidoMessage::kFileAttached))
         return files;
     std::string current;
     for (const char c : subject + ' ') {

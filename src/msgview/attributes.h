@@ -8,9 +8,6 @@
 
 namespace msgview {
 
-// Bit 0x0010: the subject holds the paths of the attached files.
-constexpr std::uint16_t kFileAttached = 0x0010;
-
 // "0x0111" for 0x0111: always four lower-case hex digits.
 std::string attributeHex(std::uint16_t attribute);
 

@@ -1,6 +1,7 @@
 #include "msgview/read_problems.h"
 
 #include "fido/error_codes.h"
+#include "fido/stored_layout.h"
 
 #include <cctype>
 #include <cstdio>
@@ -9,9 +10,7 @@ namespace msgview {
 
 namespace {
 
-constexpr std::int64_t kStoredHeaderSize = 190;
-constexpr long kPacketType = 2;
-constexpr long kMessageType = 2;
+constexpr auto kStoredHeaderSize = static_cast<std::int64_t>(fido::stored::kHeaderSize);
 // The header and the zero word that closes a packet without messages.
 constexpr std::int64_t kSmallestPacket = kPacketHeaderSize + 2;
 
@@ -97,10 +96,10 @@ std::string notAMailPacket(const PacketStart& start) {
     if (start.size < kSmallestPacket)
         return problem + "only " + bytes(start.size) + ", too short for the " +
                std::to_string(kPacketHeaderSize) + "-byte header and the closing zero word";
-    if (start.packetType >= 0 && start.packetType != kPacketType)
+    if (start.packetType >= 0 && start.packetType != fido::kPacketType)
         return problem + "packet type " + hexWord(start.packetType) + " at offset " +
                std::to_string(kPacketTypeOffset) + " instead of 2";
-    if (start.firstWord > 0 && start.firstWord != kMessageType)
+    if (start.firstWord > 0 && start.firstWord != fido::kPackedMessageType)
         return problem + "the word " + hexWord(start.firstWord) + " after the header, at offset " +
                std::to_string(kPacketHeaderSize) +
                ", is neither message type 2 nor the closing zero word";

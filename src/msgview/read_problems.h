@@ -6,14 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "fido/packet_header.h"
 #include "platform/failure.h"
 
 namespace msgview {
 
 // The size of the header in front of the first message of a packet, and where in it the
-// packet type word stands.
-constexpr std::int64_t kPacketHeaderSize = 58;
-constexpr std::int64_t kPacketTypeOffset = 18;
+// packet type word stands, as signed offsets into a file.
+constexpr auto kPacketHeaderSize = static_cast<std::int64_t>(fido::kPacketHeaderSize);
+constexpr auto kPacketTypeOffset = static_cast<std::int64_t>(fido::kPacketTypeOffset);
 
 // What a file was expected to be, and what is said when reading it stopped at a read error.
 struct FileKind {

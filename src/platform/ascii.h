@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -24,7 +25,8 @@ inline std::string upperAscii(std::string text) {
     return text;
 }
 
-inline bool equalsIgnoringAsciiCase(const std::string& a, const std::string& b) {
+// The one case-blind comparison: equal lengths, and the same bytes once A to Z are folded.
+inline bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {

@@ -1,7 +1,7 @@
 #include "platform/dos_path.h"
 
-#include "platform/ascii.h"
 #include "platform/drive.h"
+#include "platform/drive_letter.h"
 #include "platform/drive_map.h"
 #include "platform/entry_lookup.h"
 #include "platform/host_fs.h"
@@ -16,10 +16,6 @@ namespace {
 
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
-}
-
-bool hasDriveLetter(const std::string& path) {
-    return path.size() >= 2 && path[1] == ':' && isAsciiLetter(path[0]);
 }
 
 std::vector<std::string> splitComponents(const std::string& path) {
@@ -47,8 +43,8 @@ struct Start {
 
 bool findStart(const std::string& dosPath, Start& start, std::string& rest) {
     rest = dosPath;
-    if (hasDriveLetter(dosPath)) {
-        const int drive = upperAscii(dosPath[0]) - 'A' + 1;
+    if (startsWithDriveLetter(dosPath)) {
+        const int drive = driveNumberOf(dosPath[0]);
         rest = dosPath.substr(2);
         start.dotsStayOnDrive = true;
         if (!rest.empty() && isSeparator(rest[0]))

@@ -1,5 +1,6 @@
 #include "platform/drive.h"
 
+#include "platform/drive_letter.h"
 #include "platform/drive_map.h"
 
 namespace platform {
@@ -9,12 +10,8 @@ namespace {
 // The drive chosen by selectDrive; 0 while the current drive follows the working directory.
 int selectedDrive = 0;
 
-char driveLetter(int drive) {
-    return static_cast<char>('A' + drive - 1);
-}
-
 std::string dosDirectory(int drive, const std::string& below) {
-    std::string text = std::string(1, driveLetter(drive)) + ":\\";
+    std::string text = std::string(1, driveLetterOf(drive)) + ":\\";
     for (const char c : below)
         text += c == '/' ? '\\' : c;
     return text;

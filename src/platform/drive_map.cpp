@@ -1,5 +1,6 @@
 #include "platform/drive_map.h"
 
+#include "platform/drive_letter.h"
 #include "platform/host_fs.h"
 #include "platform/os.h"
 
@@ -8,7 +9,7 @@ namespace platform {
 namespace {
 
 std::string driveVariable(int drive) {
-    return std::string("TALVEN_DRIVE_") + static_cast<char>('A' + drive - 1);
+    return std::string("TALVEN_DRIVE_") + driveLetterOf(drive);
 }
 
 std::string withoutTrailingSlashes(std::string dir) {

@@ -1,4 +1,5 @@
 // Symbvar in keep-open mode: one open file read forward across lookups.
+#include "config/error_codes.h"
 #include "config/symbvar.h"
 #include "support/temp_dir.h"
 
@@ -24,7 +25,7 @@ class KeepOpen : public testing::Test {
 
 TEST_F(KeepOpen, ReadsTheFileOpenedByTheConstructor) {
     Symbvar reader(path().c_str(), true);
-    EXPECT_EQ(reader.error, 0);
+    EXPECT_EQ(reader.error, config::kNoError);
     ASSERT_EQ(std::remove(path().c_str()), 0);
     EXPECT_EQ(text(reader.get("B", 1)), "2");
 }
@@ -35,7 +36,7 @@ TEST_F(KeepOpen, RisingOccurrencesOfOneKeyGoOnCounting) {
     EXPECT_EQ(text(reader.getNext()), "k2");
     EXPECT_EQ(text(reader.get("k", 3)), "k3");
     EXPECT_EQ(text(reader.getNext()), kNotFound);
-    EXPECT_EQ(reader.error, 9001);
+    EXPECT_EQ(reader.error, config::kNotFound);
 }
 
 TEST_F(KeepOpen, GoesBackToTheTopOnlyUntilSomethingIsFound) {
@@ -44,20 +45,20 @@ TEST_F(KeepOpen, GoesBackToTheTopOnlyUntilSomethingIsFound) {
     EXPECT_EQ(text(reader.get("B", 1)), "2");
     EXPECT_EQ(text(reader.get("K", 2)), "k3"); // counting for a new key starts behind B
     EXPECT_EQ(text(reader.get("A", 1)), kNotFound);
-    EXPECT_EQ(reader.error, 9001);
+    EXPECT_EQ(reader.error, config::kNotFound);
 }
 
 TEST_F(KeepOpen, FileMissingAtConstructionIsOpenedByALaterLookup) {
     TempDir empty;
     const std::string late = empty / "late.cnf";
     Symbvar reader(late.c_str(), true);
-    EXPECT_EQ(reader.error, 1001);
+    EXPECT_EQ(reader.error, config::kCannotOpen);
     EXPECT_EQ(reader.get("A", 1), nullptr);
-    EXPECT_EQ(reader.error, 1001);
+    EXPECT_EQ(reader.error, config::kCannotOpen);
 
     empty.write("late.cnf", "A=1\n");
     EXPECT_EQ(text(reader.get("A", 1)), "1");
-    EXPECT_EQ(reader.error, 0);
+    EXPECT_EQ(reader.error, config::kNoError);
 }
 
 } // namespace

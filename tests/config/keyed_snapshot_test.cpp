@@ -1,5 +1,6 @@
 // The snapshot answers every lookup as a per-lookup Symbvar answers it on the same file: the
 // same text or null, the same error and the same cut flag, for every key and occurrence asked.
+#include "config/error_codes.h"
 #include "config/keyed_snapshot.h"
 #include "config/symbvar.h"
 #include "support/temp_dir.h"
@@ -57,7 +58,7 @@ Answer value(std::string text, bool cut = false) {
     return {std::move(text), 0, cut};
 }
 
-const Answer kNotFound{std::string("<Symbvar not found>"), 9001, false};
+const Answer kNotFound{std::string("<Symbvar not found>"), config::kNotFound, false};
 
 const std::string kPiece(255, 'p'); // what a lookup reads of a line at once
 
@@ -116,7 +117,7 @@ std::vector<SnapshotCase> cases() {
          {"KEY", ""},
          "KEY",
          1,
-         {std::nullopt, Datafile::kCannotOpen, false}},
+         {std::nullopt, config::kCannotOpen, false}},
     };
 }
 
@@ -163,8 +164,7 @@ TEST(KeyedSnapshot, ReadsTheFileOnceWhenMade) {
 
     config::KeyedSnapshot ofMissing(path.c_str());
     dir.write("TEST.CNF", "TO_ADDRESS=2:250/1\r\n");
-    EXPECT_EQ(ask(ofMissing, "TO_ADDRESS", 1),
-              (Answer{std::nullopt, Datafile::kCannotOpen, false}));
+    EXPECT_EQ(ask(ofMissing, "TO_ADDRESS", 1), (Answer{std::nullopt, config::kCannotOpen, false}));
 }
 
 } // namespace

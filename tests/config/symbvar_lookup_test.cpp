@@ -1,4 +1,5 @@
 // How single lookups read the file: line ends, comments, key and value cutting, occurrences.
+#include "config/error_codes.h"
 #include "config/symbvar.h"
 #include "support/temp_dir.h"
 
@@ -32,7 +33,7 @@ Lookup found(std::string name, std::string file, std::string key, std::int16_t o
 
 Lookup missing(std::string name, std::string file, std::string key, std::int16_t occurrence) {
     return {std::move(name), std::move(file),       std::move(key),
-            occurrence,      "<Symbvar not found>", 9001};
+            occurrence,      "<Symbvar not found>", config::kNotFound};
 }
 
 const std::string kThreeAddresses = "TO_ADDRESS=2:250/1\n"
@@ -108,7 +109,7 @@ TEST_P(SymbvarLookup, GivesValueAndError) {
     TempDir dir;
     dir.write("robot.cnf", c.file);
     Symbvar reader((dir / "robot.cnf").c_str(), false);
-    ASSERT_EQ(reader.error, 0);
+    ASSERT_EQ(reader.error, config::kNoError);
 
     const char* value = reader.get(c.key.c_str(), c.occurrence);
     ASSERT_NE(value, nullptr);

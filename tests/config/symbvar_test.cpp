@@ -1,5 +1,6 @@
 // Symbvar in per-lookup mode beyond single lookups: walking a key's occurrences, a missing
 // file, the shared result buffer, copies and DOS names.
+#include "config/error_codes.h"
 #include "config/symbvar.h"
 #include "support/temp_dir.h"
 
@@ -39,21 +40,21 @@ TEST(Symbvar, FirstAndNextWalkTheOccurrences) {
     EXPECT_EQ(text(reader.getFirst("to_address")), "2:250/1");
     EXPECT_EQ(text(reader.getNext()), "2:250/2");
     EXPECT_EQ(text(reader.getNext()), "2:250/3");
-    EXPECT_EQ(reader.error, 0);
+    EXPECT_EQ(reader.error, config::kNoError);
     EXPECT_EQ(text(reader.getNext()), kNotFound);
-    EXPECT_EQ(reader.error, 9001);
+    EXPECT_EQ(reader.error, config::kNotFound);
     EXPECT_EQ(text(reader.getFirst("OTHER")), "x");
-    EXPECT_EQ(reader.error, 0);
+    EXPECT_EQ(reader.error, config::kNoError);
 }
 
 TEST(Symbvar, NextWithoutAnyKeyIsNull) {
     const ConfigFile file(kAddresses);
     Symbvar reader(file.path().c_str(), false);
     EXPECT_EQ(reader.getNext(), nullptr);
-    EXPECT_EQ(reader.error, 9001);
+    EXPECT_EQ(reader.error, config::kNotFound);
     EXPECT_EQ(reader.getNextCopy(), nullptr);
     EXPECT_EQ(reader.get(nullptr, 1), nullptr);
-    EXPECT_EQ(reader.error, 9001);
+    EXPECT_EQ(reader.error, config::kNotFound);
 }
 
 TEST(Symbvar, NextBeforeFirstStartsAtTheFirstOccurrenceOfTheLastKey) {
@@ -68,19 +69,19 @@ TEST(Symbvar, MissingFileFailsEveryLookupUntilItAppears) {
     TempDir dir;
     const std::string path = dir / "robot.cnf";
     Symbvar reader(path.c_str(), false);
-    EXPECT_EQ(reader.error, 1001);
+    EXPECT_EQ(reader.error, config::kCannotOpen);
     EXPECT_STREQ(reader.getFileName(), path.c_str());
 
     EXPECT_EQ(reader.get("KEY", 1), nullptr);
-    EXPECT_EQ(reader.error, 1001);
+    EXPECT_EQ(reader.error, config::kCannotOpen);
     reader.error = 0;
     EXPECT_EQ(reader.getFirstCopy("KEY"), nullptr);
-    EXPECT_EQ(reader.error, 1001);
+    EXPECT_EQ(reader.error, config::kCannotOpen);
     EXPECT_FALSE(dir.exists("robot.cnf"));
 
     dir.write("robot.cnf", "KEY=value\n");
     EXPECT_EQ(text(reader.get("KEY", 1)), "value");
-    EXPECT_EQ(reader.error, 0);
+    EXPECT_EQ(reader.error, config::kNoError);
 }
 
 TEST(Symbvar, EachLookupReadsTheFileAsItIsNow) {
@@ -117,7 +118,7 @@ TEST(Symbvar, CopiesOutliveLaterLookups) {
     EXPECT_EQ(taken(third), "2:250/3");
 
     EXPECT_EQ(taken(reader.getCopy("TO_ADDRESS", 4)), kNotFound);
-    EXPECT_EQ(reader.error, 9001);
+    EXPECT_EQ(reader.error, config::kNotFound);
 }
 
 TEST(Symbvar, DosNameFoundWithoutRegardToCase) {
@@ -125,7 +126,7 @@ TEST(Symbvar, DosNameFoundWithoutRegardToCase) {
     dir.write("etc/Robot.cnf", "KEY=value\n");
     const ScopedEnv drive("TALVEN_DRIVE_C", dir.path());
     Symbvar reader("C:\\ETC\\ROBOT.CNF", false);
-    EXPECT_EQ(reader.error, 0);
+    EXPECT_EQ(reader.error, config::kNoError);
     EXPECT_EQ(text(reader.get("KEY", 1)), "value");
 }
 
@@ -135,7 +136,7 @@ TEST(Symbvar, DosNameOnCurrentDirectory) {
     const ScopedEnv drive("TALVEN_DRIVE_C", dir.path());
     const ScopedCwd cwd(dir.path());
     Symbvar reader("ROBOT.CNF", false);
-    EXPECT_EQ(reader.error, 0);
+    EXPECT_EQ(reader.error, config::kNoError);
     EXPECT_EQ(text(reader.get("KEY", 1)), "value");
 }
 
@@ -147,7 +148,7 @@ TEST(Datafile, LabelIsACopyAndNullUntilSet) {
     reader.setLabel(label.c_str());
     label[0] = 'X';
     EXPECT_STREQ(reader.getLabel(), "settings");
-    EXPECT_EQ(reader.error, 0);
+    EXPECT_EQ(reader.error, config::kNoError);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ struct StoredMessage {
 StoredMessage readBack(const std::string& path) {
     FidoMessage message;
     message.readStored(path.c_str());
-    EXPECT_EQ(message.getError(), 0) << path;
+    EXPECT_EQ(message.getError(), fido::kNoError) << path;
     return {message.getFromName(),  message.getToName(),
             message.getSubject(),   message.getDestination().getText(),
             message.getAttribute(), message.getText() ? message.getText() : ""};

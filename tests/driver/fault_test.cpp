@@ -3,6 +3,8 @@
 // could not be written is not in the log, and no message that was there before has changed.
 #include "sandbox.h"
 
+#include "fido/stored_layout.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -155,7 +157,7 @@ TEST(Faults, AWriteCutShortLeavesNothingOfItsMessageAndEverythingBefore) {
     sandbox.writeConfig(
         Config::typical().add("TO_ADDRESS", "2:250/1.7").add("TO_USER_NAME", "Point Seven"));
     const std::string firstTextArea = expectedTextArea("2:250/1 2:250/100", Sandbox::kLetter);
-    const std::size_t firstSize = 190 + firstTextArea.size() + 1;
+    const std::size_t firstSize = fido::stored::kHeaderSize + firstTextArea.size() + 1;
     TalvenInvocation invocation = sandbox.invocation();
     invocation.fileSizeLimit = static_cast<long long>(firstSize);
 

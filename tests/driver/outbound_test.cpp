@@ -138,7 +138,7 @@ TEST(OutboundPacket, ANewOneHasItsHeaderThePackedMessageAndTheClosingWord) {
     FidoMessage first(path.c_str());
     first.readPacked();
     const std::string bytes = sandbox.drive.read("outb/00fa0001.pnt/00000007.hut");
-    EXPECT_EQ(bytes.substr(0, 58),
+    EXPECT_EQ(bytes.substr(0, fido::kPacketHeaderSize),
               fido::packetHeader(FidoAddress(2, 250, 100, 0), FidoAddress(2, 250, 1, 7),
                                  FidoDate(first.getDateText()), "Secret8x"));
 }
@@ -171,7 +171,8 @@ TEST(OutboundPacket, AddressesWithoutAZoneAreInTheOutboundsZone) {
     const PacketContents packet = readPacket(sandbox.drive / "outb/00fa0001.hut");
     ASSERT_EQ(packet.messages.size(), 1u);
     EXPECT_EQ(packet.messages[0].text.rfind("\1INTL 2:250/1 2:250/100\r\n", 0), 0u);
-    const std::string header = sandbox.drive.read("outb/00fa0001.hut").substr(0, 58);
+    const std::string header =
+        sandbox.drive.read("outb/00fa0001.hut").substr(0, fido::kPacketHeaderSize);
     EXPECT_EQ(header.substr(46, 4), std::string("\2\0\2\0", 4));
 }
 
@@ -244,8 +245,9 @@ TEST(OutboundDamagedPacket, IsLeftAloneAndTheBatchIsNotLogged) {
         fido::packetHeader(FidoAddress(2, 250, 5, 0), FidoAddress(2, 250, 1, 0),
                            FidoDate(2026, 1, 1, 0, 0, 0), "") +
         fido::packetEnd();
-    for (const std::string& damaged : {sound.substr(0, 58), std::string(60, 'x'),
-                                       sound.substr(0, 58) + "\2\0abc" + fido::packetEnd()}) {
+    for (const std::string& damaged :
+         {sound.substr(0, fido::kPacketHeaderSize), std::string(60, 'x'),
+          sound.substr(0, fido::kPacketHeaderSize) + "\2\0abc" + fido::packetEnd()}) {
         Sandboxed sandbox;
         sandbox.writeConfig(outboundOnly()
                                 .set("TO_ADDRESS", "2:250/2")

@@ -103,8 +103,9 @@ bool Sandbox::isCompleteMessage(const std::string& name) const {
     FidoMessage reader((drive / ("NETMAIL/" + name)).c_str());
     reader.readStored();
     StoredMessage parts;
-    return reader.getError() == 0 && parseStoredMessage(drive.read("NETMAIL/" + name), parts) &&
-           parts.fieldsZeroFilled && parts.endsInOneNul;
+    return reader.getError() == fido::kNoError &&
+           parseStoredMessage(drive.read("NETMAIL/" + name), parts) && parts.fieldsZeroFilled &&
+           parts.endsInOneNul;
 }
 
 std::string banner() {

@@ -1,8 +1,8 @@
 #include "stored_message.h"
 
-namespace {
+#include "fido/stored_layout.h"
 
-constexpr std::size_t kHeaderSize = 190;
+namespace {
 
 struct FieldReader {
     const std::string& bytes;
@@ -29,7 +29,7 @@ struct FieldReader {
 } // namespace
 
 bool parseStoredMessage(const std::string& bytes, StoredMessage& message) {
-    if (bytes.size() < kHeaderSize)
+    if (bytes.size() < fido::stored::kHeaderSize)
         return false;
     FieldReader reader{bytes};
     message.fromUserName = reader.text(0, 36);
@@ -50,7 +50,7 @@ bool parseStoredMessage(const std::string& bytes, StoredMessage& message) {
     message.replyTo = reader.word(184);
     message.attribute = reader.word(186);
     message.nextReply = reader.word(188);
-    const std::string rest = bytes.substr(kHeaderSize);
+    const std::string rest = bytes.substr(fido::stored::kHeaderSize);
     message.endsInOneNul = !rest.empty() && rest.find('\0') == rest.size() - 1;
     message.textArea = rest.substr(0, rest.empty() ? 0 : rest.size() - 1);
     return true;

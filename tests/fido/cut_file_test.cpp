@@ -1,6 +1,8 @@
 // Message files cut off at every length, as a full disk or a crash may leave them: the readers
 // report what their tables say for each length and read nothing beyond the end.
 #include "fido/fido_message.h"
+#include "fido/packet_header.h"
+#include "fido/stored_layout.h"
 
 #include "message_samples.h"
 #include "support/temp_dir.h"
@@ -14,8 +16,6 @@ namespace {
 
 using fido_test::sampleMessage;
 
-constexpr std::size_t kStoredHeaderSize = 190;
-constexpr std::size_t kPacketHeaderSize = 58;
 // The message type and the six words that follow it.
 constexpr std::size_t kPackedWordsSize = 14;
 
@@ -26,7 +26,7 @@ TEST(CutFile, AStoredMessageReadsWithItsTextCutOnceItsHeaderIsWhole) {
     ASSERT_EQ(written.error, fido::kNoError);
     const std::string whole = dir.read("whole.msg");
     const std::string textArea =
-        whole.substr(kStoredHeaderSize, whole.size() - 1 - kStoredHeaderSize);
+        whole.substr(fido::stored::kHeaderSize, whole.size() - 1 - fido::stored::kHeaderSize);
 
     const std::string path = dir / "cut.msg";
     for (std::size_t length = 0; length <= whole.size(); ++length) {
@@ -34,14 +34,14 @@ TEST(CutFile, AStoredMessageReadsWithItsTextCutOnceItsHeaderIsWhole) {
         dir.write("cut.msg", whole.substr(0, length));
         FidoMessage read;
         read.readStored(path.c_str());
-        if (length < kStoredHeaderSize) {
+        if (length < fido::stored::kHeaderSize) {
             EXPECT_EQ(read.error, fido::kCutShort);
             continue;
         }
         EXPECT_EQ(read.error, fido::kNoError);
         fido_test::expectSameHeader(read, written);
         ASSERT_NE(read.getText(), nullptr);
-        EXPECT_EQ(read.getText(), textArea.substr(0, length - kStoredHeaderSize));
+        EXPECT_EQ(read.getText(), textArea.substr(0, length - fido::stored::kHeaderSize));
     }
 }
 
@@ -68,9 +68,9 @@ std::vector<int> expectedPacketCodes(std::size_t length, const std::vector<std::
 
 TEST(CutFile, APacketReadsWhatItsWordsAllowAndNoFurther) {
     const TempDir dir;
-    dir.write("whole.pkt", std::string(kPacketHeaderSize, 'H'));
+    dir.write("whole.pkt", std::string(fido::kPacketHeaderSize, 'H'));
     const std::string packet = dir / "whole.pkt";
-    std::vector<std::size_t> starts{kPacketHeaderSize};
+    std::vector<std::size_t> starts{fido::kPacketHeaderSize};
     FidoMessage first = sampleMessage();
     first.appendPacked(packet.c_str());
     starts.push_back(static_cast<std::size_t>(first.getPacketOffset()));
@@ -90,7 +90,7 @@ TEST(CutFile, APacketReadsWhatItsWordsAllowAndNoFurther) {
         do {
             read.readPacked();
             codes.push_back(read.getError());
-        } while (codes.back() == 0 && codes.size() <= starts.size());
+        } while (codes.back() == fido::kNoError && codes.size() <= starts.size());
         EXPECT_EQ(codes, expectedPacketCodes(length, starts, end));
         if (length == whole.size()) {
             EXPECT_STREQ(read.getSubject(), "second");

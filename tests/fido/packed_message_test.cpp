@@ -1,4 +1,5 @@
 #include "fido/fido_message.h"
+#include "fido/packet_header.h"
 
 #include "message_samples.h"
 #include "support/file_size_limit.h"
@@ -14,7 +15,7 @@ namespace {
 using fido_test::sampleMessage;
 using fido_test::word;
 
-const std::string kPacketHeader(58, 'H');
+const std::string kPacketHeader(fido::kPacketHeaderSize, 'H');
 const std::string kEndOfPacket("\0\0", 2);
 
 // The seven words of a packed message: type 2, origNode, destNode, origNet, destNet,
@@ -70,7 +71,7 @@ TEST(PackedMessage, AppendsAndReadsMessagesOfAPacketInTurn) {
     EXPECT_EQ(reader.getPacketOffset(), end);
 
     reader.setPacketOffset(0);
-    reader.error = 0;
+    reader.error = fido::kNoError;
     reader.readPacked();
     EXPECT_EQ(reader.error, fido::kNoError);
     EXPECT_STREQ(reader.getFromName(), fido_test::kLongSender.c_str());

@@ -244,35 +244,53 @@ TEST(HostFault, AFileKeepsTheCauseOfItsFailure) {
     }
 }
 
-// A new file is published whole, by whichever way the file system allows, or not at all.
+// A new file is published whole, by whichever way the file system allows, or not at all; a
+// name that another program takes between the open and the close stays as it is, and the
+// writer is told that the name was taken.
 TEST(HostFault, ANewFileAppearsWholeOrNotAtAll) {
+    enum class Outcome { Published, NotPublished, NameTaken };
     struct Case {
         const char* what;
         std::vector<Fault> faults;
-        bool published;
+        Outcome outcome;
     } const cases[] = {
-        {"no O_TMPFILE: a named temporary, renamed", {{Call::Open, 1, EOPNOTSUPP}}, true},
+        {"no O_TMPFILE: a named temporary, renamed",
+         {{Call::Open, 1, EOPNOTSUPP}},
+         Outcome::Published},
         {"no O_TMPFILE, no renameat2, no hard links: an exclusive create",
          {{Call::Open, 1, EOPNOTSUPP}, {Call::Renameat2, 1, EINVAL}, {Call::Link, 1, EPERM}},
-         true},
+         Outcome::Published},
         {"no renameat2: a hard link",
          {{Call::Open, 1, EOPNOTSUPP}, {Call::Renameat2, 1, ENOSYS}},
-         true},
+         Outcome::Published},
         {"no link to the unnamed file: an exclusive create",
          {{Call::Linkat, 1, EPERM}, {Call::Linkat, 2, EPERM}},
-         true},
-        {"ENOSPC at the message's write", {{Call::Write, 1, ENOSPC}}, false},
-        {"EIO at the close after the link", {{Call::Close, 1, EIO}}, false},
-        {"EIO at renameat2", {{Call::Open, 1, EOPNOTSUPP}, {Call::Renameat2, 1, EIO}}, false},
+         Outcome::Published},
+        {"ENOSPC at the message's write", {{Call::Write, 1, ENOSPC}}, Outcome::NotPublished},
+        {"EIO at the close after the link", {{Call::Close, 1, EIO}}, Outcome::NotPublished},
+        {"EIO at renameat2",
+         {{Call::Open, 1, EOPNOTSUPP}, {Call::Renameat2, 1, EIO}},
+         Outcome::NotPublished},
         {"EIO at the hard link",
          {{Call::Open, 1, EOPNOTSUPP}, {Call::Renameat2, 1, EINVAL}, {Call::Link, 1, EIO}},
-         false},
+         Outcome::NotPublished},
         {"no hard links, and ENOSPC at the exclusive create's write",
          {{Call::Open, 1, EOPNOTSUPP},
           {Call::Renameat2, 1, EINVAL},
           {Call::Link, 1, EPERM},
           {Call::Write, 2, ENOSPC}},
-         false},
+         Outcome::NotPublished},
+        {"taken meanwhile: the unnamed file's link", {}, Outcome::NameTaken},
+        {"taken meanwhile: the unnamed file linked through its descriptor",
+         {{Call::Linkat, 1, ENOENT}},
+         Outcome::NameTaken},
+        {"taken meanwhile: renameat2", {{Call::Open, 1, EOPNOTSUPP}}, Outcome::NameTaken},
+        {"taken meanwhile: a hard link",
+         {{Call::Open, 1, EOPNOTSUPP}, {Call::Renameat2, 1, ENOSYS}},
+         Outcome::NameTaken},
+        {"taken meanwhile: an exclusive create",
+         {{Call::Open, 1, EOPNOTSUPP}, {Call::Renameat2, 1, EINVAL}, {Call::Link, 1, EPERM}},
+         Outcome::NameTaken},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,12 +300,16 @@ TEST(HostFault, ANewFileAppearsWholeOrNotAtAll) {
         File file(dir / "1.msg", FileMode::CreateNewBinary);
         ASSERT_TRUE(file.isOpen());
         EXPECT_TRUE(file.write("whole message"));
-        EXPECT_EQ(file.close(), c.published);
-        EXPECT_FALSE(file.nameWasTaken());
+        if (c.outcome == Outcome::NameTaken)
+            dir.write("1.msg", "earlier message");
+        EXPECT_EQ(file.close(), c.outcome == Outcome::Published);
+        EXPECT_EQ(file.nameWasTaken(), c.outcome == Outcome::NameTaken);
         EXPECT_EQ(faulty.injected(), static_cast<int>(c.faults.size()));
+        const bool named = c.outcome != Outcome::NotPublished;
         EXPECT_EQ(entriesOf(dir),
-                  c.published ? std::vector<std::string>{"1.msg"} : std::vector<std::string>{});
-        EXPECT_EQ(dir.read("1.msg"), c.published ? "whole message" : "");
+                  named ? std::vector<std::string>{"1.msg"} : std::vector<std::string>{});
+        const char* const content[] = {"whole message", "", "earlier message"};
+        EXPECT_EQ(dir.read("1.msg"), content[static_cast<int>(c.outcome)]);
     }
 }
 
