@@ -2,8 +2,8 @@
 
 #include "fido/error_codes.h"
 #include "fido/stored_layout.h"
+#include "platform/drive_letter.h"
 
-#include <cctype>
 #include <cstdio>
 
 namespace msgview {
@@ -49,9 +49,9 @@ std::string truncatedPacket(const PacketStop& stop, std::int64_t size) {
 
 // The letter of the drive that a DOS path names; 'X' for one on the current drive.
 char driveLetter(const std::string& path) {
-    if (path.size() >= 2 && path[1] == ':')
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
-    return 'X';
+    if (!platform::startsWithDriveLetter(path))
+        return 'X';
+    return platform::driveLetterOf(platform::driveNumberOf(path[0]));
 }
 
 } // namespace
