@@ -15,18 +15,10 @@ namespace {
 const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-bool equalIgnoringCase(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (platform::upperAscii(*a) != platform::upperAscii(*b))
-            return false;
-    }
-    return *a == *b;
-}
-
 // The month index of a name, or -1.
 int monthIndex(const char* name) {
     for (int i = 0; i < 12; ++i) {
-        if (equalIgnoringCase(name, kMonthNames[i]))
+        if (platform::equalsIgnoringAsciiCase(name, kMonthNames[i]))
             return i;
     }
     return -1;

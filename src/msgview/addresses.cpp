@@ -29,7 +29,7 @@ std::optional<ZoneNetNode> intlSide(const std::string& text) {
     if (text.find(':') == std::string::npos || text.find('/') == std::string::npos)
         return std::nullopt;
     const FidoAddress address(text.c_str());
-    if (address.error != 0)
+    if (address.error != fido::kNoError)
         return std::nullopt;
     return ZoneNetNode{address.getZone(), address.getNet(), address.getNode()};
 }

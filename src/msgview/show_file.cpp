@@ -62,7 +62,7 @@ std::string showPacket(const std::string& path, MessageWriter& writer) {
         const std::int64_t offset = nextPacketOffset(message);
         message.readPacked(path.c_str());
         const int code = message.getError();
-        if (code != 0) {
+        if (code != fido::kNoError) {
             const PacketStop stop{code, number, offset, wordAt(bytes, offset)};
             return packetProblem(stop, static_cast<std::int64_t>(bytes.size()));
         }
