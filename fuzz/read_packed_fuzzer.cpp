@@ -1,11 +1,10 @@
 // Reads arbitrary bytes as a mail packet, message after message until an error. Every read
 // must move forward, and every message read must survive being appended to a packet of its
 // own and read back unchanged.
+#include "fido/fido_message.h"
 #include "fuzz_check.h"
 #include "memory_os.h"
 #include "message_fields.h"
-
-#include "fido/fido_message.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #include "msgview/file_facts.h"
 
-#include <cctype>
-
 #include "platform/dos_path.h"
 #include "platform/file.h"
+
+#include <cctype>
 
 namespace msgview {
 

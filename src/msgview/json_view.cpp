@@ -1,10 +1,10 @@
 #include "msgview/json_view.h"
 
-#include <optional>
-#include <vector>
-
 #include "msgview/attributes.h"
 #include "msgview/kludges.h"
+
+#include <optional>
+#include <vector>
 
 namespace msgview {
 

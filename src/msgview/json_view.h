@@ -10,10 +10,10 @@
 // backslashes and control characters are escaped too; the kludge mark 0x01 appears as \u0001.
 #pragma once
 
+#include "msgview/message_writer.h"
+
 #include <ostream>
 #include <string>
-
-#include "msgview/message_writer.h"
 
 namespace msgview {
 

@@ -1,14 +1,14 @@
 // talven-msg: shows stored netmail messages and mail packets to a person or a script.
-#include <iostream>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "msgview/command_line.h"
 #include "msgview/json_view.h"
 #include "msgview/message_view.h"
 #include "msgview/outbound_listing.h"
 #include "msgview/show_file.h"
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

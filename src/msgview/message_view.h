@@ -2,10 +2,10 @@
 // shown as "@KEY value"; messages are parted by a blank line.
 #pragma once
 
+#include "msgview/message_writer.h"
+
 #include <ostream>
 #include <string>
-
-#include "msgview/message_writer.h"
 
 namespace msgview {
 

@@ -3,10 +3,10 @@
 // was cut).
 #pragma once
 
+#include "msgview/file_facts.h"
+
 #include <cstdint>
 #include <string>
-
-#include "msgview/file_facts.h"
 
 namespace msgview {
 

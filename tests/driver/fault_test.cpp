@@ -3,8 +3,9 @@
 // could not be written is not in the log, and no message that was there before has changed.
 #include "sandbox.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <map>
 
 namespace {

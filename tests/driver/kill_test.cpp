@@ -6,8 +6,9 @@
 #include "bulk_run.h"
 #include "run_watch.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
+
+#include <csignal>
 #include <iostream>
 #include <sys/inotify.h>
 #include <unistd.h>

@@ -4,9 +4,10 @@
 #include "platform/ascii.h"
 #include "sandbox.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <random>
 #include <strings.h>
 

@@ -1,7 +1,6 @@
 // Message files cut off at every length, as a full disk or a crash may leave them: the readers
 // report what their tables say for each length and read nothing beyond the end.
 #include "fido/fido_message.h"
-
 #include "message_samples.h"
 #include "support/temp_dir.h"
 

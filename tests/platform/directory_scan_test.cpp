@@ -1,11 +1,11 @@
-#include "platform/directory_scan.h"
-
 #include "drive_env.h"
+#include "platform/directory_scan.h"
 #include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>

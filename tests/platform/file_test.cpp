@@ -1,14 +1,13 @@
-#include "platform/file.h"
-
 #include "drive_env.h"
+#include "platform/file.h"
+#include "platform/new_file.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
-#include "platform/new_file.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <vector>
 

@@ -1,8 +1,5 @@
 // Host calls that fail, in-process, on real files: each fault is injected through the seam at
 // the n-th call of its kind, and the layer must report it and leave nothing half-made.
-#include "support/faulty_os.h"
-#include "support/temp_dir.h"
-
 #include "platform/directory_lock.h"
 #include "platform/directory_scan.h"
 #include "platform/file.h"
@@ -10,12 +7,15 @@
 #include "platform/program_path.h"
 #include "platform/storage_flush.h"
 #include "platform/whole_file.h"
+#include "support/faulty_os.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 #include <vector>
 
 namespace {

@@ -1,15 +1,15 @@
 // Settled directories: paths in them resolve as the ordinary case-blind lookup resolves them,
 // files published there are found by any spelling, and a directory the host reports gone is
 // found again.
-#include "platform/settled_directories.h"
-
 #include "drive_env.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
+#include "platform/settled_directories.h"
 #include "support/temp_dir.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
