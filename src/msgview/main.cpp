@@ -30,7 +30,7 @@ bool showFiles(const msgview::Options& options, msgview::MessageWriter& view) {
         if (options.outbound) {
             const std::string problems = msgview::showOutbound(file, options.json, view, std::cout);
             std::cout.flush();
-            for (std::size_t at = 0, end; at < problems.size(); at = end + 1) {
+            for (std::size_t at = 0, end = 0; at < problems.size(); at = end + 1) {
                 end = problems.find('\n', at);
                 std::cerr << "talven-msg: " << problems.substr(at, end - at) << std::endl;
             }

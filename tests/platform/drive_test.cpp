@@ -10,10 +10,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int driveC = 3;
-constexpr int driveD = 4;
-constexpr int driveE = 5;
-constexpr int driveQ = 17;
+constexpr int kDriveC = 3;
+constexpr int kDriveD = 4;
+constexpr int kDriveE = 5;
+constexpr int kDriveQ = 17;
 
 std::string currentDirectoryText() {
     std::string directory;
@@ -28,7 +28,7 @@ TEST(Drive, HostRootIsDriveC) {
     const std::string work = fs::canonical(dir / "Work").string();
     const ScopedCwd cwd(work);
 
-    EXPECT_EQ(platform::currentDrive(), driveC);
+    EXPECT_EQ(platform::currentDrive(), kDriveC);
     std::string expected = "C:" + work;
     for (char& c : expected)
         c = c == '/' ? '\\' : c;
@@ -49,7 +49,7 @@ TEST(Drive, LongestMappedPrefixHoldsTheWorkingDirectory) {
     drives.map('E', dir / "fido/In");
     const ScopedCwd cwd(dir / "fido/Inbound/Sub");
 
-    EXPECT_EQ(platform::currentDrive(), driveD);
+    EXPECT_EQ(platform::currentDrive(), kDriveD);
     EXPECT_EQ(currentDirectoryText(), "D:\\Inbound\\Sub");
 }
 
@@ -61,7 +61,7 @@ TEST(Drive, MappingThroughASymbolicLink) {
     drives.map('D', dir / "link/");
     const ScopedCwd cwd(dir / "real");
 
-    EXPECT_EQ(platform::currentDrive(), driveD);
+    EXPECT_EQ(platform::currentDrive(), kDriveD);
     EXPECT_EQ(currentDirectoryText(), "D:\\");
 }
 
@@ -73,7 +73,7 @@ TEST(Drive, OutsideEveryMappedDrive) {
     drives.map('C', dir / "c");
     const ScopedCwd cwd(dir / "elsewhere");
 
-    EXPECT_EQ(platform::currentDrive(), driveC);
+    EXPECT_EQ(platform::currentDrive(), kDriveC);
     EXPECT_EQ(currentDirectoryText(), fs::canonical(dir / "elsewhere").string());
 }
 
@@ -86,21 +86,21 @@ TEST(Drive, SelectDrive) {
     drives.map('E', dir / "e");
     const ScopedCwd cwd(dir / "d/work");
 
-    EXPECT_EQ(platform::selectDrive(driveE), 26);
-    EXPECT_EQ(platform::currentDrive(), driveE);
+    EXPECT_EQ(platform::selectDrive(kDriveE), 26);
+    EXPECT_EQ(platform::currentDrive(), kDriveE);
     EXPECT_EQ(currentDirectoryText(), "E:\\");
 
     // The drive that holds the working directory keeps it as its current directory.
-    platform::selectDrive(driveD);
+    platform::selectDrive(kDriveD);
     EXPECT_EQ(currentDirectoryText(), "D:\\work");
 
-    EXPECT_EQ(platform::selectDrive(driveQ), 26);
-    EXPECT_EQ(platform::currentDrive(), driveQ);
+    EXPECT_EQ(platform::selectDrive(kDriveQ), 26);
+    EXPECT_EQ(platform::currentDrive(), kDriveQ);
     std::string directory;
     EXPECT_FALSE(platform::currentDirectory(directory));
 
     EXPECT_EQ(platform::selectDrive(0), 26);
-    EXPECT_EQ(platform::currentDrive(), driveQ);
+    EXPECT_EQ(platform::currentDrive(), kDriveQ);
 }
 
 } // namespace
