@@ -266,9 +266,8 @@ bool File::failed() const {
 
 // A device such as /dev/null has nothing to make durable, and says so with EINVAL.
 bool File::sync() {
-    if (stream_ == nullptr || std::fflush(stream_) != 0)
-        writeFailed_ = true;
-    else if (os().fsync(fd_) != 0 && errno != EINVAL)
+    if (stream_ == nullptr || std::fflush(stream_) != 0 ||
+        (os().fsync(fd_) != 0 && errno != EINVAL))
         writeFailed_ = true;
     return !writeFailed_;
 }

@@ -244,8 +244,9 @@ TEST(OutboundDamagedPacket, IsLeftAloneAndTheBatchIsNotLogged) {
         fido::packetHeader(FidoAddress(2, 250, 5, 0), FidoAddress(2, 250, 1, 0),
                            FidoDate(2026, 1, 1, 0, 0, 0), "") +
         fido::packetEnd();
-    for (const std::string& damaged : {sound.substr(0, 58), std::string(60, 'x'),
-                                       sound.substr(0, 58) + "\2\0abc" + fido::packetEnd()}) {
+    for (const std::string& damaged :
+         {sound.substr(0, 58), std::string(60, 'x'),
+          sound.substr(0, 58) + std::string("\2\0abc", 5) + fido::packetEnd()}) {
         Sandboxed sandbox;
         sandbox.writeConfig(outboundOnly()
                                 .set("TO_ADDRESS", "2:250/2")
