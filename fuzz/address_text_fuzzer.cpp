@@ -1,8 +1,7 @@
 // Parses arbitrary texts as addresses. An accepted text is kept as given; a refused one
 // changes nothing; the text formatted from any numbers reads back as the same numbers.
-#include "fuzz_check.h"
-
 #include "fido/fido_address.h"
+#include "fuzz_check.h"
 
 #include <cstdint>
 #include <cstring>

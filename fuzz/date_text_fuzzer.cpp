@@ -1,9 +1,8 @@
 // Reads arbitrary texts as date stamps. The text of every date has its 19 characters, and
 // within the years whose two-digit form is unambiguous (1980 to 2079) it reads back as the
 // same time.
-#include "fuzz_check.h"
-
 #include "fido/fido_date.h"
+#include "fuzz_check.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,10 +1,9 @@
 // Reads arbitrary bytes as a stored message file. Whatever a file yields must survive being
 // written out and read back unchanged.
+#include "fido/fido_message.h"
 #include "fuzz_check.h"
 #include "memory_os.h"
 #include "message_fields.h"
-
-#include "fido/fido_message.h"
 
 #include <cstdint>
 #include <string>

@@ -40,7 +40,7 @@ bool Datafile::openFile() {
             opened = false;
         }
     }
-    heldCount = 0;
+    heldCount_ = 0;
     isOpen = opened;
     if (!opened)
         error = kCannotOpen;
@@ -51,21 +51,21 @@ void Datafile::closeFile() {
     if (isOpen)
         stream.close();
     isOpen = false;
-    heldCount = 0;
+    heldCount_ = 0;
 }
 
 bool Datafile::rewindFile() {
-    heldCount = 0;
+    heldCount_ = 0;
     return isOpen && stream.seek(0);
 }
 
 int Datafile::rawByte() {
-    return heldCount > 0 ? held[--heldCount] : stream.readByte();
+    return heldCount_ > 0 ? held_[--heldCount_] : stream.readByte();
 }
 
 void Datafile::unread(int byte) {
     if (byte >= 0)
-        held[heldCount++] = byte;
+        held_[heldCount_++] = byte;
 }
 
 int Datafile::readChar() {
@@ -107,7 +107,7 @@ std::size_t Datafile::readLine(char* line, std::size_t capacity) {
     }
     if (capacity > 0)
         line[length] = '\0';
-    lineCut = length > 0 && length + 1 == capacity && line[length - 1] != '\n' && lineContinues();
+    lineCut_ = length > 0 && length + 1 == capacity && line[length - 1] != '\n' && lineContinues();
     return length;
 }
 

@@ -49,7 +49,7 @@ class Datafile {
     // characters read, 0 at the end of the file.
     std::size_t readLine(char* line, std::size_t capacity);
     // True when the last readLine stopped at `capacity` with more of the same line to come.
-    bool lineWasCut() const { return lineCut; }
+    bool lineWasCut() const { return lineCut_; }
 
     std::unique_ptr<char[]> fileName;
     std::unique_ptr<char[]> label;
@@ -65,9 +65,9 @@ class Datafile {
 
     // Bytes read ahead, to see whether a CR starts a line end or a line goes on; the last one
     // pushed back is read first.
-    int held[2] = {};
-    int heldCount = 0;
-    bool lineCut = false;
+    int held_[2] = {};
+    int heldCount_ = 0;
+    bool lineCut_ = false;
 };
 
 } // namespace config

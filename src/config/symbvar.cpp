@@ -28,7 +28,7 @@ Symbvar::Symbvar(const char* fileName, Boolean keepOpen) : Datafile(fileName, ke
 
 const char* Symbvar::get(const char* newKey, std::int16_t occurrence) {
     error = kNoError;
-    valueCut = false;
+    valueCut_ = false;
     if (!takeKey(newKey))
         return nullptr;
     if (!isOpen) {
@@ -106,7 +106,7 @@ char* Symbvar::scanFor(std::int16_t occurrence) {
             continue;
         ++matchCount;
         if (occurrence > 0 && matchCount == occurrence) {
-            valueCut = lineWasCut();
+            valueCut_ = lineWasCut();
             return line.cutValue();
         }
     }

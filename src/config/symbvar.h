@@ -32,7 +32,7 @@ class Symbvar : public Datafile {
 
     // True when the value of the last lookup came from a line longer than the 255 characters
     // a lookup reads at once: the value is only the start of what the line says.
-    bool valueIsCut() const { return valueCut; }
+    bool valueIsCut() const { return valueCut_; }
 
     static constexpr const char* kNotFoundText = "<Symbvar not found>";
 
@@ -44,7 +44,7 @@ class Symbvar : public Datafile {
     std::int16_t position = 0;
     Boolean rewound;
     Boolean foundOnce;
-    bool valueCut = false;
+    bool valueCut_ = false;
 
   private:
     bool takeKey(const char* newKey);

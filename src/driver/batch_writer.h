@@ -70,7 +70,7 @@ class BatchWriter {
     void keepForOutbound(const FidoAddress& address, const OutboundBatch& batch);
     Status writeStored();
     Status writeStored(FidoMessage& message, const std::string& path);
-    Status writeWaitingNode(WaitingNode& node);
+    Status writeWaitingNode(WaitingNode& waiting);
 
     FidoMessage& message_;
     const std::vector<Destination>& destinations_;

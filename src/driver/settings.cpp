@@ -261,8 +261,8 @@ constexpr std::size_t kUserNameLimit = 36;
 } // namespace
 
 Status readDestinations(config::KeyedSnapshot& reader, std::vector<Destination>& destinations) {
-    constexpr int lastOccurrence = std::numeric_limits<std::int16_t>::max();
-    for (int n = 1; n <= lastOccurrence; ++n) {
+    constexpr int kLastOccurrence = std::numeric_limits<std::int16_t>::max();
+    for (int n = 1; n <= kLastOccurrence; ++n) {
         const std::int16_t occurrence = static_cast<std::int16_t>(n);
         const Lookup address = lookUp(reader, "TO_ADDRESS", occurrence);
         if (!address.hasValue())

@@ -3,7 +3,6 @@
 // as NUL-terminated strings of variable length, then the NUL-terminated text. The packet
 // begins with a 58-byte header and ends with a zero word where the next type would stand.
 #include "fido/fido_message.h"
-
 #include "fido/little_endian.h"
 #include "fido/message_text_reader.h"
 #include "fido/packet_header.h"

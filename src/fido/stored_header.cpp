@@ -1,7 +1,6 @@
 // The 190-byte header of a stored message file, moved field by field between the message and
 // a byte image of the header.
 #include "fido/fido_message.h"
-
 #include "fido/little_endian.h"
 #include "fido/stored_layout.h"
 

@@ -1,7 +1,6 @@
 // Reading a stored message file: the 190-byte header, then everything behind it up to a NUL
 // as the text (kludge lines included, as they stand in the file).
 #include "fido/fido_message.h"
-
 #include "fido/message_text_reader.h"
 #include "fido/stored_layout.h"
 #include "platform/file.h"

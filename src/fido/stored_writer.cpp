@@ -1,7 +1,6 @@
 // Writing a message as a stored message file: the header, the kludge lines INTL, FMPT, TOPT
 // and PID, the body and one NUL.
 #include "fido/fido_message.h"
-
 #include "fido/stored_layout.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"

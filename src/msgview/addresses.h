@@ -7,11 +7,11 @@
 // the kludge lines alone, so when those say something other than the header, the view says so.
 #pragma once
 
+#include "msgview/kludges.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "msgview/kludges.h"
 
 namespace msgview {
 

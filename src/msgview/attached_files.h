@@ -2,11 +2,11 @@
 // each can be found on this host.
 #pragma once
 
+#include "msgview/message_record.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "msgview/message_record.h"
 
 namespace msgview {
 

@@ -1,12 +1,12 @@
 #include "msgview/json_view.h"
 
-#include <optional>
-#include <vector>
-
 #include "msgview/attributes.h"
 #include "msgview/json_string.h"
 #include "msgview/kludges.h"
 #include "platform/console.h"
+
+#include <optional>
+#include <vector>
 
 namespace msgview {
 

@@ -2,12 +2,12 @@
 // message object, so that the views need nothing but this plain record.
 #pragma once
 
+#include "msgview/addresses.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "msgview/addresses.h"
 
 namespace msgview {
 

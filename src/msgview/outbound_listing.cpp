@@ -129,7 +129,7 @@ void Listing::flow(const std::string& path, const std::string& address, char fla
     }
     std::string bytes;
     char buffer[4096];
-    for (std::size_t got; (got = file.read(buffer, sizeof buffer)) > 0;)
+    for (std::size_t got = 0; (got = file.read(buffer, sizeof buffer)) > 0;)
         bytes.append(buffer, got);
     if (!json_)
         platform::consoleWrite("Flow file " + address + " " + flavourName(flavour) + ": " + path +

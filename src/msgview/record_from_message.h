@@ -2,10 +2,10 @@
 // a file-attach message names.
 #pragma once
 
-#include <string>
-
 #include "fido/fido_message.h"
 #include "msgview/message_record.h"
+
+#include <string>
 
 namespace msgview {
 

@@ -1,9 +1,9 @@
 // Reads one file the user named and hands its messages to a view.
 #pragma once
 
-#include <string>
-
 #include "msgview/message_writer.h"
+
+#include <string>
 
 namespace msgview {
 

@@ -9,8 +9,8 @@ namespace platform {
 
 namespace {
 
-constexpr char doubleLineCp437 = '\xCD';
-constexpr char doubleLineUtf8[] = "\xE2\x95\x90"; // U+2550
+constexpr char kDoubleLineCp437 = '\xCD';
+constexpr char kDoubleLineUtf8[] = "\xE2\x95\x90"; // U+2550
 
 ConsoleCapture* activeCapture = nullptr;
 // Once a write to standard output is lost, the output is not what it should be.
@@ -70,9 +70,9 @@ void consoleWriteRule(std::size_t width) {
     std::string rule;
     for (std::size_t i = 0; i < width; ++i) {
         if (terminal)
-            rule += doubleLineUtf8;
+            rule += kDoubleLineUtf8;
         else
-            rule += doubleLineCp437;
+            rule += kDoubleLineCp437;
     }
     consoleWrite(rule);
 }

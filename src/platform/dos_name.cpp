@@ -8,8 +8,8 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t nameWidth = 8;
-constexpr std::size_t extensionWidth = 3;
+constexpr std::size_t kNameWidth = 8;
+constexpr std::size_t kExtensionWidth = 3;
 
 bool isDosNameChar(char c) {
     const unsigned char byte = static_cast<unsigned char>(c);
@@ -49,7 +49,7 @@ std::string templateField(const std::string& text, std::size_t width) {
 std::string patternTemplate(const std::string& pattern) {
     const std::size_t dot = pattern.find('.');
     const std::string extension = dot == std::string::npos ? "" : pattern.substr(dot + 1);
-    return templateField(pattern, nameWidth) + templateField(extension, extensionWidth);
+    return templateField(pattern, kNameWidth) + templateField(extension, kExtensionWidth);
 }
 
 // The 11 characters of a valid 8.3 name as its directory entry holds them.
@@ -57,8 +57,8 @@ std::string nameTemplate(const std::string& name) {
     const std::size_t dot = name.find('.');
     std::string base = upperAscii(name.substr(0, dot));
     std::string extension = dot == std::string::npos ? "" : upperAscii(name.substr(dot + 1));
-    base.resize(nameWidth, ' ');
-    extension.resize(extensionWidth, ' ');
+    base.resize(kNameWidth, ' ');
+    extension.resize(kExtensionWidth, ' ');
     return base + extension;
 }
 
@@ -108,9 +108,9 @@ bool matchesLongPattern(const std::string& pattern, const std::string& name) {
 bool isDosName(const std::string& name) {
     const std::size_t dot = name.find('.');
     if (dot == std::string::npos)
-        return isDosField(name, nameWidth);
-    return isDosField(name.substr(0, dot), nameWidth) &&
-           isDosField(name.substr(dot + 1), extensionWidth);
+        return isDosField(name, kNameWidth);
+    return isDosField(name.substr(0, dot), kNameWidth) &&
+           isDosField(name.substr(dot + 1), kExtensionWidth);
 }
 
 bool matchesDosPattern(const std::string& pattern, const std::string& name) {

@@ -23,13 +23,13 @@ int currentDrive() {
     if (selectedDrive != 0)
         return selectedDrive;
     WorkingPlace place;
-    return locateWorkingDirectory(place) ? place.drive : driveC;
+    return locateWorkingDirectory(place) ? place.drive : kDriveC;
 }
 
 int selectDrive(int drive) {
-    if (drive >= 1 && drive <= driveCount)
+    if (drive >= 1 && drive <= kDriveCount)
         selectedDrive = drive;
-    return driveCount;
+    return kDriveCount;
 }
 
 bool currentDirectory(std::string& directory) {

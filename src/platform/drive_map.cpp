@@ -21,7 +21,7 @@ std::string withoutTrailingSlashes(std::string dir) {
 } // namespace
 
 bool driveHostDir(int drive, std::string& dir) {
-    if (drive < 1 || drive > driveCount)
+    if (drive < 1 || drive > kDriveCount)
         return false;
     // Read at every call: the environment is the mapping, and it may change while we run.
     const char* value = os().getenv(driveVariable(drive).c_str());
@@ -29,7 +29,7 @@ bool driveHostDir(int drive, std::string& dir) {
         dir = withoutTrailingSlashes(value);
         return true;
     }
-    if (drive == driveC) {
+    if (drive == kDriveC) {
         dir = "/";
         return true;
     }
@@ -44,7 +44,7 @@ bool locateWorkingDirectory(WorkingPlace& place) {
     place.hostPath = cwd;
     place.driveRoot = "/";
     place.below = cwd.substr(1);
-    for (int drive = 1; drive <= driveCount; ++drive) {
+    for (int drive = 1; drive <= kDriveCount; ++drive) {
         std::string mapped;
         std::string root;
         if (!driveHostDir(drive, mapped) || !realPath(mapped, root) || !isPathPrefix(root, cwd))

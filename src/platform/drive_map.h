@@ -6,8 +6,8 @@
 
 namespace platform {
 
-constexpr int driveC = 3;
-constexpr int driveCount = 26;
+constexpr int kDriveC = 3;
+constexpr int kDriveCount = 26;
 
 // The host directory of `drive` (A = 1) from TALVEN_DRIVE_<letter>, without a trailing '/';
 // C: is `/` when its variable is unset or empty. False when the drive is not mapped.
@@ -15,7 +15,7 @@ bool driveHostDir(int drive, std::string& dir);
 
 // Where the host's working directory lies.
 struct WorkingPlace {
-    int drive = driveC;    // the mapped drive that holds it, C: when none does
+    int drive = kDriveC;   // the mapped drive that holds it, C: when none does
     bool onDrive = false;  // false when it lies outside every mapped drive
     std::string driveRoot; // canonical host directory of that drive; `/` when outside
     std::string below;     // the rest of the working directory below driveRoot, no leading '/'

@@ -18,15 +18,15 @@ namespace {
 // the same in a directory of ten entries and of ten thousand. Longer names read the directory.
 constexpr std::size_t kMaxProbedLetters = 6;
 
-enum class Presence { present, absent, unknown };
+enum class Presence { Present, Absent, Unknown };
 
 // Whether the host has an entry at `hostPath`; unknown when it cannot tell (no search right,
 // a path too long, a file where a directory should be), which only a directory read settles.
 Presence presence(const std::string& hostPath) {
     struct stat info;
     if (os().lstat(hostPath.c_str(), &info) == 0)
-        return Presence::present;
-    return errno == ENOENT ? Presence::absent : Presence::unknown;
+        return Presence::Present;
+    return errno == ENOENT ? Presence::Absent : Presence::Unknown;
 }
 
 bool firstListedMatch(const std::string& dir, const std::string& component, std::string& found) {
@@ -59,11 +59,11 @@ bool firstSpelledMatch(const std::string& dir, const std::string& component, std
         if (variant == component)
             continue;
         switch (presence(joinHostPath(dir, variant))) {
-        case Presence::absent:
+        case Presence::Absent:
             continue;
-        case Presence::unknown:
+        case Presence::Unknown:
             return firstListedMatch(dir, component, found);
-        case Presence::present:
+        case Presence::Present:
             // A directory that may be searched but not read hides its other spellings.
             if (!canListDirectory(dir))
                 return false;
@@ -78,11 +78,11 @@ bool firstSpelledMatch(const std::string& dir, const std::string& component, std
 
 bool findEntry(const std::string& dir, const std::string& component, std::string& found) {
     const Presence exact = presence(joinHostPath(dir, component));
-    if (exact == Presence::present) {
+    if (exact == Presence::Present) {
         found = component;
         return true;
     }
-    if (exact == Presence::unknown || !fewSpellings(component))
+    if (exact == Presence::Unknown || !fewSpellings(component))
         return firstListedMatch(dir, component, found);
     return firstSpelledMatch(dir, component, found);
 }

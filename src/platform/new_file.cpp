@@ -19,10 +19,14 @@ bool writeAndClose(int fd, const std::string& bytes) {
     return written && closed;
 }
 
+// "Not supported" in either spelling: one value on Linux, two on some other hosts.
+bool notSupported(int error) {
+    return error == ENOTSUP || error == EOPNOTSUPP; // NOLINT(misc-redundant-expression)
+}
+
 // The file systems that have no hard links (FAT, some network shares) say so with these.
 bool linksUnsupported(int error) {
-    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == EMLINK ||
-           error == ENOSYS;
+    return error == EPERM || notSupported(error) || error == EMLINK || error == ENOSYS;
 }
 
 Publication createExclusively(const std::string& target, const std::string& bytes) {
@@ -45,7 +49,7 @@ Publication giveName(const std::string& temporaryPath, const std::string& target
         return Publication::Published;
     if (errno == EEXIST)
         return Publication::NameTaken;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
+    if (errno != EINVAL && errno != ENOSYS && !notSupported(errno))
         return Publication::Failed;
     if (os().link(temporaryPath.c_str(), target.c_str()) == 0)
         return Publication::Published;

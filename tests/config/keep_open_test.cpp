@@ -18,9 +18,9 @@ std::string text(const char* value) {
 
 class KeepOpen : public testing::Test {
   protected:
-    void SetUp() override { dir.write("robot.cnf", "A=1\nK=k1\nB=2\nK=k2\nK=k3\n"); }
-    std::string path() const { return dir / "robot.cnf"; }
-    TempDir dir;
+    void SetUp() override { dir_.write("robot.cnf", "A=1\nK=k1\nB=2\nK=k2\nK=k3\n"); }
+    std::string path() const { return dir_ / "robot.cnf"; }
+    TempDir dir_;
 };
 
 TEST_F(KeepOpen, ReadsTheFileOpenedByTheConstructor) {

@@ -1,5 +1,7 @@
 #include "bulk_run.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -7,7 +9,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <sstream>
 #include <sys/statvfs.h>
 #include <unistd.h>

@@ -6,11 +6,12 @@
 #include "check_reading.h"
 #include "sandbox.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <sys/file.h>
 #include <unistd.h>

@@ -1,11 +1,12 @@
 #include "check_reading.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,8 @@ std::map<std::string, std::string> treeState(const TempDir& dir) {
 std::vector<std::string> outputLines(const std::string& output) {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
+    for (std::size_t end = 0; (end = output.find('\n', start)) != std::string::npos;
+         start = end + 1)
         lines.push_back(output.substr(start, end - start));
     return lines;
 }

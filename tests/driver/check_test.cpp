@@ -4,11 +4,12 @@
 #include "check_reading.h"
 #include "sandbox.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <sys/file.h>
 #include <unistd.h>

@@ -2,8 +2,9 @@
 // the options that print help or the version, or refuse themselves, instead of a run.
 #include "sandbox.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <utility>
 
 namespace {

@@ -3,8 +3,9 @@
 // no message number is used twice.
 #include "sandbox.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <map>
 #include <utility>
 

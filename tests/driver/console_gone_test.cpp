@@ -3,6 +3,7 @@
 #include "sandbox.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 

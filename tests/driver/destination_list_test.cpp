@@ -2,8 +2,9 @@
 // with the user name of the same occurrence.
 #include "sandbox.h"
 
-#include <cstddef>
 #include <gtest/gtest.h>
+
+#include <cstddef>
 #include <string>
 
 namespace {

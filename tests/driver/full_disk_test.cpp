@@ -117,31 +117,31 @@ const FullDisk kFullNetmail[] = {
 
 class FullNetmailDirectory : public testing::TestWithParam<FullDisk> {
   protected:
-    Sandbox sandbox;
-    const std::string netmail = sandbox.drive / "NETMAIL";
-    const TmpfsMount mount{netmail, GetParam().mountOptions};
+    Sandbox sandbox_;
+    const std::string netmail_ = sandbox_.drive / "NETMAIL";
+    const TmpfsMount mount_{netmail_, GetParam().mountOptions};
 };
 
 TEST_P(FullNetmailDirectory, StopsWithItsLineAndTheNextRunSendsTheRest) {
-    if (!mount.mounted())
-        GTEST_SKIP() << "no tmpfs to fill: " << mount.reason();
-    sandbox.writeConfig(twoDestinations());
-    const std::vector<NewFile> files = makeNewFiles(sandbox, kFileCount);
-    GetParam().fill(netmail);
+    if (!mount_.mounted())
+        GTEST_SKIP() << "no tmpfs to fill: " << mount_.reason();
+    sandbox_.writeConfig(twoDestinations());
+    const std::vector<NewFile> files = makeNewFiles(sandbox_, kFileCount);
+    GetParam().fill(netmail_);
     ASSERT_FALSE(HasFatalFailure());
 
-    const TalvenRun run = sandbox.run();
+    const TalvenRun run = sandbox_.run();
 
     EXPECT_EQ(linesAfterBanner(run.output), std::vector<std::string>{GetParam().line});
     EXPECT_EQ(run.exitStatus, 1);
-    const Delivery delivery = checkDelivery(sandbox, files, sandbox.log());
+    const Delivery delivery = checkDelivery(sandbox_, files, sandbox_.log());
     EXPECT_EQ(delivery.temporaries, 0);
     // The batches of the commit point at 1000 files and those completed after it are logged.
     EXPECT_GT(delivery.inLog.size(), 1000u);
     EXPECT_FALSE(delivery.notInLog.empty());
 
-    removeFiller(netmail);
-    expectRetrySendsTheRest(sandbox, files, "WORK/TALVEN.LOG");
+    removeFiller(netmail_);
+    expectRetrySendsTheRest(sandbox_, files, "WORK/TALVEN.LOG");
 }
 
 INSTANTIATE_TEST_SUITE_P(Tmpfs, FullNetmailDirectory, testing::ValuesIn(kFullNetmail), nameOf);
@@ -158,25 +158,26 @@ const FullDisk kFullLogDirectory[] = {
 
 class FullLogDirectory : public testing::TestWithParam<FullDisk> {
   protected:
-    Sandbox sandbox;
-    const std::string logs = sandbox.drive / "LOGS";
-    const TmpfsMount mount{logs, GetParam().mountOptions};
+    Sandbox sandbox_;
+    const std::string logs_ = sandbox_.drive / "LOGS";
+    const TmpfsMount mount_{logs_, GetParam().mountOptions};
 };
 
 TEST_P(FullLogDirectory, SendsEverythingAndTheNextRunOffersWhatTheLogMissed) {
-    if (!mount.mounted())
-        GTEST_SKIP() << "no tmpfs to fill: " << mount.reason();
-    sandbox.writeConfig(twoDestinations().set("LOG_FILE", "C:\\LOGS\\TALVEN.LOG"));
-    const std::vector<NewFile> files = makeNewFiles(sandbox, kFileCount);
-    GetParam().fill(logs);
+    if (!mount_.mounted())
+        GTEST_SKIP() << "no tmpfs to fill: " << mount_.reason();
+    sandbox_.writeConfig(twoDestinations().set("LOG_FILE", "C:\\LOGS\\TALVEN.LOG"));
+    const std::vector<NewFile> files = makeNewFiles(sandbox_, kFileCount);
+    GetParam().fill(logs_);
     ASSERT_FALSE(HasFatalFailure());
 
-    const TalvenRun run = sandbox.run();
+    const TalvenRun run = sandbox_.run();
 
     EXPECT_EQ(linesAfterBanner(run.output),
               std::vector<std::string>(GetParam().times, GetParam().line));
     EXPECT_EQ(run.exitStatus, 0);
-    const Delivery delivery = checkDelivery(sandbox, files, sandbox.drive.read("LOGS/TALVEN.LOG"));
+    const Delivery delivery =
+        checkDelivery(sandbox_, files, sandbox_.drive.read("LOGS/TALVEN.LOG"));
     EXPECT_EQ(delivery.temporaries, 0);
     for (const std::string& destination : kDestinations) {
         std::set<std::string> all;
@@ -186,8 +187,8 @@ TEST_P(FullLogDirectory, SendsEverythingAndTheNextRunOffersWhatTheLogMissed) {
     }
     EXPECT_LT(delivery.inLog.size(), 1000u);
 
-    removeFiller(logs);
-    expectRetrySendsTheRest(sandbox, files, "LOGS/TALVEN.LOG");
+    removeFiller(logs_);
+    expectRetrySendsTheRest(sandbox_, files, "LOGS/TALVEN.LOG");
 }
 
 INSTANTIATE_TEST_SUITE_P(Tmpfs, FullLogDirectory, testing::ValuesIn(kFullLogDirectory), nameOf);

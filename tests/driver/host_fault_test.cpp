@@ -2,19 +2,19 @@
 // injected through the seam at the n-th call of its kind. What is checked is what the run
 // promises: the line printed, the fatal status, nothing partial left, nothing logged that
 // was not written.
-#include "support/faulty_os.h"
-#include "support/temp_dir.h"
-
 #include "driver/batch_writer.h"
 #include "driver/file_batch.h"
 #include "driver/sent_log.h"
 #include "fido/fido_message.h"
 #include "platform/console.h"
+#include "support/faulty_os.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -6,8 +6,9 @@
 #include "bulk_run.h"
 #include "run_watch.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
+
+#include <csignal>
 #include <iostream>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -81,7 +82,7 @@ int netmailEntriesOfACompleteRun() {
     StartedTalven run = startTalven(setup.sandbox.invocation());
     progress.follow(run.pid());
     int entries = 0;
-    for (Step step; (step = progress.next()) != Step::RunEnded;)
+    for (Step step = progress.next(); step != Step::RunEnded; step = progress.next())
         entries += step == Step::NetmailEntry;
     const TalvenRun result = finishTalven(std::move(run));
     EXPECT_EQ(result.output, banner());

@@ -3,9 +3,10 @@
 // rescan flag, and a temporary message file it cannot know to be left over stays.
 #include "bulk_run.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <map>
 #include <sys/file.h>
 

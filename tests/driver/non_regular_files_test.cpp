@@ -3,8 +3,9 @@
 // line, never waiting on a FIFO nor reading /dev/zero for ever. /dev/null is an empty letter.
 #include "bulk_run.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 

@@ -3,8 +3,9 @@
 // go out to every destination is not recorded, so the next run offers it again.
 #include "bulk_run.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 

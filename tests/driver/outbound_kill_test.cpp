@@ -8,9 +8,10 @@
 #include "outbound_reading.h"
 #include "run_watch.h"
 
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 

@@ -2,16 +2,16 @@
 // files and folders for nodes, points, other zones and each flavour; the bytes of a new packet
 // and of one added to; the flow lines; the stored copy beside it; and the runs that must leave
 // a node alone: a damaged packet, a busy flag, a locked outbound.
+#include "fido/fido_message.h"
+#include "fido/packet_header.h"
 #include "outbound_reading.h"
 #include "sandbox.h"
 
-#include "fido/fido_message.h"
-#include "fido/packet_header.h"
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/syscall.h>
@@ -247,7 +247,8 @@ TEST(OutboundDamagedPacket, IsLeftAloneAndTheBatchIsNotLogged) {
         fido::packetEnd();
     for (const std::string& damaged :
          {sound.substr(0, fido::kPacketHeaderSize), std::string(60, 'x'),
-          sound.substr(0, fido::kPacketHeaderSize) + "\2\0abc" + fido::packetEnd()}) {
+          sound.substr(0, fido::kPacketHeaderSize) + std::string("\2\0abc", 5) +
+              fido::packetEnd()}) {
         Sandboxed sandbox;
         sandbox.writeConfig(outboundOnly()
                                 .set("TO_ADDRESS", "2:250/2")

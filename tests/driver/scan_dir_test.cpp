@@ -2,6 +2,7 @@
 #include "sandbox.h"
 
 #include <gtest/gtest.h>
+
 #include <optional>
 
 namespace {

@@ -4,9 +4,10 @@
 #include "platform/ascii.h"
 #include "sandbox.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <random>
 #include <strings.h>
 
@@ -162,7 +163,7 @@ TEST(SentLog, ALogThatCannotBeReadIsTriedAndReportedOnEveryLookup) {
 
 // The reading rules once more, written the plain way: DOS text mode with a Ctrl-Z as a line
 // end, a 128-byte line buffer and "%s %ld", the whole log read again for every lookup.
-bool freshReadContains(std::string bytes, const std::string& name, std::int64_t size) {
+bool freshReadContains(const std::string& bytes, const std::string& name, std::int64_t size) {
     std::string text;
     for (const char c : bytes) {
         if (c == '\x1A')

@@ -2,8 +2,9 @@
 // defaults, the destination list and the priority bits of the messages.
 #include "sandbox.h"
 
-#include <functional>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 

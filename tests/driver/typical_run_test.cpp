@@ -3,6 +3,7 @@
 #include "sandbox.h"
 
 #include <gtest/gtest.h>
+
 #include <regex>
 
 namespace {

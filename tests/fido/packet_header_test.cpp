@@ -1,8 +1,7 @@
 // The type 2+ packet header byte by byte, and the check that decides whether a packet found on
 // disk may be added to.
-#include "fido/packet_header.h"
-
 #include "fido/fido_message.h"
+#include "fido/packet_header.h"
 #include "message_samples.h"
 
 #include <gtest/gtest.h>

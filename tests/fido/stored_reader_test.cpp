@@ -1,5 +1,4 @@
 #include "fido/fido_message.h"
-
 #include "message_samples.h"
 #include "support/temp_dir.h"
 

@@ -1,12 +1,11 @@
 #include "fido/fido_message.h"
-
 #include "message_samples.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {

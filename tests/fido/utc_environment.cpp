@@ -15,6 +15,6 @@ class UtcEnvironment : public testing::Environment {
     }
 };
 
-testing::Environment* const utc = testing::AddGlobalTestEnvironment(new UtcEnvironment);
+testing::Environment* const kUtc = testing::AddGlobalTestEnvironment(new UtcEnvironment);
 
 } // namespace

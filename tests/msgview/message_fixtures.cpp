@@ -1,10 +1,11 @@
 #include "message_fixtures.h"
 
-#include <fstream>
-#include <gtest/gtest.h>
-
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 

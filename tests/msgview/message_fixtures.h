@@ -1,11 +1,11 @@
 // Stored messages and mail packets for the talven-msg tests, written by the toolkit itself.
 #pragma once
 
+#include "fido/fido_message.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "fido/fido_message.h"
 
 // A message dated 05 Mar 93 14:07:09, from Ann Sysop at `from` to Bob Hub at `to`, with the
 // subject and text given and no attribute bits, times read, cost or reply links.

@@ -1,10 +1,9 @@
 // talven-msg on an outbound: --packet reads an outbound's *.?ut like any packet, and
 // --outbound lists every node's packets (with their messages) and flow files (each line,
 // marked when its file is missing), across the zone siblings and point folders.
-#include "run_program.h"
-
 #include "fido/fido_message.h"
 #include "fido/packet_header.h"
+#include "run_program.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,13 @@
 // talven-msg --packet on mail packets built by the toolkit, whole and cut, and on files that
 // are no mail packets.
-#include <algorithm>
-#include <filesystem>
-#include <gtest/gtest.h>
-
 #include "message_fixtures.h"
 #include "run_program.h"
 #include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 

@@ -1,11 +1,12 @@
 // talven-msg on stored message files, run as the user runs it.
-#include <gtest/gtest.h>
-#include <utility>
-
 #include "message_fixtures.h"
 #include "msgview/json_string.h"
 #include "run_program.h"
 #include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 

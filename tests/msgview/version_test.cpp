@@ -1,7 +1,7 @@
 // talven-msg --version: its name and talven's version, and no file read.
-#include <gtest/gtest.h>
-
 #include "run_program.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,11 +2,10 @@
 // exports them, understands names, subject, date, both 4D addresses (zones from INTL, points
 // from FMPT/TOPT), attributes and body as written, marks them Sent, and packs them so that
 // readPacked gets the same fields back.
-#include "peer/crashmail_peer.h"
-
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"
 #include "fido/fido_message.h"
+#include "peer/crashmail_peer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,10 @@
 // message of a crashwrite packet, and the several messages that `crashmail TOSS` routes into
 // one packet for one destination; after the last message it reports the closing zero word.
 // The other way round, crashmail tosses a packet whose messages appendPacked wrote.
-#include "peer/crashmail_peer.h"
-
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"
 #include "fido/fido_message.h"
+#include "peer/crashmail_peer.h"
 
 #include <gtest/gtest.h>
 

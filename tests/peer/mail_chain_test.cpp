@@ -5,10 +5,9 @@
 // named in lower and in upper case must arrive byte-identical and be named in the tossed
 // subject, and a later run must send a new file and only that one. Skips itself where
 // crashmail or binkd is not installed.
+#include "fido/fido_message.h"
 #include "peer/binkd_node.h"
 #include "peer/crashmail_peer.h"
-
-#include "fido/fido_message.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 

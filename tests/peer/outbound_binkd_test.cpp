@@ -4,10 +4,9 @@
 // there imports the message naming the files. Cases: Crash, Hold, two destinations, a point,
 // another zone, a busy flag held during a run, and a second run that sends only its new file.
 // Skips itself where binkd or crashmail is not installed.
+#include "fido/fido_message.h"
 #include "peer/binkd_node.h"
 #include "peer/crashmail_peer.h"
-
-#include "fido/fido_message.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 

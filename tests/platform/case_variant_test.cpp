@@ -1,9 +1,9 @@
+#include "platform/ascii.h"
 #include "platform/case_variant.h"
 
-#include "platform/ascii.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
-#include <gtest/gtest.h>
 #include <set>
 #include <vector>
 

@@ -1,11 +1,11 @@
 #include "platform/console.h"
-
 #include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {

@@ -1,13 +1,13 @@
 // The directory lock: held against every other open of the directory while it lives, and no
 // lock at all where there is no directory to open.
-#include "platform/directory_lock.h"
-
 #include "drive_env.h"
+#include "platform/directory_lock.h"
 #include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 

@@ -1,11 +1,11 @@
-#include "platform/directory_scan.h"
-
 #include "drive_env.h"
+#include "platform/directory_scan.h"
 #include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -86,16 +86,16 @@ TEST(DirectoryScan, SnapshotIsNotDisturbedByChangesDuringTheWalk) {
 TEST(DirectoryScan, SizeBeyondFourGiB) {
     CleanDriveMapping drives;
     TempDir dir;
-    constexpr std::int64_t size = (std::int64_t{5} << 30) + 7;
+    constexpr std::int64_t kSize = (std::int64_t{5} << 30) + 7;
     const int fd = open((dir / "big.dat").c_str(), O_CREAT | O_WRONLY, 0666);
     ASSERT_GE(fd, 0);
-    const bool grown = ftruncate(fd, static_cast<off_t>(size)) == 0;
+    const bool grown = ftruncate(fd, static_cast<off_t>(kSize)) == 0;
     close(fd);
     if (!grown)
         GTEST_SKIP() << "the file system cannot hold a sparse 5 GiB file";
     drives.map('C', dir.path());
 
-    EXPECT_EQ(scan("C:\\*.DAT"), (Listing{{"big.dat", size}}));
+    EXPECT_EQ(scan("C:\\*.DAT"), (Listing{{"big.dat", kSize}}));
 }
 
 TEST(DirectoryScan, NothingFromAMissingDirectoryOrAnUnmappedDrive) {

@@ -1,10 +1,10 @@
-#include "platform/dos_path.h"
-
 #include "drive_env.h"
+#include "platform/dos_path.h"
 #include "support/temp_dir.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 

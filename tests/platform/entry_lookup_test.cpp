@@ -1,13 +1,13 @@
-#include "platform/entry_lookup.h"
-
 #include "platform/ascii.h"
 #include "platform/case_variant.h"
+#include "platform/entry_lookup.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <unistd.h>
 #include <vector>
 

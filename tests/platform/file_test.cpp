@@ -1,14 +1,13 @@
-#include "platform/file.h"
-
 #include "drive_env.h"
+#include "platform/file.h"
+#include "platform/new_file.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
-#include "platform/new_file.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -24,15 +23,15 @@ std::string readAll(platform::File& file) {
 
 class FileTest : public ::testing::Test {
   protected:
-    FileTest() { drives.map('C', dir.path()); }
+    FileTest() { drives_.map('C', dir_.path()); }
 
-    CleanDriveMapping drives;
-    TempDir dir;
+    CleanDriveMapping drives_;
+    TempDir dir_;
 };
 
 TEST_F(FileTest, TextReadDropsCarriageReturnsAndStopsAtControlZ) {
-    dir.write("log.txt", "one\r\ntwo\r\r\nthree\x1A"
-                         "after\r\n");
+    dir_.write("log.txt", "one\r\ntwo\r\r\nthree\x1A"
+                          "after\r\n");
 
     platform::File text("C:\\LOG.TXT", platform::FileMode::ReadText);
     ASSERT_TRUE(text.isOpen());
@@ -57,11 +56,11 @@ TEST_F(FileTest, TextAppendWritesCarriageReturnLineFeed) {
     platform::File again("C:\\sent.log", platform::FileMode::AppendText);
     EXPECT_TRUE(again.write("C.ZIP 3\n"));
     EXPECT_TRUE(again.close());
-    EXPECT_EQ(dir.read("SENT.LOG"), "A.ZIP 10\r\nB.ZIP\r\n\r\nC.ZIP 3\r\n");
+    EXPECT_EQ(dir_.read("SENT.LOG"), "A.ZIP 10\r\nB.ZIP\r\n\r\nC.ZIP 3\r\n");
 }
 
 TEST_F(FileTest, BinarySeekAndPosition) {
-    dir.write("data.bin", "0123456789");
+    dir_.write("data.bin", "0123456789");
     platform::File file("C:\\DATA.BIN", platform::FileMode::ReadBinary);
     EXPECT_TRUE(file.seek(7));
     EXPECT_EQ(file.position(), 7);
@@ -73,7 +72,7 @@ TEST_F(FileTest, BinarySeekAndPosition) {
 }
 
 TEST_F(FileTest, CreateNewNeverTouchesAnExistingFile) {
-    dir.write("18.msg", "stored message");
+    dir_.write("18.msg", "stored message");
 
     // The lookup finds 18.msg for 18.MSG, so exclusive creation sees it.
     for (const char* path : {"C:\\18.MSG", "C:\\18.msg"}) {
@@ -83,14 +82,14 @@ TEST_F(FileTest, CreateNewNeverTouchesAnExistingFile) {
         EXPECT_FALSE(file.close());
         EXPECT_TRUE(file.nameWasTaken());
     }
-    EXPECT_EQ(dir.read("18.msg"), "stored message");
+    EXPECT_EQ(dir_.read("18.msg"), "stored message");
 
     platform::File file;
 
     ASSERT_TRUE(file.open("C:\\19.MSG", platform::FileMode::CreateNewBinary));
     EXPECT_TRUE(file.write("new"));
     EXPECT_TRUE(file.close());
-    EXPECT_EQ(dir.read("19.MSG"), "new");
+    EXPECT_EQ(dir_.read("19.MSG"), "new");
 }
 
 TEST_F(FileTest, NewFilesGetMode0666LessTheUmask) {
@@ -102,15 +101,15 @@ TEST_F(FileTest, NewFilesGetMode0666LessTheUmask) {
 
     for (const char* name : {"EMPTY.FLG", "NEW.MSG"}) {
         struct stat info;
-        ASSERT_EQ(stat((dir / name).c_str(), &info), 0);
+        ASSERT_EQ(stat((dir_ / name).c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0640u) << name;
     }
 }
 
 TEST_F(FileTest, CreateEmptyFileTruncates) {
-    dir.write("dbridge.rsn", "old");
+    dir_.write("dbridge.rsn", "old");
     EXPECT_TRUE(platform::createEmptyFile("C:\\DBRIDGE.RSN"));
-    EXPECT_EQ(dir.read("dbridge.rsn"), "");
+    EXPECT_EQ(dir_.read("dbridge.rsn"), "");
 }
 
 // A file-size limit refuses the bytes only when the buffer is flushed.
@@ -130,8 +129,8 @@ TEST_F(FileTest, CloseReportsAFailedFinalFlush) {
 
 // None of these opens may block or read on forever; each counts as a file that is not there.
 TEST_F(FileTest, OnlyRegularFilesAndTheNullDeviceOpen) {
-    dir.makeDir("netmail");
-    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0666), 0);
+    dir_.makeDir("netmail");
+    ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0666), 0);
     platform::File file;
     for (const char* path : {"C:\\NETMAIL", "C:\\FIFO", "/dev/zero"}) {
         SCOPED_TRACE(path);
@@ -153,7 +152,7 @@ TEST_F(FileTest, OnlyRegularFilesAndTheNullDeviceOpen) {
 }
 
 TEST_F(FileTest, TextReadResumesAfterControlZ) {
-    dir.write("log.txt", "one\x1Atwo\r\n");
+    dir_.write("log.txt", "one\x1Atwo\r\n");
     platform::File text("C:\\LOG.TXT", platform::FileMode::ReadText);
     EXPECT_EQ(readAll(text), "one");
     text.resumeAfterControlZ();
@@ -167,38 +166,38 @@ TEST_F(FileTest, CreateNewAppearsWholeAtTheCloseOrNotAtAll) {
     platform::File file("C:\\20.MSG", platform::FileMode::CreateNewBinary);
     ASSERT_TRUE(file.isOpen());
     EXPECT_TRUE(file.write("whole message"));
-    EXPECT_FALSE(dir.exists("20.MSG"));
+    EXPECT_FALSE(dir_.exists("20.MSG"));
     EXPECT_TRUE(file.close());
-    EXPECT_EQ(dir.read("20.MSG"), "whole message");
+    EXPECT_EQ(dir_.read("20.MSG"), "whole message");
 
     ASSERT_TRUE(file.open("C:\\21.MSG", platform::FileMode::CreateNewBinary));
     EXPECT_TRUE(file.write("late"));
-    dir.write("21.MSG", "first");
+    dir_.write("21.MSG", "first");
     EXPECT_FALSE(file.close());
     EXPECT_TRUE(file.nameWasTaken());
-    EXPECT_EQ(dir.read("21.MSG"), "first");
+    EXPECT_EQ(dir_.read("21.MSG"), "first");
 
     {
         platform::File dropped("C:\\22.MSG", platform::FileMode::CreateNewBinary);
         EXPECT_TRUE(dropped.write("never closed"));
     }
-    EXPECT_FALSE(dir.exists("22.MSG"));
+    EXPECT_FALSE(dir_.exists("22.MSG"));
 
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
         names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"20.MSG", "21.MSG"}));
 }
 
 TEST_F(FileTest, LeftoverTemporariesAreRemoved) {
-    dir.write("netmail/.talven.4242.0", "cut message");
-    dir.write("netmail/.hidden", "kept");
-    dir.write("netmail/5.msg", "kept");
+    dir_.write("netmail/.talven.4242.0", "cut message");
+    dir_.write("netmail/.hidden", "kept");
+    dir_.write("netmail/5.msg", "kept");
     platform::removeLeftoverTemporaries("C:\\NETMAIL");
-    EXPECT_FALSE(dir.exists("netmail/.talven.4242.0"));
-    EXPECT_TRUE(dir.exists("netmail/.hidden"));
-    EXPECT_TRUE(dir.exists("netmail/5.msg"));
+    EXPECT_FALSE(dir_.exists("netmail/.talven.4242.0"));
+    EXPECT_TRUE(dir_.exists("netmail/.hidden"));
+    EXPECT_TRUE(dir_.exists("netmail/5.msg"));
 }
 
 TEST_F(FileTest, NothingOnAnUnmappedDrive) {

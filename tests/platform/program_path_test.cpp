@@ -1,9 +1,9 @@
 #include "platform/program_path.h"
-
 #include "support/temp_dir.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 

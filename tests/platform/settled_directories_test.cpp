@@ -1,27 +1,27 @@
 // Settled directories: paths in them resolve as the ordinary case-blind lookup resolves them,
 // files published there are found by any spelling, and a directory the host reports gone is
 // found again.
-#include "platform/settled_directories.h"
-
 #include "drive_env.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
+#include "platform/settled_directories.h"
 #include "support/temp_dir.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
 class SettledDirectoriesTest : public ::testing::Test {
   protected:
     SettledDirectoriesTest() {
-        drives.map('C', dir.path());
-        dir.write("FIDO/NETMAIL/18.MSG", "old");
-        dir.write("FIDO/NETMAIL/Two.txt", "first");
-        dir.write("FIDO/NETMAIL/two.txt", "second");
-        dir.write("FIDO/NETMAIL/exact.log", "");
-        dir.write("FIDO/NETMAIL/EXACT.LOG", "");
+        drives_.map('C', dir_.path());
+        dir_.write("FIDO/NETMAIL/18.MSG", "old");
+        dir_.write("FIDO/NETMAIL/Two.txt", "first");
+        dir_.write("FIDO/NETMAIL/two.txt", "second");
+        dir_.write("FIDO/NETMAIL/exact.log", "");
+        dir_.write("FIDO/NETMAIL/EXACT.LOG", "");
     }
 
     std::string resolved(const std::string& dosPath) const {
@@ -30,8 +30,8 @@ class SettledDirectoriesTest : public ::testing::Test {
         return hostPath;
     }
 
-    CleanDriveMapping drives;
-    TempDir dir;
+    CleanDriveMapping drives_;
+    TempDir dir_;
 };
 
 TEST_F(SettledDirectoriesTest, ResolveAsTheOrdinaryLookupDoes) {
@@ -46,7 +46,7 @@ TEST_F(SettledDirectoriesTest, ResolveAsTheOrdinaryLookupDoes) {
     settled.settle("C:\\FIDO\\NETMAIL\\");
     for (std::size_t i = 0; i < ordinary.size(); ++i)
         EXPECT_EQ(resolved(paths[i]), ordinary[i]) << paths[i];
-    EXPECT_EQ(resolved("C:\\FIDO\\NETMAIL\\19.msg"), dir / "FIDO/NETMAIL/19.msg");
+    EXPECT_EQ(resolved("C:\\FIDO\\NETMAIL\\19.msg"), dir_ / "FIDO/NETMAIL/19.msg");
 }
 
 TEST_F(SettledDirectoriesTest, AFilePublishedThereIsFoundByAnySpelling) {
@@ -60,15 +60,15 @@ TEST_F(SettledDirectoriesTest, AFilePublishedThereIsFoundByAnySpelling) {
     EXPECT_TRUE(again.write("other"));
     EXPECT_FALSE(again.close());
     EXPECT_TRUE(again.nameWasTaken());
-    EXPECT_EQ(dir.read("FIDO/NETMAIL/20.msg"), "new");
+    EXPECT_EQ(dir_.read("FIDO/NETMAIL/20.msg"), "new");
 }
 
 // A listed spelling that another program removed no longer stands for the name.
 TEST_F(SettledDirectoriesTest, ASpellingRemovedMeanwhileIsNotUsed) {
     platform::SettledDirectories settled;
     settled.settle("C:\\FIDO\\NETMAIL\\");
-    std::filesystem::remove(dir / "FIDO/NETMAIL/18.MSG");
-    EXPECT_EQ(resolved("C:\\FIDO\\NETMAIL\\18.msg"), dir / "FIDO/NETMAIL/18.msg");
+    std::filesystem::remove(dir_ / "FIDO/NETMAIL/18.MSG");
+    EXPECT_EQ(resolved("C:\\FIDO\\NETMAIL\\18.msg"), dir_ / "FIDO/NETMAIL/18.msg");
     EXPECT_FALSE(platform::pathExists("C:\\FIDO\\NETMAIL\\18.msg"));
 }
 
@@ -76,12 +76,12 @@ TEST_F(SettledDirectoriesTest, ASpellingRemovedMeanwhileIsNotUsed) {
 TEST_F(SettledDirectoriesTest, ADirectoryGoneIsSettledAgainAtItsNextUse) {
     platform::SettledDirectories settled;
     settled.settle("C:\\FIDO\\NETMAIL\\");
-    std::filesystem::rename(dir / "FIDO/NETMAIL", dir / "FIDO/netmail");
+    std::filesystem::rename(dir_ / "FIDO/NETMAIL", dir_ / "FIDO/netmail");
 
     platform::File file("C:\\FIDO\\NETMAIL\\21.msg", platform::FileMode::CreateNewBinary);
     ASSERT_TRUE(file.isOpen());
     ASSERT_TRUE(file.write("x") && file.close());
-    EXPECT_EQ(dir.read("FIDO/netmail/21.msg"), "x");
+    EXPECT_EQ(dir_.read("FIDO/netmail/21.msg"), "x");
     platform::File old("C:\\FIDO\\NETMAIL\\18.MSG", platform::FileMode::ReadBinary);
     EXPECT_EQ(old.readByte(), 'o');
 }

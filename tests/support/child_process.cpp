@@ -22,8 +22,6 @@
 #include <sys/syscall.h>
 #endif
 
-extern char** environ;
-
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
     if (this != &other)
         reset(other.release());
@@ -99,6 +97,7 @@ std::vector<std::string> childEnvironment(const ChildSpec& spec) {
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
     std::vector<char*> result;
+    result.reserve(texts.size());
     for (std::string& text : texts)
         result.push_back(text.data());
     result.push_back(nullptr);
