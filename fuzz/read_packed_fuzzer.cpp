@@ -1,11 +1,10 @@
 // Reads arbitrary bytes as a mail packet, message after message until an error. Every read
 // must move forward, and the messages read must survive being written as a packet of their
 // own and read back unchanged, at the same offsets.
-#include "fuzz_check.h"
-#include "memory_os.h"
-
 #include "fido/fido_message.h"
 #include "fido/packet_header.h"
+#include "fuzz_check.h"
+#include "memory_os.h"
 
 #include <cstdint>
 #include <string>

@@ -71,7 +71,8 @@ void FidoMessage::readPacked(const char* path) {
 }
 
 std::int16_t FidoMessage::readPackedFrom(platform::File& file) {
-    const std::int64_t start = packetOffset_ > 0 ? packetOffset_ : fido::kPacketHeaderSize;
+    const std::int64_t start =
+        packetOffset_ > 0 ? packetOffset_ : static_cast<std::int64_t>(fido::kPacketHeaderSize);
     std::uint16_t type = 0;
     // A seek that fails would leave the reading at the start of the file, in no message. The
     // seek also makes a file held open from the last read see what was appended since.

@@ -9,7 +9,7 @@ FileContents readContents(const std::string& path) {
     platform::File file;
     contents.opened = file.open(path, platform::FileMode::ReadBinary);
     char buffer[64 * 1024];
-    for (std::size_t got; contents.opened && (got = file.read(buffer, sizeof buffer)) > 0;)
+    for (std::size_t got = 0; contents.opened && (got = file.read(buffer, sizeof buffer)) > 0;)
         contents.bytes.append(buffer, got);
     contents.failure = file.failure();
     return contents;

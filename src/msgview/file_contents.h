@@ -3,10 +3,10 @@
 // again.
 #pragma once
 
+#include "platform/failure.h"
+
 #include <cstdint>
 #include <string>
-
-#include "platform/failure.h"
 
 namespace msgview {
 

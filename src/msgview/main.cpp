@@ -1,14 +1,14 @@
 // talven-msg: shows stored netmail messages and mail packets to a person or a script.
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "msgview/command_line.h"
 #include "msgview/json_view.h"
 #include "msgview/outbound_listing.h"
 #include "msgview/person_view.h"
 #include "msgview/show_file.h"
 #include "platform/console.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,7 +34,7 @@ bool showFiles(const msgview::Options& options, msgview::MessageWriter& view) {
         if (options.outbound) {
             const std::string problems = msgview::showOutbound(file, options.json, view);
             platform::consoleFlush();
-            for (std::size_t at = 0, end; at < problems.size(); at = end + 1) {
+            for (std::size_t at = 0, end = 0; at < problems.size(); at = end + 1) {
                 end = problems.find('\n', at);
                 complain(problems.substr(at, end - at));
             }

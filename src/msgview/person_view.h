@@ -3,9 +3,9 @@
 // in caret form ("^A"), so that a message cannot move the cursor or change the terminal.
 #pragma once
 
-#include <string>
-
 #include "msgview/message_writer.h"
+
+#include <string>
 
 namespace msgview {
 

@@ -3,11 +3,11 @@
 // was cut).
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 #include "fido/packet_header.h"
 #include "platform/failure.h"
+
+#include <cstdint>
+#include <string>
 
 namespace msgview {
 

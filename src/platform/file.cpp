@@ -13,8 +13,8 @@ namespace platform {
 
 namespace {
 
-constexpr int carriageReturn = '\r';
-constexpr int controlZ = 0x1A;
+constexpr int kCarriageReturn = '\r';
+constexpr int kControlZ = 0x1A;
 
 const char* streamMode(FileMode mode) {
     switch (mode) {
@@ -217,9 +217,9 @@ int File::readByte() {
         return -1;
     int c = std::getc(stream_);
     if (text_) {
-        while (c == carriageReturn)
+        while (c == kCarriageReturn)
             c = std::getc(stream_);
-        if (c == controlZ) {
+        if (c == kControlZ) {
             textEnded_ = true;
             return -1;
         }

@@ -4,13 +4,13 @@
 // a file that cannot be opened, so that no open blocks and no read runs on forever.
 #pragma once
 
+#include "platform/failure.h"
+#include "platform/new_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-
-#include "platform/failure.h"
-#include "platform/new_file.h"
 
 namespace platform {
 

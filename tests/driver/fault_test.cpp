@@ -1,12 +1,12 @@
 // Runs that meet a fault on disk, caused for real: each prints its line and ends with its
 // status, and afterwards every file in the log is in a whole message, a file whose message
 // could not be written is not in the log, and no message that was there before has changed.
+#include "fido/stored_layout.h"
 #include "sandbox.h"
 
-#include "fido/stored_layout.h"
+#include <gtest/gtest.h>
 
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <map>
 
 namespace {

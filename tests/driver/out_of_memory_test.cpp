@@ -2,14 +2,14 @@
 // run either ends as it would have, or prints "Out of memory" and gives status 1; whichever,
 // every message it leaves is whole and the log records no file without its messages.
 #include "bulk_run.h"
+#include "driver/run.h"
+#include "platform/console.h"
 #include "sandbox.h"
 #include "support/failing_new.h"
 #include "support/temp_dir.h"
 
-#include "driver/run.h"
-#include "platform/console.h"
-
 #include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 

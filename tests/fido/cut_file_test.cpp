@@ -3,7 +3,6 @@
 #include "fido/fido_message.h"
 #include "fido/packet_header.h"
 #include "fido/stored_layout.h"
-
 #include "message_samples.h"
 #include "support/temp_dir.h"
 

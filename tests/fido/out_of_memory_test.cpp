@@ -3,13 +3,13 @@
 // disk is either what was there before or the whole result.
 #include "fido/error_codes.h"
 #include "fido/fido_message.h"
-
 #include "message_samples.h"
 #include "support/failing_new.h"
 #include "support/temp_dir.h"
 
-#include <functional>
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <set>
 #include <string>
 

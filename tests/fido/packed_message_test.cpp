@@ -1,6 +1,5 @@
 #include "fido/fido_message.h"
 #include "fido/packet_header.h"
-
 #include "message_samples.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"

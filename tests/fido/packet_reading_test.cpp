@@ -2,7 +2,6 @@
 // sees what was appended meanwhile, and is let go when the reading jumps or changes files.
 #include "fido/fido_message.h"
 #include "fido/packet_header.h"
-
 #include "support/faulty_os.h"
 #include "support/temp_dir.h"
 

@@ -1,12 +1,13 @@
 // talven-msg with its standard output on a full device (/dev/full): every lost write is told
 // at the end, once, and the exit status says that not everything was shown.
-#include <gtest/gtest.h>
-#include <unistd.h>
-#include <vector>
-
 #include "message_fixtures.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <vector>
 
 namespace {
 

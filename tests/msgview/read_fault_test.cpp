@@ -1,13 +1,14 @@
 // What talven-msg says of a file whose reading the host refuses, in-process: each fault is
 // injected through the seam at the n-th call of its kind, on real files, and the words come
 // from the cause the host layer kept.
-#include <gtest/gtest.h>
-#include <vector>
-
 #include "message_fixtures.h"
 #include "msgview/show_file.h"
 #include "support/faulty_os.h"
 #include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 

@@ -1,21 +1,21 @@
-#include "platform/drive.h"
-
 #include "drive_env.h"
+#include "platform/drive.h"
 #include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int driveC = 3;
-constexpr int driveD = 4;
-constexpr int driveE = 5;
-constexpr int driveQ = 17;
+constexpr int kDriveC = 3;
+constexpr int kDriveD = 4;
+constexpr int kDriveE = 5;
+constexpr int kDriveQ = 17;
 
 std::string currentDirectoryText() {
     std::string directory;
@@ -30,7 +30,7 @@ TEST(Drive, HostRootIsDriveC) {
     const std::string work = fs::canonical(dir / "Work").string();
     const ScopedCwd cwd(work);
 
-    EXPECT_EQ(platform::currentDrive(), driveC);
+    EXPECT_EQ(platform::currentDrive(), kDriveC);
     std::string expected = "C:" + work;
     for (char& c : expected)
         c = c == '/' ? '\\' : c;
@@ -51,7 +51,7 @@ TEST(Drive, LongestMappedPrefixHoldsTheWorkingDirectory) {
     drives.map('E', dir / "fido/In");
     const ScopedCwd cwd(dir / "fido/Inbound/Sub");
 
-    EXPECT_EQ(platform::currentDrive(), driveD);
+    EXPECT_EQ(platform::currentDrive(), kDriveD);
     EXPECT_EQ(currentDirectoryText(), "D:\\Inbound\\Sub");
 }
 
@@ -63,7 +63,7 @@ TEST(Drive, MappingThroughASymbolicLink) {
     drives.map('D', dir / "link/");
     const ScopedCwd cwd(dir / "real");
 
-    EXPECT_EQ(platform::currentDrive(), driveD);
+    EXPECT_EQ(platform::currentDrive(), kDriveD);
     EXPECT_EQ(currentDirectoryText(), "D:\\");
 }
 
@@ -75,7 +75,7 @@ TEST(Drive, OutsideEveryMappedDrive) {
     drives.map('C', dir / "c");
     const ScopedCwd cwd(dir / "elsewhere");
 
-    EXPECT_EQ(platform::currentDrive(), driveC);
+    EXPECT_EQ(platform::currentDrive(), kDriveC);
     EXPECT_EQ(currentDirectoryText(), fs::canonical(dir / "elsewhere").string());
 }
 
@@ -88,10 +88,10 @@ std::string afterSelections() {
         seen += std::to_string(drive) + " " + std::to_string(platform::currentDrive()) + " " +
                 (known ? directory : "(none)") + "\n";
     };
-    note(platform::selectDrive(driveE));
+    note(platform::selectDrive(kDriveE));
     // The drive that holds the working directory keeps it as its current directory.
-    note(platform::selectDrive(driveD));
-    note(platform::selectDrive(driveQ));
+    note(platform::selectDrive(kDriveD));
+    note(platform::selectDrive(kDriveQ));
     // No drive 0: the selection stays.
     note(platform::selectDrive(0));
     return seen;

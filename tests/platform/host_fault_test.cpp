@@ -1,10 +1,6 @@
 // Host calls that fail, in-process, on real files: each fault is injected through the seam at
 // the n-th call of its kind, and the layer must report it and leave nothing half-made.
-#include "support/faulty_os.h"
-#include "support/temp_dir.h"
-
 #include "drive_env.h"
-
 #include "platform/busy_flag.h"
 #include "platform/console.h"
 #include "platform/directory_lock.h"
@@ -14,13 +10,16 @@
 #include "platform/program_path.h"
 #include "platform/storage_flush.h"
 #include "platform/whole_file.h"
+#include "support/faulty_os.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
