@@ -123,6 +123,24 @@ TEST(PacketView, ACutPacketSaysInWhichPartOfWhichMessageItEnds) {
     }
 }
 
+// Where the second message should begin there stands another type: the first is shown, and the
+// damage is told with its place.
+TEST(PacketView, ADamagedMessageIsToldAndTheOnesBeforeItAreShown) {
+    TempDir dir;
+    std::vector<FidoMessage> messages = twoMessages();
+    const auto second = static_cast<std::size_t>(writePacket(messages, dir / "in.pkt")[1]);
+    std::string damaged = dir.read("in.pkt");
+    damaged[second] = 3;
+    dir.write("in.pkt", damaged);
+
+    const ProgramRun run = runTalvenMsg({"--packet", "--json", dir / "in.pkt"});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "talven-msg: " + dir / "in.pkt" + ": damaged: message 2 at offset " +
+                           std::to_string(second) + " has type 0x0003 instead of 2\n");
+    EXPECT_EQ(linesOf(run.out), 1u) << run.out;
+}
+
 // What is no mail packet is said to be none before anything is shown; a header and the closing
 // zero word alone make a packet without messages.
 TEST(PacketView, AFileThatIsNoMailPacketIsNotRead) {

@@ -150,6 +150,31 @@ TEST(StoredView, JsonListsTheAttachedFilesNotFoundHere) {
     }
 }
 
+// What stands at the path, or does not, is told in the file's one line, and nothing is shown.
+TEST(StoredView, WhatIsNoStoredMessageIsToldInOneLine) {
+    TempDir dir;
+    dir.write("short.msg", std::string(100, 'x'));
+    dir.makeDir("folder.msg");
+    const struct {
+        std::string file;
+        std::string problem;
+    } cases[] = {
+        {dir / "short.msg", "only 100 bytes, shorter than the 190-byte header of a stored message"},
+        {dir / "folder.msg", "is a directory, not a stored message"},
+        {"Q:\\NETMAIL\\1.MSG",
+         "no such file: drive Q: is not mapped (TALVEN_DRIVE_Q names its directory)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+
+        const ProgramRun run = runTalvenMsg({c.file});
+
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "talven-msg: " + c.file + ": " + c.problem + "\n");
+        EXPECT_EQ(run.out, "");
+    }
+}
+
 // Files are named as the user gave them, here relative to the current directory.
 TEST(StoredView, MissingFileIsReportedAndTheOthersAreStillShown) {
     TempDir dir;
