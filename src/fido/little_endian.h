@@ -1,7 +1,9 @@
 // 16-bit words as the FidoNet file formats store them: low byte first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace fido {
 
@@ -12,6 +14,11 @@ inline void storeWord(unsigned char* at, std::uint16_t word) {
 
 inline std::uint16_t loadWord(const unsigned char* at) {
     return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+}
+
+// The word at `offset` of `bytes`, which hold at least two bytes there.
+inline std::uint16_t wordAt(const std::string& bytes, std::size_t offset) {
+    return loadWord(reinterpret_cast<const unsigned char*>(bytes.data() + offset));
 }
 
 // Signed numbers travel as their two's complement word.

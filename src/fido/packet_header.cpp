@@ -16,10 +16,6 @@ void put(std::string& header, std::size_t offset, std::int64_t value) {
     storeWord(reinterpret_cast<unsigned char*>(&header[offset]), static_cast<std::uint16_t>(value));
 }
 
-std::uint16_t wordAt(const std::string& bytes, std::size_t offset) {
-    return loadWord(reinterpret_cast<const unsigned char*>(bytes.data() + offset));
-}
-
 } // namespace
 
 std::string packetHeader(const FidoAddress& origin, const FidoAddress& destination,

@@ -1,5 +1,6 @@
 #include "msgview/file_contents.h"
 
+#include "fido/little_endian.h"
 #include "platform/file.h"
 
 namespace msgview {
@@ -18,8 +19,7 @@ FileContents readContents(const std::string& path) {
 long wordAt(const std::string& bytes, std::int64_t offset) {
     if (offset < 0 || static_cast<std::uint64_t>(offset) + 2 > bytes.size())
         return -1;
-    const auto at = static_cast<std::size_t>(offset);
-    return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
+    return fido::wordAt(bytes, static_cast<std::size_t>(offset));
 }
 
 } // namespace msgview

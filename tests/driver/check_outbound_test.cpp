@@ -5,6 +5,7 @@
 // run lock as warnings; the same in JSON.
 #include "check_reading.h"
 #include "sandbox.h"
+#include "support/directory_lock_holder.h"
 
 #include <gtest/gtest.h>
 
@@ -213,9 +214,9 @@ TEST(CheckOutbound, BusyFlagsAndTheRunLockAreWarnedOfAndStillEndWithStatusZero) 
          "as stale (older than a day) and go on"},
         {"another run holds the outbound",
          [](Sandbox& s) {
-             const int fd = ::open((s.drive / "outb").c_str(), O_RDONLY | O_DIRECTORY);
-             EXPECT_EQ(::flock(fd, LOCK_EX), 0);
-             return std::shared_ptr<void>(nullptr, [fd](void*) { ::close(fd); });
+             auto holder = std::make_shared<UniqueFd>(holdDirectoryLock(s.drive / "outb"));
+             EXPECT_TRUE(holder->valid());
+             return std::shared_ptr<void>(holder);
          },
          "  OUTBOUND_DIR is locked by another run now: a run would wait for it "
          "(TALVEN_LOCK_WAIT seconds at most)"},

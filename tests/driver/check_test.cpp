@@ -3,6 +3,7 @@
 // and the JSON form.
 #include "check_reading.h"
 #include "sandbox.h"
+#include "support/directory_lock_holder.h"
 
 #include <gtest/gtest.h>
 
@@ -223,9 +224,9 @@ TEST(Check, WarnsOfWhatASysopNeedsToKnowAndStillEndsWithStatusZero) {
          "ends without the rescan flag"},
         {"another run holds the lock",
          [](Sandbox& s, Config&) {
-             const int fd = ::open((s.drive / "NETMAIL").c_str(), O_RDONLY | O_DIRECTORY);
-             EXPECT_EQ(::flock(fd, LOCK_EX), 0);
-             return std::shared_ptr<void>(nullptr, [fd](void*) { ::close(fd); });
+             auto holder = std::make_shared<UniqueFd>(holdDirectoryLock(s.drive / "NETMAIL"));
+             EXPECT_TRUE(holder->valid());
+             return std::shared_ptr<void>(holder);
          },
          "  MESSAGE_DIR is locked by another run now: a run would wait for it "
          "(TALVEN_LOCK_WAIT seconds at most)"},

@@ -2,6 +2,7 @@
 // TALVEN_LOCK_WAIT ends with its line before it writes anything: no message, no log line, no
 // rescan flag, and a temporary message file it cannot know to be left over stays.
 #include "bulk_run.h"
+#include "support/directory_lock_holder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,8 @@ TEST(LockWait, AForeignLockHeldPastTheWaitEndsTheRunBeforeItWritesAnything) {
     const std::string logBefore = sandbox.log();
     TalvenInvocation invocation = sandbox.invocation();
     invocation.environment.emplace_back("TALVEN_LOCK_WAIT", "1");
-    UniqueFd holder(open((sandbox.drive / "NETMAIL").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd holder = holdDirectoryLock(sandbox.drive / "NETMAIL");
     ASSERT_TRUE(holder.valid());
-    ASSERT_EQ(flock(holder.get(), LOCK_EX), 0);
 
     const TalvenRun run = runWithin(invocation);
 

@@ -6,6 +6,7 @@
 #include "fido/packet_header.h"
 #include "outbound_reading.h"
 #include "sandbox.h"
+#include "support/directory_lock_holder.h"
 
 #include <gtest/gtest.h>
 
@@ -354,13 +355,12 @@ TEST(OutboundBusyFlag, ADayOldOneIsRemovedWithAWarning) {
 TEST(OutboundRunLock, IsTakenOnTheOutboundWithoutAMessageDirectory) {
     Sandboxed sandbox;
     sandbox.writeConfig(outboundOnly());
-    const int fd = ::open((sandbox.drive / "outb").c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    UniqueFd holder = holdDirectoryLock(sandbox.drive / "outb");
+    ASSERT_TRUE(holder.valid());
     TalvenInvocation invocation = sandbox.invocation();
     invocation.environment.push_back({"TALVEN_LOCK_WAIT", "0"});
     const TalvenRun run = runTalven(invocation);
-    ::close(fd);
+    holder.reset();
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(linesAfterBanner(run.output),
               std::vector<std::string>{"Another run holds OUTBOUND_DIR. Aborting..."});

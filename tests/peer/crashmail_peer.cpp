@@ -98,6 +98,22 @@ std::string distinctContent(const std::string& name) {
     return content;
 }
 
+std::set<std::string> regularFilesIn(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.is_regular_file())
+            names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::set<std::string> wordsOf(const std::string& text) {
+    std::set<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        words.insert(word);
+    return words;
+}
+
 bool onPath(const std::string& program) {
     return !findOnPath(program).empty();
 }

@@ -6,6 +6,7 @@
 #include "support/temp_dir.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ std::string readFile(const std::string& path);
 // A few KB that differ from name to name, the same for the same name, so that a file swapped
 // or cut on its way shows.
 std::string distinctContent(const std::string& name);
+
+// The names of the regular files directly in a directory.
+std::set<std::string> regularFilesIn(const std::string& dir);
+
+// The blank-separated words of a text (the file names of a file-attach subject).
+std::set<std::string> wordsOf(const std::string& text);
 
 struct RunResult {
     int exitCode = -1;  // -1 when the program could not be started or did not exit normally

@@ -37,23 +37,6 @@ constexpr const char* kSessionPassword = "Chain7pw";
 
 using Names = std::set<std::string>;
 
-// Names of the regular files directly in a directory.
-Names filesIn(const std::string& dir) {
-    Names names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.is_regular_file())
-            names.insert(entry.path().filename().string());
-    return names;
-}
-
-Names wordsOf(const std::string& subject) {
-    Names words;
-    std::istringstream in(subject);
-    for (std::string word; in >> word;)
-        words.insert(word);
-    return words;
-}
-
 // The lines of a log that hold `text`, for failure messages.
 std::string linesWith(const std::string& log, const std::string& text) {
     std::istringstream in(log);
@@ -133,7 +116,7 @@ class MailChainTest : public ::testing::Test {
     // B's inbound holds exactly these files, each as A's watched directory has it, and the
     // session was secure (nothing landed in the non-secure inbound).
     void expectInboundHolds(const Names& names) const {
-        EXPECT_EQ(filesIn(siteB_.inbound()), names)
+        EXPECT_EQ(peer::regularFilesIn(siteB_.inbound()), names)
             << "binkd on A logged:\n"
             << linesWith(nodeA_->log(), "No such file or directory")
             << linesWith(nodeA_->log(), "sent: ");
@@ -141,14 +124,14 @@ class MailChainTest : public ::testing::Test {
             EXPECT_TRUE(peer::readFile(siteB_.inbound() + "/" + name) ==
                         peer::distinctContent(name))
                 << name << " is missing in B's inbound or differs from A's copy";
-        EXPECT_TRUE(filesIn(nodeB_->nonsecureInbound()).empty());
+        EXPECT_TRUE(peer::regularFilesIn(nodeB_->nonsecureInbound()).empty());
     }
 
     // The words of the subjects of B's netmail messages that are not in `seen` (which gets
     // them), each message checked to be a file attach from A to B.
     Names newSubjectWords(Names& seen) const {
         Names words;
-        for (const std::string& name : filesIn(siteB_.netmail())) {
+        for (const std::string& name : peer::regularFilesIn(siteB_.netmail())) {
             if (!seen.insert(name).second)
                 continue;
             FidoMessage message;
@@ -157,7 +140,7 @@ class MailChainTest : public ::testing::Test {
             EXPECT_NE(message.getAttribute() & FidoMessage::kFileAttached, 0) << name;
             EXPECT_EQ(message.getDestNode(), 1) << name;
             EXPECT_EQ(message.getOrigNode(), 100) << name;
-            const Names subject = wordsOf(message.getSubject());
+            const Names subject = peer::wordsOf(message.getSubject());
             words.insert(subject.begin(), subject.end());
         }
         return words;
@@ -174,7 +157,7 @@ class MailChainTest : public ::testing::Test {
 };
 
 TEST_F(MailChainTest, FilesOfEitherCaseArriveAndALaterRunSendsOnlyTheNewOne) {
-    Names seenOnB = filesIn(siteB_.netmail());
+    Names seenOnB = peer::regularFilesIn(siteB_.netmail());
 
     addFile("b.zip");
     addFile("C.ZIP");

@@ -34,23 +34,15 @@ constexpr const char* kPassword = "Outb7pw";
 
 using Names = std::set<std::string>;
 
+// The files directly in a directory: its packets (extension ".pkt"), or all the others.
 Names filesIn(const std::string& dir, const std::string& extension = "") {
     Names names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
-        const bool packet = entry.path().extension() == ".pkt";
-        if (entry.is_regular_file() && (extension.empty() ? !packet : packet))
+    for (const std::string& name : peer::regularFilesIn(dir)) {
+        const bool packet = fs::path(name).extension() == ".pkt";
+        if (extension.empty() ? !packet : packet)
             names.insert(name);
     }
     return names;
-}
-
-Names wordsOf(const std::string& subject) {
-    Names words;
-    std::istringstream in(subject);
-    for (std::string word; in >> word;)
-        words.insert(word);
-    return words;
 }
 
 // One destination: its crashmail site (for TOSS), its binkd node and, when it answers calls,
@@ -183,7 +175,7 @@ class OutboundBinkd : public ::testing::Test {
             EXPECT_EQ(message.getError(), fido::kNoError) << name;
             EXPECT_NE(message.getAttribute() & FidoMessage::kFileAttached, 0) << name;
             EXPECT_EQ(message.getOrigNode(), 100) << name;
-            const Names subject = wordsOf(message.getSubject());
+            const Names subject = peer::wordsOf(message.getSubject());
             words.insert(subject.begin(), subject.end());
         }
         return words;

@@ -2,6 +2,7 @@
 // lock at all where there is no directory to open.
 #include "drive_env.h"
 #include "platform/directory_lock.h"
+#include "support/directory_lock_holder.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -56,15 +57,14 @@ TEST(DirectoryLock, GivesUpWhenAnotherHoldsItPastTheWait) {
     TempDir dir;
     drives.map('C', dir.path());
     dir.makeDir("NETMAIL");
-    const int holder = open((dir / "NETMAIL").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    UniqueFd holder = holdDirectoryLock(dir / "NETMAIL");
+    ASSERT_TRUE(holder.valid());
     {
         const platform::DirectoryLock lock("C:\\NETMAIL", std::chrono::milliseconds(50));
         EXPECT_FALSE(lock.isHeld());
         EXPECT_TRUE(lock.wasHeldElsewhere());
     }
-    close(holder);
+    holder.reset();
     const platform::DirectoryLock lock("C:\\NETMAIL", std::chrono::milliseconds(50));
     EXPECT_TRUE(lock.isHeld());
 }

@@ -10,6 +10,7 @@
 #include "platform/program_path.h"
 #include "platform/storage_flush.h"
 #include "platform/whole_file.h"
+#include "support/directory_lock_holder.h"
 #include "support/faulty_os.h"
 #include "support/temp_dir.h"
 
@@ -382,9 +383,8 @@ TEST(HostFault, WaitsForWhatAnotherHoldsLastTheirWholeBound) {
     using std::chrono::milliseconds;
     const milliseconds longestWait = std::chrono::minutes(1);
     TempDir dir;
-    const int holder = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    UniqueFd holder = holdDirectoryLock(dir.path());
+    ASSERT_TRUE(holder.valid());
     dir.write("0001ffff.bsy", "1\n");
     const std::function<bool()> waits[] = {
         [&] { return platform::DirectoryLock(dir.path(), longestWait).wasHeldElsewhere(); },
@@ -401,7 +401,7 @@ TEST(HostFault, WaitsForWhatAnotherHoldsLastTheirWholeBound) {
         EXPECT_LE(faulty.waited(), longestWait);
         EXPECT_GT(faulty.waited(), longestWait - std::chrono::seconds(10));
     }
-    close(holder);
+    holder.reset();
 }
 
 // Standard output is known to be lost once any write to it was, however many flushes later;
