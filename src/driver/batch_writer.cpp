@@ -168,7 +168,7 @@ Status BatchWriter::writeOutbound() {
 }
 
 Status BatchWriter::writeWaitingNode(WaitingNode& waiting) {
-    OutboundNode node(*outbound_, waiting.address);
+    OutboundNode node(*outbound_, waiting.address, packetMemory_[addressText(waiting.address)]);
     if (Status status = node.open(); status.isFatal())
         return status;
     if (Status status = node.add(waiting.packedMessages, waiting.flowLines); status.isFatal())

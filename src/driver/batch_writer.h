@@ -2,9 +2,8 @@
 // list: into the outbound when OUTBOUND_DIR is set (the message into the node's packet, the
 // files into its flow file), and as a stored message file with the next message number when
 // MESSAGE_DIR is set. With the outbound, a destination's share (and its stored copy) waits
-// until the next commit point, so that each node's packet and flow file are replaced once per
-// commit point, not once per batch: a bulk run costs time in proportion to its files, not to
-// their square.
+// until the next commit point, so that each node's busy flag is taken and its packet and flow
+// file added to once per commit point, not once per batch.
 #pragma once
 
 #include "driver/file_batch.h"
@@ -80,6 +79,8 @@ class BatchWriter {
     std::string scanHostDirectory_; // ends in '/'; with the outbound only
     std::vector<WaitingNode> waiting_;
     std::unordered_map<std::string, std::size_t> waitingIndex_; // by address text
+    // What the run left in each node's packet, by address text.
+    std::unordered_map<std::string, std::optional<PacketMemory>> packetMemory_;
     std::size_t waitingBytes_ = 0;
 };
 

@@ -4,7 +4,7 @@
 #include "fido/packet_header.h"
 #include "platform/busy_flag.h"
 #include "platform/path_access.h"
-#include "platform/whole_file.h"
+#include "platform/existing_file.h"
 
 #include <algorithm>
 
@@ -69,32 +69,52 @@ OutboundLook::Node OutboundLook::look(const FidoAddress& destination) {
     }
     if (!place.missingFolders.empty())
         return node;
-    warnOfBusyFlag(place, destination);
-
-    std::string bytes;
-    const platform::WholeRead packet = platform::readWholeFile(place.packet, bytes);
-    node.slot.packetExists = packet == platform::WholeRead::Read;
-    if (packet == platform::WholeRead::Failed)
-        node.status = outboundWriteFailed();
-    else if (node.slot.packetExists && !fido::isSoundPacket(bytes))
-        node.status = damagedPacket(place.packet);
+    if (!warnOfBusyFlag(place, destination)) {
+        node.status = notRegularFile(place.busy);
+        return node;
+    }
+    node.status = lookAtFile(place.packet, node.slot.packetExists, true);
     if (node.status.isFatal())
         return node;
-    const platform::WholeRead flow = platform::readWholeFile(place.flow, bytes);
-    node.slot.flowExists = flow == platform::WholeRead::Read;
-    if (flow == platform::WholeRead::Failed)
-        node.status = outboundWriteFailed();
+    node.status = lookAtFile(place.flow, node.slot.flowExists, false);
     return node;
 }
 
-void OutboundLook::warnOfBusyFlag(const NodePlace& place, const FidoAddress& destination) {
-    const std::optional<std::chrono::seconds> age = platform::flagAge(place.busy);
-    if (!age)
-        return;
+// What opening the node's packet (or flow file) would meet.
+Status OutboundLook::lookAtFile(const std::string& hostPath, bool& exists, bool isPacket) {
+    const platform::ExistingFile file(hostPath, platform::ExistingFile::Access::ReadOnly);
+    exists = file.isOpen();
+    switch (file.state()) {
+    case platform::ExistingFile::State::Missing:
+        return Status::ok();
+    case platform::ExistingFile::State::NotRegular:
+        return notRegularFile(hostPath);
+    case platform::ExistingFile::State::Failed:
+        return outboundWriteFailed();
+    default:
+        break;
+    }
+    if (!isPacket)
+        return Status::ok();
+    std::string bytes;
+    if (!file.read(bytes))
+        return outboundWriteFailed();
+    return fido::closingWordEnd(bytes) ? Status::ok() : damagedPacket(hostPath);
+}
+
+bool OutboundLook::warnOfBusyFlag(const NodePlace& place, const FidoAddress& destination) {
+    const platform::FlagFacts flag = platform::lookAtFlag(place.busy);
+    if (!flag.exists)
+        return true;
+    if (!flag.regular)
+        return false;
     std::string warning = "Busy flag " + place.busy + " for " + addressText(destination) + " is " +
-                          ageText(*age) + " old: ";
-    if (*age > kStaleBusyFlag) {
-        warning += "a run would remove it as stale (older than a day) and go on";
+                          ageText(flag.age) + " old: ";
+    if (platform::isStaleFlag(flag, kStaleBusyFlag)) {
+        warning += flag.age > kStaleBusyFlag
+                       ? "a run would remove it as stale (older than a day) and go on"
+                       : "a run would remove it as stale (its process " +
+                             std::to_string(*flag.holder) + " is gone) and go on";
     } else {
         const long long wait = std::chrono::duration_cast<std::chrono::seconds>(lockWait()).count();
         warning += "a run would wait for it (" + std::to_string(wait) +
@@ -103,6 +123,7 @@ void OutboundLook::warnOfBusyFlag(const NodePlace& place, const FidoAddress& des
     }
     if (std::find(warnings_.begin(), warnings_.end(), warning) == warnings_.end())
         warnings_.push_back(warning);
+    return true;
 }
 
 } // namespace driver

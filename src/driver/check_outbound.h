@@ -30,7 +30,9 @@ class OutboundLook {
     };
 
     Node look(const FidoAddress& destination);
-    void warnOfBusyFlag(const NodePlace& place, const FidoAddress& destination);
+    // False when something other than a regular file stands at the flag's name.
+    bool warnOfBusyFlag(const NodePlace& place, const FidoAddress& destination);
+    Status lookAtFile(const std::string& hostPath, bool& exists, bool isPacket);
 
     OutboundSetup setup_;
     std::vector<std::string>& warnings_;

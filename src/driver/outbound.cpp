@@ -5,7 +5,7 @@
 #include "platform/console.h"
 #include "platform/entry_lookup.h"
 #include "platform/host_fs.h"
-#include "platform/whole_file.h"
+#include "platform/new_file.h"
 
 #include <cstdio>
 
@@ -124,8 +124,17 @@ Status damagedPacket(const std::string& packetPath) {
     return Status::fatal("Damaged packet " + packetPath + " left alone");
 }
 
-OutboundNode::OutboundNode(const OutboundSetup& setup, const FidoAddress& destination)
-    : setup_(setup), destination_(withZone(destination, setup.zone)) {}
+Status notRegularFile(const std::string& hostPath) {
+    return Status::fatal("Outbound file " + hostPath + " is not a regular file. Aborting...");
+}
+
+Status stoppedBySignal() {
+    return Status::fatal("Stopped by signal. Aborting...");
+}
+
+OutboundNode::OutboundNode(const OutboundSetup& setup, const FidoAddress& destination,
+                           std::optional<PacketMemory>& memory)
+    : setup_(setup), destination_(withZone(destination, setup.zone)), memory_(memory) {}
 
 Status OutboundNode::open() {
     if (!findNodePlace(setup_, destination_, FolderUse::Make, place_))
@@ -133,10 +142,18 @@ Status OutboundNode::open() {
     flag_.emplace(place_.busy, setup_.busyWait, kStaleBusyFlag);
     if (flag_->removedStale())
         platform::consoleLine("Removed stale busy flag " + place_.busy);
-    if (flag_->outcome() == platform::BusyFlag::Outcome::Busy)
+    switch (flag_->outcome()) {
+    case platform::BusyFlag::Outcome::Held:
+        break;
+    case platform::BusyFlag::Outcome::Busy:
         return outboundBusy(destination_);
-    if (flag_->outcome() != platform::BusyFlag::Outcome::Held)
+    case platform::BusyFlag::Outcome::NotRegular:
+        return notRegularFile(place_.busy);
+    case platform::BusyFlag::Outcome::Stopped:
+        return stoppedBySignal();
+    default:
         return outboundWriteFailed();
+    }
 
     // The flag's holder may have left the files in another case while the run waited: their
     // names count as they are now that the flag is this run's.
@@ -144,45 +161,173 @@ Status OutboundNode::open() {
                                               destination_, setup_.flavour);
     place_.packet = entryPath(place_.directory, names.packet);
     place_.flow = entryPath(place_.directory, names.flow);
+    if (Status status = openPacket(); status.isFatal())
+        return status;
+    return openFlow();
+}
 
-    std::string packet;
-    const platform::WholeRead packetRead = platform::readWholeFile(place_.packet, packet);
-    if (packetRead == platform::WholeRead::Failed)
+namespace {
+
+using platform::ExistingFile;
+
+// Fatal unless a regular file is open or nothing stands at the path.
+Status openedOrMissing(const ExistingFile& file, const std::string& hostPath) {
+    switch (file.state()) {
+    case ExistingFile::State::Regular:
+    case ExistingFile::State::Missing:
+        return Status::ok();
+    case ExistingFile::State::NotRegular:
+        return notRegularFile(hostPath);
+    default:
         return outboundWriteFailed();
-    if (packetRead == platform::WholeRead::Read) {
-        if (!fido::isSoundPacket(packet))
-            return damagedPacket(place_.packet);
-        packet_ = std::move(packet);
     }
-    if (platform::readWholeFile(place_.flow, flow_) == platform::WholeRead::Failed)
+}
+
+} // namespace
+
+// A packet the run left at its last commit point, unchanged since, ends where the run left
+// it; any other is read once to find its closing word.
+Status OutboundNode::openPacket() {
+    packet_.emplace(place_.packet, ExistingFile::Access::ReadWrite);
+    if (Status status = openedOrMissing(*packet_, place_.packet); status.isFatal())
+        return status;
+    if (!packet_->isOpen()) {
+        packet_.reset();
+        return Status::ok();
+    }
+    platform::FileIdentity identity;
+    if (!packet_->identity(identity))
         return outboundWriteFailed();
+    if (memory_ && memory_->identity == identity) {
+        packetEnd_ = memory_->end;
+        return Status::ok();
+    }
+    std::string bytes;
+    if (!packet_->read(bytes))
+        return outboundWriteFailed();
+    const std::optional<std::size_t> end = fido::closingWordEnd(bytes);
+    if (!end)
+        return damagedPacket(place_.packet);
+    packetEnd_ = static_cast<std::int64_t>(*end);
     return Status::ok();
 }
 
-// An existing packet loses its closing word to the message; a flow file's last line gets its
-// line end first, should an editor have left it without one. Both new versions are written
-// before either is put in place, so that a node whose flow file cannot be written does not get
-// a message whose files are not on their way.
-Status OutboundNode::add(const std::string& packedMessage, const std::string& flowLines) {
-    std::string packet =
-        packet_ ? packet_->substr(0, packet_->size() - 2)
-                : fido::packetHeader(setup_.origin, destination_, setup_.date, setup_.password);
-    packet += packedMessage;
-    packet += fido::packetEnd();
-    std::string flow = flow_;
-    if (!flow.empty() && flow.back() != '\n')
-        flow += "\r\n";
-    flow += flowLines;
-
-    platform::Replacement newPacket(place_.packet, packet);
-    platform::Replacement newFlow(place_.flow, flow);
-    if (!newPacket.isReady() || !newFlow.isReady() || !newPacket.publish())
+Status OutboundNode::openFlow() {
+    flow_.emplace(place_.flow, ExistingFile::Access::ReadWrite);
+    if (Status status = openedOrMissing(*flow_, place_.flow); status.isFatal())
+        return status;
+    if (!flow_->isOpen()) {
+        flow_.reset();
+        return Status::ok();
+    }
+    flowSize_ = flow_->size();
+    if (flowSize_ < 0)
         return outboundWriteFailed();
-    packet_ = std::move(packet);
-    if (!newFlow.publish())
+    char last = '\n';
+    if (flowSize_ > 0 && !flow_->readByte(flowSize_ - 1, last))
         return outboundWriteFailed();
-    flow_ = std::move(flow);
+    // An editor may have left the last line without its end; after a run that was killed
+    // while it held the flag, such a line is one it did not finish, a path cut short that
+    // could name another file, and it goes.
+    flowNeedsLineEnd_ = last != '\n';
+    if (flowNeedsLineEnd_ && flag_->removedStale())
+        return cutUnfinishedLine();
     return Status::ok();
+}
+
+Status OutboundNode::cutUnfinishedLine() {
+    std::string bytes;
+    if (!flow_->read(bytes))
+        return outboundWriteFailed();
+    const std::size_t lineFeed = bytes.rfind('\n');
+    const std::int64_t kept = lineFeed == std::string::npos ? 0 : static_cast<std::int64_t>(lineFeed + 1);
+    if (!flow_->truncate(kept))
+        return outboundWriteFailed();
+    platform::consoleLine("Removed unfinished line " + bytes.substr(static_cast<std::size_t>(kept)) +
+                          " from flow file " + place_.flow);
+    flowSize_ = kept;
+    flowNeedsLineEnd_ = false;
+    return Status::ok();
+}
+
+Status OutboundNode::add(const std::string& packedMessages, const std::string& flowLines) {
+    if (!addPacketTail(packedMessages)) {
+        undoPacketTail();
+        return outboundWriteFailed();
+    }
+    if (Status status = addFlowLines(flowLines); status.isFatal()) {
+        undoPacketTail();
+        return status;
+    }
+    if (!closePacket(packedMessages)) {
+        undoFlowLines();
+        undoPacketTail();
+        return outboundWriteFailed();
+    }
+    return Status::ok();
+}
+
+// The messages after the first one's type word, and a new closing word, go after the
+// packet's closing word (over whatever a cut append left there), and reach stable storage
+// before that word becomes a message's start, so that not even a power loss can leave the
+// packet ending in the middle of a message.
+bool OutboundNode::addPacketTail(const std::string& packedMessages) {
+    if (!packet_)
+        return true;
+    const std::string tail = packedMessages.substr(2) + fido::packetEnd();
+    return packet_->writeAt(packetEnd_, tail) &&
+           packet_->truncate(packetEnd_ + static_cast<std::int64_t>(tail.size())) &&
+           packet_->sync();
+}
+
+Status OutboundNode::addFlowLines(const std::string& flowLines) {
+    if (flow_) {
+        const std::string lines = (flowNeedsLineEnd_ ? "\r\n" : "") + flowLines;
+        if (flow_->writeAt(flowSize_, lines))
+            return Status::ok();
+        undoFlowLines();
+        return outboundWriteFailed();
+    }
+    platform::NewFileDraft draft;
+    if (!platform::startNewFile(place_.flow, draft))
+        return outboundWriteFailed();
+    flowPublished_ = platform::publishNewFile(draft, place_.flow, flowLines) ==
+                     platform::Publication::Published;
+    return flowPublished_ ? Status::ok() : outboundWriteFailed();
+}
+
+// A new packet is published whole, on stable storage before it has its name.
+bool OutboundNode::closePacket(const std::string& packedMessages) {
+    if (!packet_) {
+        const std::string packet =
+            fido::packetHeader(setup_.origin, destination_, setup_.date, setup_.password) +
+            packedMessages + fido::packetEnd();
+        platform::NewFileDraft draft;
+        return platform::startNewFile(place_.packet, draft) &&
+               platform::publishNewFile(draft, place_.packet, packet,
+                                        platform::Durability::BeforeName) ==
+                   platform::Publication::Published;
+    }
+    if (!packet_->writeAt(packetEnd_ - 2, packedMessages.substr(0, 2)))
+        return false;
+    platform::FileIdentity identity;
+    if (packet_->identity(identity))
+        memory_ = PacketMemory{identity, packetEnd_ + static_cast<std::int64_t>(packedMessages.size())};
+    else
+        memory_.reset();
+    return true;
+}
+
+void OutboundNode::undoFlowLines() {
+    if (flow_)
+        flow_->truncate(flowSize_);
+    else if (flowPublished_)
+        platform::removeFile(place_.flow);
+}
+
+void OutboundNode::undoPacketTail() {
+    if (packet_)
+        packet_->truncate(packetEnd_);
 }
 
 } // namespace driver

@@ -8,6 +8,7 @@
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"
 #include "platform/busy_flag.h"
+#include "platform/existing_file.h"
 
 #include <chrono>
 #include <cstdint>
@@ -64,6 +65,11 @@ Status outboundWriteFailed();
 Status outboundBusy(const FidoAddress& destination);
 // The line that ends a run at a packet it cannot add to (host path `packetPath`).
 Status damagedPacket(const std::string& packetPath);
+// The line that ends a run at an outbound name where something other than a regular file
+// stands (a link, a FIFO, a directory), which it never reads or changes.
+Status notRegularFile(const std::string& hostPath);
+// The line that ends a run that a stop signal interrupted.
+Status stoppedBySignal();
 
 // A busy flag this old is left over from a crash (a mailer holds one for a session, not for a
 // day): a run removes it and goes on.
@@ -90,30 +96,59 @@ enum class FolderUse {
 bool findNodePlace(const OutboundSetup& setup, const FidoAddress& destination, FolderUse use,
                    NodePlace& place);
 
+// What a run remembers of a node's packet from one commit point to the next, so that a packet
+// no one else has changed since is not read again: the run's writes into the outbound stay in
+// proportion to what it adds.
+struct PacketMemory {
+    platform::FileIdentity identity; // as the run left the packet
+    std::int64_t end = 0;            // just past its closing word
+};
+
 // One destination's share of a batch in the outbound: its folders found or made, its busy
-// flag taken, its packet and flow file read and checked, then both replaced whole with the
-// message and the batch's files added. The flag goes with the object.
+// flag taken, its packet and flow file opened (never through a link) and checked, then both
+// added to in place, so that they keep their owner, group and mode. The flag goes with the
+// object.
 class OutboundNode {
   public:
-    // `setup` outlives the node.
-    OutboundNode(const OutboundSetup& setup, const FidoAddress& destination);
+    // `setup` and `memory` outlive the node; `memory` is this node's from earlier commit
+    // points of the run.
+    OutboundNode(const OutboundSetup& setup, const FidoAddress& destination,
+                 std::optional<PacketMemory>& memory);
 
-    // Finds (or makes) the node's folders, takes its busy flag and reads its packet and flow
-    // file. Fatal when the flag stays busy, the packet is damaged or a file cannot be read;
-    // nothing of the node has been changed then.
+    // Finds (or makes) the node's folders, takes its busy flag and opens its packet and flow
+    // file. Fatal when the flag stays busy, something other than a regular file stands at one
+    // of the names, the packet is damaged or a file cannot be opened; nothing of the node has
+    // been changed then.
     Status open();
 
-    // After open: the packet with `packedMessage` added (a new packet when there was none)
-    // and the flow file with `flowLines` added, each replaced whole, packet first.
-    Status add(const std::string& packedMessage, const std::string& flowLines);
+    // After open: the packet with `packedMessages` added (a new packet when there was none)
+    // and the flow file with `flowLines` added. Each step leaves what a reader finds whole:
+    // the packet's new messages go after its closing word first, where no tosser reads, then
+    // the flow lines, and last the two bytes that turn the closing word into the first
+    // message's start. On a failure both are as they were.
+    Status add(const std::string& packedMessages, const std::string& flowLines);
 
   private:
+    Status openPacket();
+    Status openFlow();
+    Status cutUnfinishedLine();
+    bool addPacketTail(const std::string& packedMessages);
+    Status addFlowLines(const std::string& flowLines);
+    bool closePacket(const std::string& packedMessages);
+    void undoFlowLines();
+    void undoPacketTail();
+
     const OutboundSetup& setup_;
     const FidoAddress destination_; // zone filled in
+    std::optional<PacketMemory>& memory_;
     NodePlace place_;
     std::optional<platform::BusyFlag> flag_;
-    std::optional<std::string> packet_; // none when the node has no packet yet
-    std::string flow_;
+    std::optional<platform::ExistingFile> packet_; // none when the node has no packet yet
+    std::int64_t packetEnd_ = 0;
+    std::optional<platform::ExistingFile> flow_; // none when the node has no flow file yet
+    std::int64_t flowSize_ = 0;
+    bool flowNeedsLineEnd_ = false;
+    bool flowPublished_ = false;
 };
 
 } // namespace driver

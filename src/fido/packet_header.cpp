@@ -49,25 +49,30 @@ std::string packetHeader(const FidoAddress& origin, const FidoAddress& destinati
     return header;
 }
 
-bool isSoundPacket(const std::string& packet) {
+std::optional<std::size_t> closingWordEnd(const std::string& packet) {
     if (packet.size() < kPacketHeaderSize + 2 || wordAt(packet, kPacketTypeOffset) != kPacketType)
-        return false;
+        return std::nullopt;
     std::size_t at = kPacketHeaderSize;
     while (at + 2 <= packet.size()) {
         const std::uint16_t type = wordAt(packet, at);
         if (type == 0)
-            return at + 2 == packet.size();
+            return at + 2;
         if (type != kPackedMessageType)
-            return false;
+            return std::nullopt;
         at += kPackedWordBytes;
         for (int i = 0; i < kPackedStrings && at <= packet.size(); ++i) {
             const std::size_t end = packet.find('\0', at);
             if (end == std::string::npos)
-                return false;
+                return std::nullopt;
             at = end + 1;
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+bool isSoundPacket(const std::string& packet) {
+    const std::optional<std::size_t> end = closingWordEnd(packet);
+    return end && *end == packet.size();
 }
 
 } // namespace fido

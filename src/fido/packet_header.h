@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace fido {
@@ -33,6 +34,11 @@ std::string packetHeader(const FidoAddress& origin, const FidoAddress& destinati
 inline std::string packetEnd() {
     return std::string(2, '\0');
 }
+
+// Where the messages of `packet` end: the offset just past the zero word that closes them,
+// when it has a type-2 header and reads message by message to such a word. Bytes after it
+// are read by no tosser; a cut append can leave them.
+std::optional<std::size_t> closingWordEnd(const std::string& packet);
 
 // True when `packet` has a type-2 header and reads, message by message, to a zero word that
 // is its last two bytes.

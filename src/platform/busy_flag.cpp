@@ -1,10 +1,13 @@
 #include "platform/busy_flag.h"
 
+#include "platform/existing_file.h"
 #include "platform/os.h"
 #include "platform/process.h"
+#include "platform/stop_signal.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 
@@ -14,9 +17,10 @@ namespace {
 
 enum class Attempt { Created, Exists, Failed };
 
-// The flag holds this process's id, as the mailers write theirs, for a sysop who finds one.
+// The flag holds this process's id and a line end, as the mailers write theirs.
 Attempt tryCreate(const std::string& path) {
-    const int fd = os().open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd =
+        os().open(path.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? Attempt::Exists : Attempt::Failed;
     const std::string pid = std::to_string(os().processId()) + "\n";
@@ -28,18 +32,74 @@ Attempt tryCreate(const std::string& path) {
     return Attempt::Failed;
 }
 
-bool isOlderThan(const std::string& path, std::chrono::seconds age) {
-    const std::optional<std::chrono::seconds> flag = flagAge(path);
-    return flag && *flag > age;
+// A decimal number after blanks at the start of the flag; binkd's flags and this program's
+// hold one.
+std::optional<pid_t> holderOf(const std::string& text) {
+    std::size_t at = text.find_first_not_of(" \t");
+    if (at == std::string::npos || text[at] < '0' || text[at] > '9')
+        return std::nullopt;
+    long long number = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        number = number * 10 + (text[at] - '0');
+        if (number > 0x7fffffff)
+            return std::nullopt;
+    }
+    if (at < text.size() && text[at] != '\n' && text[at] != '\r' && text[at] != ' ')
+        return std::nullopt;
+    if (number <= 0)
+        return std::nullopt;
+    return static_cast<pid_t>(number);
+}
+
+// Removes the flag only when it is still the file that was looked at.
+bool removeStale(const std::string& path, const FlagFacts& facts) {
+    struct stat info;
+    if (os().lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uint64_t>(info.st_dev) != facts.device ||
+        static_cast<std::uint64_t>(info.st_ino) != facts.inode)
+        return false;
+    return os().unlink(path.c_str()) == 0;
 }
 
 } // namespace
 
-std::optional<std::chrono::seconds> flagAge(const std::string& hostPath) {
-    struct stat info;
-    if (os().lstat(hostPath.c_str(), &info) != 0)
-        return std::nullopt;
-    return std::chrono::seconds(os().now() - info.st_mtime);
+FlagFacts lookAtFlag(const std::string& hostPath) {
+    FlagFacts facts;
+    const ExistingFile flag(hostPath, ExistingFile::Access::ReadOnly);
+    if (flag.state() == ExistingFile::State::Missing)
+        return facts;
+    facts.exists = true;
+    if (flag.state() == ExistingFile::State::NotRegular)
+        return facts;
+    FileIdentity identity;
+    if (!flag.identity(identity)) {
+        // A flag that cannot be opened is still a flag; its age tells, as lstat gives it.
+        struct stat info;
+        facts.regular = os().lstat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+        if (facts.regular) {
+            facts.age = std::chrono::seconds(os().now() - info.st_mtime);
+            facts.device = static_cast<std::uint64_t>(info.st_dev);
+            facts.inode = static_cast<std::uint64_t>(info.st_ino);
+        }
+        return facts;
+    }
+    facts.regular = true;
+    facts.age = std::chrono::seconds(os().now() - identity.modifiedSeconds);
+    facts.device = identity.device;
+    facts.inode = identity.inode;
+    std::string text;
+    if (flag.read(text, 64))
+        facts.holder = holderOf(text);
+    facts.holderRuns = facts.holder && os().processExists(*facts.holder);
+    return facts;
+}
+
+bool isStaleFlag(const FlagFacts& facts, std::chrono::seconds staleAfter) {
+    if (!facts.exists || !facts.regular)
+        return false;
+    if (facts.age > staleAfter)
+        return true;
+    return facts.holder && !facts.holderRuns && facts.age > kDeadHolderGrace;
 }
 
 BusyFlag::BusyFlag(const std::string& hostPath, std::chrono::milliseconds longestWait,
@@ -54,11 +114,20 @@ BusyFlag::BusyFlag(const std::string& hostPath, std::chrono::milliseconds longes
             outcome_ = Outcome::Held;
             return;
         }
+        const FlagFacts facts = lookAtFlag(path_);
+        if (facts.exists && !facts.regular) {
+            outcome_ = Outcome::NotRegular;
+            return;
+        }
         if (attempt == Attempt::Failed)
             return;
-        if (isOlderThan(path_, staleAfter) && os().unlink(path_.c_str()) == 0) {
+        if (isStaleFlag(facts, staleAfter) && removeStale(path_, facts)) {
             removedStale_ = true;
             continue;
+        }
+        if (stopRequested()) {
+            outcome_ = Outcome::Stopped;
+            return;
         }
         const Clock::time_point now = steadyTime();
         if (now >= deadline) {

@@ -1,25 +1,52 @@
 // A mailer's busy flag (`NNNNnnnn.bsy` beside a node's outbound files): created exclusively
 // before a node's packet or flow file is changed and removed afterwards, so that the mailer
-// never sends a file that is being rewritten and two writers never change one at once.
+// never sends a file that is being rewritten and two writers never change one at once. A flag
+// holds the process id of its maker, as the mailers' flags do, so that one left by a process
+// that is gone (killed, or a power loss) is known as stale within a minute, not a day.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 namespace platform {
+
+// What stands at a flag's path.
+struct FlagFacts {
+    bool exists = false;
+    bool regular = false;                // a regular file, not a link or anything else
+    std::chrono::seconds age{0};         // since it was last changed
+    std::optional<pid_t> holder;         // the process id it holds, when it holds one
+    bool holderRuns = false;             // that process runs on this machine
+    std::uint64_t device = 0, inode = 0; // which file it is
+};
+
+// Looks at the flag at host path `hostPath` without following a link or changing anything.
+FlagFacts lookAtFlag(const std::string& hostPath);
+
+// A flag this much older than its holder's death is stale: long enough for a maker on another
+// machine (which this one cannot ask) to be taken for alive by the day rule instead.
+constexpr std::chrono::seconds kDeadHolderGrace(60);
+
+// A regular flag left over from a crash: older than `staleAfter`, or older than a minute with
+// a holder that no longer runs.
+bool isStaleFlag(const FlagFacts& facts, std::chrono::seconds staleAfter);
 
 class BusyFlag {
   public:
     enum class Outcome {
-        Held,   // the flag is this process's until the object goes
-        Busy,   // another held it for the whole wait
-        Failed, // it cannot be created (a directory that takes no new file)
+        Held,       // the flag is this process's until the object goes
+        Busy,       // another held it for the whole wait
+        NotRegular, // a link, a directory or a FIFO stands at the name: left alone
+        Failed,     // it cannot be created (a directory that takes no new file)
+        Stopped,    // a stop signal arrived during the wait
     };
 
     // Creates the flag at host path `hostPath` with O_EXCL, asking again for at most
-    // `longestWait` while another holds it. A flag last changed more than `staleAfter` ago is
-    // left over from a crash: it is removed, `removedStale()` says so, and the flag is taken.
+    // `longestWait` while another holds it. A stale flag (isStaleFlag) is removed,
+    // `removedStale()` says so, and the flag is taken.
     BusyFlag(const std::string& hostPath, std::chrono::milliseconds longestWait,
              std::chrono::seconds staleAfter);
     // Removes the flag when it was held.
@@ -35,9 +62,5 @@ class BusyFlag {
     Outcome outcome_ = Outcome::Failed;
     bool removedStale_ = false;
 };
-
-// How long ago the flag (or whatever stands) at host path `hostPath` was last changed, found
-// with lstat alone; none when nothing stands there.
-std::optional<std::chrono::seconds> flagAge(const std::string& hostPath);
 
 } // namespace platform

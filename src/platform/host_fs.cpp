@@ -98,6 +98,10 @@ bool isPathPrefix(const std::string& prefix, const std::string& path) {
     return path.size() == prefix.size() || path[prefix.size()] == '/';
 }
 
+bool removeFile(const std::string& path) {
+    return os().unlink(path.c_str()) == 0;
+}
+
 bool makeDirectory(const std::string& dir) {
     if (os().mkdir(dir.c_str(), 0777) == 0)
         return true;

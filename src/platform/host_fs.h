@@ -41,6 +41,9 @@ bool isPathPrefix(const std::string& prefix, const std::string& path);
 // stands there already.
 bool makeDirectory(const std::string& dir);
 
+// Removes the name `path` (a link itself, never what it points to).
+bool removeFile(const std::string& path);
+
 // True when host path `path` names a directory (through symbolic links).
 bool isHostDirectory(const std::string& path);
 

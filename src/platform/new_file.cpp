@@ -5,8 +5,10 @@
 #include "platform/os.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <random>
 #include <vector>
 
 namespace platform {
@@ -30,7 +32,8 @@ bool linksUnsupported(int error) {
 }
 
 Publication createExclusively(const std::string& target, const std::string& bytes) {
-    const int fd = os().open(target.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd =
+        os().open(target.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? Publication::NameTaken : Publication::Failed;
     if (writeAndClose(fd, bytes))
@@ -92,14 +95,24 @@ bool startUnnamed(const std::string& target, NewFileDraft& draft) {
     return draft.unnamed;
 }
 
-// A name of this process's may be left over from an earlier process of the same number.
+// Sixteen hex digits that no one can foresee, so that no one can plant a name before the
+// file is made; O_EXCL|O_NOFOLLOW then refuses whatever stands there, a link included, and
+// another name is drawn.
+std::string unforeseeableSuffix() {
+    static std::random_device source;
+    const std::uint64_t value =
+        (static_cast<std::uint64_t>(source()) << 32) ^ static_cast<std::uint64_t>(source());
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
 bool startNamed(const std::string& target, NewFileDraft& draft) {
-    static const std::string stem = kTemporaryPrefix + std::to_string(os().processId()) + ".";
     const std::string directory = hostDirectoryOf(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        draft.temporaryPath = joinHostPath(directory, stem + std::to_string(attempt));
-        draft.fd =
-            os().open(draft.temporaryPath.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        draft.temporaryPath = joinHostPath(directory, kTemporaryPrefix + unforeseeableSuffix());
+        draft.fd = os().open(draft.temporaryPath.c_str(),
+                             O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
         if (draft.fd >= 0 || errno != EEXIST)
             return draft.fd >= 0;
     }
@@ -114,10 +127,11 @@ bool startNewFile(const std::string& target, NewFileDraft& draft) {
 }
 
 Publication publishNewFile(NewFileDraft& draft, const std::string& target,
-                           const std::string& bytes) {
+                           const std::string& bytes, Durability durability) {
     Publication outcome = Publication::Failed;
     bool renamed = false;
-    if (writeAll(draft.fd, bytes)) {
+    if (writeAll(draft.fd, bytes) &&
+        (durability == Durability::Later || os().fsync(draft.fd) == 0)) {
         outcome = draft.unnamed ? linkUnnamed(draft.fd, target, bytes)
                                 : giveName(draft.temporaryPath, target, bytes, renamed);
     }

@@ -29,13 +29,18 @@ enum class Publication {
     Failed,    // nothing was published
 };
 
+enum class Durability {
+    Later,      // the caller flushes the file system before it relies on the file
+    BeforeName, // the bytes are on stable storage before the name is given
+};
+
 // Writes `bytes` to the draft and gives it the name `target` without replacing anything that
 // stands there: a link of the unnamed file, or a no-replace rename (or a hard link) of the
 // temporary one. Where the file system can do none of these, the file is created at `target`
 // exclusively and written there, and removed again when the write fails. Nothing of the
 // draft is left afterwards, whatever the outcome, unless the process is killed on the way.
 Publication publishNewFile(NewFileDraft& draft, const std::string& target,
-                           const std::string& bytes);
+                           const std::string& bytes, Durability durability = Durability::Later);
 
 // Gives up the draft: nothing is published.
 void dropNewFile(NewFileDraft& draft);

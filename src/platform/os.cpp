@@ -163,6 +163,18 @@ bool Os::errorWrite(const char* bytes, std::size_t count) {
     return std::fwrite(bytes, 1, count, stderr) == count && std::fflush(stderr) == 0;
 }
 
+void Os::catchSignal(int signal, void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(signal, &action, nullptr);
+}
+
+bool Os::processExists(pid_t process) {
+    return ::kill(process, 0) == 0 || errno == EPERM;
+}
+
 std::chrono::steady_clock::time_point Os::steadyNow() {
     return std::chrono::steady_clock::now();
 }

@@ -110,6 +110,12 @@ class Os {
     virtual std::time_t now() = 0;
     // From now on the signal is ignored.
     virtual void ignoreSignal(int signal) = 0;
+    // From now on the signal calls `handler` (which may only set a flag), and system calls it
+    // interrupts are restarted.
+    virtual void catchSignal(int signal, void (*handler)(int));
+    // True when a process of this number runs on this machine (kill with signal 0: one of
+    // another user's counts too).
+    virtual bool processExists(pid_t process);
     // The steady clock, which waits are measured by, and a wait on it.
     virtual std::chrono::steady_clock::time_point steadyNow();
     virtual void sleepFor(std::chrono::steady_clock::duration duration);

@@ -5,6 +5,7 @@
 // run lock as warnings; the same in JSON.
 #include "check_reading.h"
 #include "sandbox.h"
+#include "support/child_process.h"
 #include "support/directory_lock_holder.h"
 
 #include <gtest/gtest.h>
@@ -190,8 +191,10 @@ struct WarningCase {
 
 // Half a unit past the age that is printed: time(2) may run a little behind the clock that
 // stamps files.
-void flagAged(const Sandbox& sandbox, const std::string& relative, std::chrono::seconds age) {
-    sandbox.drive.write(relative, "4242\n");
+// The flag names a process that runs (the test's own) unless `holder` says otherwise.
+void flagAged(const Sandbox& sandbox, const std::string& relative, std::chrono::seconds age,
+              pid_t holder = getpid()) {
+    sandbox.drive.write(relative, std::to_string(holder) + "\n");
     fs::last_write_time(sandbox.drive / relative, fs::file_time_type::clock::now() - age);
 }
 
@@ -212,6 +215,13 @@ TEST(CheckOutbound, BusyFlagsAndTheRunLockAreWarnedOfAndStillEndWithStatusZero) 
          },
          "  Busy flag $/outb/00fa0001.bsy for 2:250/1 is 30 hours old: a run would remove it "
          "as stale (older than a day) and go on"},
+        {"a busy flag two minutes old whose process is gone",
+         [](Sandbox& s) {
+             flagAged(s, "outb/00fa0001.bsy", std::chrono::seconds(2 * 60 + 30), goneProcessId());
+             return std::shared_ptr<void>();
+         },
+         "  Busy flag $/outb/00fa0001.bsy for 2:250/1 is 2 minutes old: a run would remove it "
+         "as stale (its process # is gone) and go on"},
         {"another run holds the outbound",
          [](Sandbox& s) {
              auto holder = std::make_shared<UniqueFd>(holdDirectoryLock(s.drive / "outb"));
@@ -237,6 +247,10 @@ TEST(CheckOutbound, BusyFlagsAndTheRunLockAreWarnedOfAndStillEndWithStatusZero) 
         std::string warning = c.warning;
         if (const std::size_t at = warning.find('$'); at != std::string::npos)
             warning.replace(at, 1, sandbox.drive.path());
+        if (const std::size_t at = warning.find('#'); at != std::string::npos) {
+            const std::string flag = sandbox.drive.read("outb/00fa0001.bsy");
+            warning.replace(at, 1, flag.substr(0, flag.find('\n')));
+        }
         EXPECT_EQ(text.exitStatus, 0);
         const std::vector<std::string> lines = outputLines(text.output);
         expectLines(lines, {warning});

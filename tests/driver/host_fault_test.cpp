@@ -4,8 +4,10 @@
 // was not written.
 #include "driver/batch_writer.h"
 #include "driver/file_batch.h"
+#include "driver/outbound.h"
 #include "driver/sent_log.h"
 #include "fido/fido_message.h"
+#include "fido/packet_header.h"
 #include "platform/console.h"
 #include "support/faulty_os.h"
 #include "support/temp_dir.h"
@@ -155,6 +157,53 @@ TEST(DriverHostFault, AFailedMessageWriteLeavesOnlyWholeMessages) {
         EXPECT_EQ(status.line(), driver::messageWriteFailed().line());
         EXPECT_EQ(faulty.count(Call::Write), c.failingWrite);
         EXPECT_EQ(entriesOf(dir / "NETMAIL"), c.left);
+    }
+}
+
+// A node's packet and flow file are added to in place; whichever step fails, both are left as
+// they were (the packet's closing word included) and the busy flag is gone.
+TEST(DriverHostFault, AnAppendToTheOutboundThatFailsLeavesPacketAndFlowFileAsTheyWere) {
+    struct Case {
+        const char* what;
+        Call call;
+        int nth;
+        int error;
+    } const cases[] = {
+        {"ENOSPC at the packet's tail", Call::Write, 1, ENOSPC},
+        {"EIO at the tail's truncation", Call::Ftruncate, 1, EIO},
+        {"EIO at the tail's fsync", Call::Fsync, 1, EIO},
+        {"ENOSPC at the flow lines", Call::Write, 2, ENOSPC},
+        {"EIO at the closing word", Call::Write, 3, EIO},
+        {"EIO at the closing word's seek", Call::Lseek, 3, EIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const FidoAddress origin("2:250/100");
+        const FidoAddress destination("2:250/1");
+        driver::OutboundSetup setup;
+        setup.directory = dir.path();
+        setup.zone = 2;
+        setup.origin = origin;
+        const std::string packet =
+            fido::packetHeader(origin, destination, setup.date, "") + fido::packetEnd();
+        dir.write("00fa0001.out", packet);
+        dir.write("00fa0001.flo", "/old/file\r\n");
+        FidoMessage message;
+        message.setSubject("a.zip ");
+        const std::string packed = message.packedBytes();
+        std::optional<driver::PacketMemory> memory;
+        {
+            driver::OutboundNode node(setup, destination, memory);
+            ASSERT_FALSE(node.open().isFatal());
+            FaultyOs faulty;
+            faulty.fail(c.call, c.nth, c.error);
+            EXPECT_TRUE(node.add(packed, "/new/a.zip\r\n").isFatal());
+            EXPECT_GE(faulty.injected(), 1);
+        }
+        EXPECT_EQ(dir.read("00fa0001.out"), packet);
+        EXPECT_EQ(dir.read("00fa0001.flo"), "/old/file\r\n");
+        EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"00fa0001.flo", "00fa0001.out"}));
     }
 }
 

@@ -1,9 +1,12 @@
 // SIGKILL at thirty moments of a bulk run into the outbound (1500 new files, two destinations,
 // no MESSAGE_DIR), each kill followed by a complete run: every packet the killed run leaves
 // reads to its closing word, every flow line names an existing file, every file its log
-// records is in each destination's packet and flow file, and after the complete run every
-// file is. The moments follow the run's own progress in the outbound, watched by inotify:
-// each name created or renamed into place there (busy flags, replacements, packets, flow files).
+// records is in each destination's packet and flow file, the killed run's busy flags are
+// removed at once as their process is gone, and after the complete run every file is sent and
+// every packet ends at its closing word. The moments follow the run's own progress in the
+// outbound, watched by inotify: each name created there (busy flags, packets, flow files) and
+// each write into a file there (the flags' process ids, packet tails, flow lines, closing
+// words).
 #include "bulk_run.h"
 #include "outbound_reading.h"
 #include "run_watch.h"
@@ -28,7 +31,7 @@ const char* const kFlows[] = {"OUTB/00fa0001.hlo", "OUTB/00fa0002.hlo"};
 class OutboundProgress {
   public:
     explicit OutboundProgress(const Sandbox& sandbox)
-        : watch_({{sandbox.drive / "OUTB", IN_CREATE | IN_MOVED_TO}}) {}
+        : watch_({{sandbox.drive / "OUTB", IN_CREATE | IN_MOVED_TO | IN_MODIFY}}) {}
 
     void follow(pid_t run) { watch_.follow(run); }
 
@@ -72,10 +75,13 @@ int eventsOfACompleteRun() {
 // For each destination, the names that both its packet's subjects and its flow file hold (a
 // kill between the two replacements leaves the packet ahead); checks along the way that every
 // packet reads to its closing word and that every flow line names an existing file.
-std::vector<std::set<std::string>> checkOutbound(const Sandbox& sandbox) {
+std::vector<std::set<std::string>> checkOutbound(const Sandbox& sandbox, bool killed) {
     std::vector<std::set<std::string>> sent(2);
-    for (const std::string& path : outboundFiles(sandbox.drive / "OUTB", "ut"))
-        EXPECT_TRUE(readPacket(path).closed) << path << " does not read to its closing word";
+    for (const std::string& path : outboundFiles(sandbox.drive / "OUTB", "ut")) {
+        const PacketContents packet = readPacket(path);
+        EXPECT_TRUE(killed ? packet.closingWordMet : packet.closed)
+            << path << " does not read to its closing word";
+    }
     for (int node = 0; node < 2; ++node) {
         if (!sandbox.drive.exists(kNodes[node]))
             continue;
@@ -83,7 +89,12 @@ std::vector<std::set<std::string>> checkOutbound(const Sandbox& sandbox) {
             for (const std::string& name : attachedNames(message.subject))
                 sent[node].insert(name);
         std::set<std::string> listed;
-        for (const std::string& line : flowLines(sandbox.drive.read(kFlows[node]))) {
+        const std::string flow = sandbox.drive.read(kFlows[node]);
+        for (const std::string& line : flowLines(flow)) {
+            // A line the killed run did not finish is removed by the next run.
+            if (killed && !flow.empty() && flow.back() != '\n' &&
+                flow.size() >= line.size() && flow.compare(flow.size() - line.size(), line.size(), line) == 0)
+                continue;
             EXPECT_TRUE(fs::is_regular_file(line)) << "flow line " << line;
             listed.insert(fs::path(line).filename().string());
         }
@@ -98,8 +109,8 @@ std::vector<std::set<std::string>> checkOutbound(const Sandbox& sandbox) {
 
 // Every file the log records is in both destinations' packets.
 void expectLoggedFilesSent(const Sandbox& sandbox, const std::vector<NewFile>& files,
-                           std::size_t& logged) {
-    const std::vector<std::set<std::string>> sent = checkOutbound(sandbox);
+                           bool killed, std::size_t& logged) {
+    const std::vector<std::set<std::string>> sent = checkOutbound(sandbox, killed);
     const auto inLog = loggedFiles(sandbox.log());
     logged = 0;
     for (const NewFile& file : files) {
@@ -111,14 +122,15 @@ void expectLoggedFilesSent(const Sandbox& sandbox, const std::vector<NewFile>& f
     }
 }
 
-// A killed run's busy flags are a day old by the next run, as a crash's would be by then.
+// A killed run's busy flags are older than a minute by the next run: their process is gone, so
+// the next run removes them at once.
 int ageBusyFlags(const Sandbox& sandbox) {
     int flags = 0;
     for (const auto& entry : fs::directory_iterator(sandbox.drive / "OUTB")) {
         if (entry.path().extension() != ".bsy")
             continue;
         fs::last_write_time(entry.path(),
-                            fs::file_time_type::clock::now() - std::chrono::hours(25));
+                            fs::file_time_type::clock::now() - std::chrono::minutes(2));
         ++flags;
     }
     return flags;
@@ -127,8 +139,9 @@ int ageBusyFlags(const Sandbox& sandbox) {
 TEST(KilledIntoTheOutbound, AtThirtyMomentsEveryPacketAndFlowFileStaysWholeAndNoFileIsLost) {
     const int events = eventsOfACompleteRun();
     // The outbound is written at the commit points (after 1,000 files and at the end), each
-    // replacing both nodes' packets and flow files under their busy flags.
-    ASSERT_GE(events, 2 * 2 * 3) << "two commit points, two nodes, flag, packet and flow file";
+    // adding to both nodes' packets and flow files under their busy flags: at least a flag,
+    // its process id and a packet and flow file each time.
+    ASSERT_GE(events, 2 * 2 * 4) << "two commit points, two nodes, flag, packet and flow file";
     for (int i = 1; i <= kMoments; ++i) {
         const int moment = i * events / (kMoments + 1);
         SCOPED_TRACE("kill after " + std::to_string(moment) + " outbound events");
@@ -145,16 +158,22 @@ TEST(KilledIntoTheOutbound, AtThirtyMomentsEveryPacketAndFlowFileStaysWholeAndNo
         EXPECT_TRUE(killed) << "the run ended before the moment";
 
         std::size_t loggedByKilled = 0;
-        expectLoggedFilesSent(sandbox, setup.files, loggedByKilled);
+        expectLoggedFilesSent(sandbox, setup.files, true, loggedByKilled);
         const int flags = ageBusyFlags(sandbox);
         const TalvenRun complete = sandbox.run();
         EXPECT_EQ(complete.exitStatus, 0) << complete.output;
-        const std::vector<std::string> lines = linesAfterBanner(complete.output);
-        EXPECT_EQ(static_cast<int>(lines.size()), flags);
-        for (const std::string& line : lines)
-            EXPECT_EQ(line.rfind("Removed stale busy flag ", 0), 0u) << line;
+        // Each flag goes with its line, and a flow file that the killed run left in the middle
+        // of a line loses that line, with a line of its own.
+        int removedFlags = 0;
+        for (const std::string& line : linesAfterBanner(complete.output)) {
+            if (line.rfind("Removed stale busy flag ", 0) == 0)
+                ++removedFlags;
+            else
+                EXPECT_EQ(line.rfind("Removed unfinished line ", 0), 0u) << line;
+        }
+        EXPECT_EQ(removedFlags, flags);
         std::size_t logged = 0;
-        expectLoggedFilesSent(sandbox, setup.files, logged);
+        expectLoggedFilesSent(sandbox, setup.files, false, logged);
         EXPECT_EQ(logged, setup.files.size());
     }
 }

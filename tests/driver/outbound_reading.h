@@ -19,6 +19,9 @@ struct PacketContents {
     std::vector<PackedRecord> messages;
     // readPacked met the closing zero word, and it is the file's last two bytes.
     bool closed = false;
+    // readPacked met the closing zero word, with or without bytes after it (what an append
+    // cut before its last step leaves, which no tosser reads).
+    bool closingWordMet = false;
 };
 
 // Walks the packet at host path `path` with FidoMessage::readPacked.

@@ -9,7 +9,6 @@
 #include "platform/host_fs.h"
 #include "platform/program_path.h"
 #include "platform/storage_flush.h"
-#include "platform/whole_file.h"
 #include "support/directory_lock_holder.h"
 #include "support/faulty_os.h"
 #include "support/temp_dir.h"
@@ -425,31 +424,6 @@ TEST(HostFault, AFailedSyncfsIsReportedAndTheNextFlushTriesAgain) {
     faulty.fail(Call::Syncfs, 1, EIO);
     EXPECT_FALSE(storage.flush());
     EXPECT_TRUE(storage.flush());
-}
-
-TEST(HostFault, AWholeFileThatCannotBeReplacedStaysAsItWas) {
-    struct Case {
-        const char* what;
-        Fault fault;
-    } const cases[] = {
-        {"ENOSPC at the write", {Call::Write, 1, ENOSPC}},
-        {"EIO at the fsync", {Call::Fsync, 1, EIO}},
-        {"EIO at the close", {Call::Close, 1, EIO}},
-        {"EXDEV at the rename", {Call::Rename, 1, EXDEV}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        dir.write("0001ffff.out", "old packet");
-        FaultyOs faulty;
-        plan(faulty, {c.fault});
-        {
-            platform::Replacement replacement(dir / "0001ffff.out", "new packet");
-            EXPECT_FALSE(replacement.publish());
-        }
-        EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"0001ffff.out"});
-        EXPECT_EQ(dir.read("0001ffff.out"), "old packet");
-    }
 }
 
 } // namespace

@@ -450,3 +450,12 @@ ScopedFileModesBind::~ScopedFileModesBind() = default;
 bool ScopedFileModesBind::binds() const {
     return geteuid() != 0 || changed_;
 }
+
+pid_t goneProcessId() {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}

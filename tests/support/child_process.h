@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+// The process id of a child that has ended and been waited for: a number that, for a while,
+// names no process on this machine.
+pid_t goneProcessId();
+
 // An owned file descriptor, closed when the object goes.
 class UniqueFd {
   public:

@@ -65,6 +65,10 @@ class FaultyOs final : public platform::Os {
     pid_t processId() override { return inner_.processId(); }
     std::time_t now() override { return inner_.now(); }
     void ignoreSignal(int signal) override { inner_.ignoreSignal(signal); }
+    void catchSignal(int signal, void (*handler)(int)) override {
+        inner_.catchSignal(signal, handler);
+    }
+    bool processExists(pid_t process) override { return inner_.processExists(process); }
 
   private:
     struct Fault {

@@ -1,0 +1,111 @@
+#include "platform/existing_file.h"
+
+#include "platform/host_fs.h"
+#include "platform/os.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace platform {
+
+namespace {
+
+// Nothing at the path, or a link (O_NOFOLLOW), a directory, a socket.
+ExistingFile::State stateOfFailedOpen(int error) {
+    if (error == ENOENT)
+        return ExistingFile::State::Missing;
+    if (error == ELOOP || error == EISDIR || error == ENXIO)
+        return ExistingFile::State::NotRegular;
+    return ExistingFile::State::Failed;
+}
+
+} // namespace
+
+// O_NONBLOCK, so that a FIFO planted under the name does not hold the open; O_NOCTTY, so that
+// a terminal does not become the run's.
+ExistingFile::ExistingFile(const std::string& hostPath, Access access) {
+    const int mode = access == Access::ReadWrite ? O_RDWR : O_RDONLY;
+    fd_ = os().open(hostPath.c_str(), mode | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd_ < 0) {
+        state_ = stateOfFailedOpen(errno);
+        return;
+    }
+    struct stat info;
+    if (os().fstat(fd_, &info) != 0) {
+        state_ = State::Failed;
+    } else if (!S_ISREG(info.st_mode)) {
+        state_ = State::NotRegular;
+    } else {
+        state_ = State::Regular;
+        return;
+    }
+    os().close(fd_);
+    fd_ = -1;
+}
+
+ExistingFile::~ExistingFile() {
+    if (fd_ >= 0)
+        os().close(fd_);
+}
+
+bool ExistingFile::identity(FileIdentity& identity) const {
+    struct stat info;
+    if (fd_ < 0 || os().fstat(fd_, &info) != 0)
+        return false;
+    identity.device = static_cast<std::uint64_t>(info.st_dev);
+    identity.inode = static_cast<std::uint64_t>(info.st_ino);
+    identity.size = static_cast<std::int64_t>(info.st_size);
+    identity.modifiedSeconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    identity.modifiedNanoseconds =
+        identity.modifiedSeconds * 1000000000 + static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    return true;
+}
+
+std::int64_t ExistingFile::size() const {
+    FileIdentity now;
+    return identity(now) ? now.size : -1;
+}
+
+bool ExistingFile::read(std::string& bytes, std::int64_t limit) const {
+    bytes.clear();
+    if (fd_ < 0 || os().lseek(fd_, 0, SEEK_SET) != 0)
+        return false;
+    char buffer[64 * 1024];
+    while (static_cast<std::int64_t>(bytes.size()) < limit) {
+        const std::int64_t room = limit - static_cast<std::int64_t>(bytes.size());
+        const std::size_t want =
+            room < static_cast<std::int64_t>(sizeof buffer) ? static_cast<std::size_t>(room)
+                                                            : sizeof buffer;
+        const ssize_t got = os().read(fd_, buffer, want);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+bool ExistingFile::readByte(std::int64_t offset, char& byte) const {
+    if (fd_ < 0 || os().lseek(fd_, static_cast<off_t>(offset), SEEK_SET) != offset)
+        return false;
+    return os().read(fd_, &byte, 1) == 1;
+}
+
+bool ExistingFile::writeAt(std::int64_t offset, const std::string& bytes) {
+    return fd_ >= 0 && os().lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == offset &&
+           writeAll(fd_, bytes);
+}
+
+bool ExistingFile::truncate(std::int64_t size) {
+    return fd_ >= 0 && os().ftruncate(fd_, static_cast<off_t>(size)) == 0;
+}
+
+bool ExistingFile::sync() {
+    return fd_ >= 0 && os().fsync(fd_) == 0;
+}
+
+} // namespace platform
