@@ -4,6 +4,7 @@
 #include "driver/numbering.h"
 #include "platform/console.h"
 #include "platform/dos_name.h"
+#include "platform/stop_signal.h"
 
 namespace driver {
 
@@ -33,6 +34,10 @@ Status Walk::run(platform::DirectoryScan& scan) {
     if (Status status = batch_.start(); status.isFatal())
         return status;
     for (; found; found = scan.next(entry)) {
+        // A stop signal ends the walk between two files: the batches sent so far are
+        // committed by the caller, the one being collected waits for the next run.
+        if (platform::stopRequested())
+            return stoppedBySignal();
         if (sentLog_.contains(entry.name, entry.size)) {
             outlet_.passOver(entry, PassOverReason::InLog);
             continue;

@@ -128,10 +128,6 @@ Status notRegularFile(const std::string& hostPath) {
     return Status::fatal("Outbound file " + hostPath + " is not a regular file. Aborting...");
 }
 
-Status stoppedBySignal() {
-    return Status::fatal("Stopped by signal. Aborting...");
-}
-
 OutboundNode::OutboundNode(const OutboundSetup& setup, const FidoAddress& destination,
                            std::optional<PacketMemory>& memory)
     : setup_(setup), destination_(withZone(destination, setup.zone)), memory_(memory) {}

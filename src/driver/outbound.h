@@ -68,8 +68,6 @@ Status damagedPacket(const std::string& packetPath);
 // The line that ends a run at an outbound name where something other than a regular file
 // stands (a link, a FIFO, a directory), which it never reads or changes.
 Status notRegularFile(const std::string& hostPath);
-// The line that ends a run that a stop signal interrupted.
-Status stoppedBySignal();
 
 // A busy flag this old is left over from a crash (a mailer holds one for a session, not for a
 // day): a run removes it and goes on.

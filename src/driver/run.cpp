@@ -13,6 +13,7 @@
 #include "platform/new_file.h"
 #include "platform/program_path.h"
 #include "platform/settled_directories.h"
+#include "platform/stop_signal.h"
 
 #include <new>
 
@@ -48,6 +49,8 @@ Status runSteps(config::KeyedSnapshot& reader, const std::string& programPath,
     const bool withMessages = !settings.messageDirectory.empty();
     const platform::DirectoryLock runLock(
         withMessages ? settings.messageDirectory : settings.outboundDirectory, lockWait());
+    if (platform::stopRequested())
+        return stoppedBySignal();
     if (runLock.wasHeldElsewhere())
         return Status::fatal(withMessages ? "Another run holds MESSAGE_DIR. Aborting..."
                                           : "Another run holds OUTBOUND_DIR. Aborting...");
@@ -88,6 +91,9 @@ int runConfiguration(const CommandLine& commandLine, const char* argv0) {
     // and a long destination list costs no more than its lines.
     config::KeyedSnapshot reader(configurationFile.c_str());
     RunSettings settings;
+    // From here a stop signal ends the run at its next safe point, never in the middle of a
+    // write or with a busy flag left behind.
+    platform::catchStopSignals();
     return exitStatus(runSteps(reader, programPath, settings));
 }
 

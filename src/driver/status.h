@@ -26,4 +26,9 @@ class [[nodiscard]] Status {
     std::optional<std::string> fatalLine_;
 };
 
+// The line that ends a run that a stop signal (SIGTERM, SIGINT, SIGHUP) interrupted.
+inline Status stoppedBySignal() {
+    return Status::fatal("Stopped by signal. Aborting...");
+}
+
 } // namespace driver

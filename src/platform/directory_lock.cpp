@@ -3,6 +3,7 @@
 #include "platform/dos_path.h"
 #include "platform/os.h"
 #include "platform/process.h"
+#include "platform/stop_signal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -32,6 +33,9 @@ Attempt lockWithin(int fd, std::chrono::milliseconds longestWait) {
         const Clock::time_point now = steadyTime();
         if (attempt != Attempt::Busy || now >= deadline)
             return attempt;
+        // A stop signal ends the wait; the caller, asking stopRequested, ends the run.
+        if (stopRequested())
+            return Attempt::Failed;
         sleepFor(std::min<Clock::duration>(kPause, deadline - now));
     }
 }

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -402,6 +403,72 @@ TEST(OutboundFault, AFlowFileThatCannotBeWrittenKeepsThePacketOutToo) {
     EXPECT_EQ(outboundTree(sandbox), std::vector<std::string>{"outb/00fa0001.hlo"});
     EXPECT_EQ(sandbox.drive.read("outb/00fa0001.hlo"), oldLines);
     EXPECT_EQ(sandbox.log(), "");
+}
+
+// Whoever can write into the outbound can plant a link, a FIFO or a directory under a node's
+// packet, flow file or busy flag name. The run never reads, writes or follows it: it ends with
+// one line, the link's target keeps its bytes, the batch is not logged.
+TEST(OutboundPlantedName, IsNeverFollowedReadOrWritten) {
+    const char* const names[] = {"outb/00fa0001.hut", "outb/00fa0001.hlo", "outb/00fa0001.bsy"};
+    const struct Plant {
+        const char* what;
+        void (*make)(const Sandbox&, const std::string&);
+    } plants[] = {
+        {"a link to a private file",
+         [](const Sandbox& s, const std::string& at) {
+             fs::create_symlink(s.drive / "secret", s.drive / at);
+         }},
+        {"a dangling link",
+         [](const Sandbox& s, const std::string& at) {
+             fs::create_symlink(s.drive / "nowhere", s.drive / at);
+         }},
+        {"a FIFO",
+         [](const Sandbox& s, const std::string& at) {
+             ASSERT_EQ(mkfifo((s.drive / at).c_str(), 0600), 0);
+         }},
+        {"a directory", [](const Sandbox& s, const std::string& at) { s.drive.makeDir(at); }},
+    };
+    for (const char* name : names) {
+        for (const Plant& plant : plants) {
+            SCOPED_TRACE(std::string(plant.what) + " at " + name);
+            Sandboxed sandbox;
+            sandbox.writeConfig(outboundOnly());
+            sandbox.drive.write("secret", "private bytes\n");
+            fs::permissions(sandbox.drive / "secret", fs::perms(0600));
+            plant.make(sandbox, name);
+            TalvenInvocation invocation = sandbox.invocation();
+            invocation.environment.push_back({"TALVEN_LOCK_WAIT", "0"});
+            const TalvenRun run = runTalven(invocation);
+            EXPECT_EQ(run.exitStatus, 1);
+            EXPECT_EQ(linesAfterBanner(run.output),
+                      std::vector<std::string>{"Outbound file " + (sandbox.drive / name) +
+                                               " is not a regular file. Aborting..."});
+            EXPECT_EQ(sandbox.drive.read("secret"), "private bytes\n");
+            EXPECT_FALSE(sandbox.drive.exists("nowhere"));
+            EXPECT_TRUE(fs::exists(fs::symlink_status(sandbox.drive / name)));
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(sandbox.drive / name)));
+            EXPECT_EQ(sandbox.log(), "");
+        }
+    }
+}
+
+// A packet a killed run left with a message's tail after its closing word (which no tosser
+// reads) is added to at its closing word, the tail gone; a flow file's last line without its
+// end (an editor's) keeps its line and gets the end.
+TEST(OutboundPacket, BytesAfterTheClosingWordAreReplacedByTheNewMessage) {
+    Sandboxed sandbox;
+    sandbox.writeConfig(outboundOnly());
+    const std::string sound = fido::packetHeader(FidoAddress(2, 250, 100, 0),
+                                                 FidoAddress(2, 250, 1, 0),
+                                                 FidoDate(2026, 1, 1, 0, 0, 0), "") +
+                              fido::packetEnd();
+    sandbox.drive.write("outb/00fa0001.hut", sound + std::string(300, 'x'));
+    const TalvenRun run = sandbox.run();
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    const PacketContents packet = readPacket(sandbox.drive / "outb/00fa0001.hut");
+    EXPECT_TRUE(packet.closed);
+    ASSERT_EQ(packet.messages.size(), 1u);
+    EXPECT_EQ(packet.messages[0].subject, "b.zip C.ZIP ");
 }
 
 } // namespace

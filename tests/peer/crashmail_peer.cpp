@@ -118,8 +118,9 @@ bool onPath(const std::string& program) {
     return !findOnPath(program).empty();
 }
 
-RunResult runProgram(const std::vector<std::string>& argv) {
+RunResult runProgram(const std::vector<std::string>& argv, const RunAs& user) {
     ChildSpec spec;
+    spec.user = user;
     spec.program = argv.at(0);
     spec.searchPath = true;
     spec.arguments.assign(argv.begin() + 1, argv.end());
@@ -178,8 +179,8 @@ std::string CrashmailSite::netmailFile(int number) const {
     return dir_ / ("netmail/" + std::to_string(number) + ".msg");
 }
 
-RunResult CrashmailSite::run(const std::string& command) const {
-    return runProgram({"crashmail", "SETTINGS", dir_ / "crashmail.prefs", command});
+RunResult CrashmailSite::run(const std::string& command, const RunAs& user) const {
+    return runProgram({"crashmail", "SETTINGS", dir_ / "crashmail.prefs", command}, user);
 }
 
 std::vector<std::vector<std::string>>

@@ -6,8 +6,11 @@
 #include "support/temp_dir.h"
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
+#include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace peer {
@@ -33,9 +36,12 @@ struct RunResult {
     std::string output; // stdout and stderr together
 };
 
+// A user and group to run a program as.
+using RunAs = std::optional<std::pair<uid_t, gid_t>>;
+
 // Runs argv[0] (looked up in PATH) with stdin from /dev/null and stdout and stderr captured
-// together, waits for it and returns its exit code and output.
-RunResult runProgram(const std::vector<std::string>& argv);
+// together, waits for it and returns its exit code and output; as `user` when given.
+RunResult runProgram(const std::vector<std::string>& argv, const RunAs& user = std::nullopt);
 
 // One packed message as readPacked delivered it.
 struct PackedMessage {
@@ -91,8 +97,9 @@ class CrashmailSite {
     std::string inbound() const { return dir_ / "inbound"; }
     std::string outbound() const { return dir_ / "outbound"; }
 
-    // Runs crashmail with this site's configuration and one command (SCAN, TOSS).
-    RunResult run(const std::string& command) const;
+    // Runs crashmail with this site's configuration and one command (SCAN, TOSS), as `user`
+    // when given.
+    RunResult run(const std::string& command, const RunAs& user = std::nullopt) const;
 
     // The fields of each netmail the filter logged, in log order: from name, to name, subject,
     // date text, origin address, destination address. `source` is "EXPORTED" for messages

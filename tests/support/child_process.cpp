@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
@@ -164,6 +165,9 @@ struct ChildSetup {
     bool limitFileSize;
     rlimit fileSize;
     bool bindFileModes;
+    bool changeUser;
+    uid_t uid;
+    gid_t gid;
     int output;
     int errors;
     int report; // the write end of the failure report
@@ -187,6 +191,9 @@ struct ChildSetup {
     if (setup.limitFileSize && setrlimit(RLIMIT_FSIZE, &setup.fileSize) != 0)
         failInChild(setup.report);
     if (setup.bindFileModes && !bindFileModes())
+        failInChild(setup.report);
+    if (setup.changeUser &&
+        (setgroups(0, nullptr) != 0 || setgid(setup.gid) != 0 || setuid(setup.uid) != 0))
         failInChild(setup.report);
     execve(setup.program, setup.argv, setup.envp);
     failInChild(setup.report);
@@ -306,6 +313,9 @@ StartedChild startChild(const ChildSpec& spec) {
                            spec.fileSizeLimit.has_value(),
                            rlimit{limit, limit},
                            spec.bindFileModes,
+                           spec.user.has_value(),
+                           spec.user ? spec.user->first : 0,
+                           spec.user ? spec.user->second : 0,
                            output.write.get(),
                            spec.mergeStderr ? output.write.get() : errors.write.get(),
                            report.write.get()};

@@ -55,6 +55,8 @@ struct ChildSpec {
     // directory of mode 0555 refuses it new files as it refuses anyone (see
     // fileModesCanBind).
     bool bindFileModes = false;
+    // The user and group the child runs as (root can give them), with no other groups.
+    std::optional<std::pair<uid_t, gid_t>> user;
     // Standard error goes into the pipe of standard output, the two interleaved as written.
     bool mergeStderr = false;
 };

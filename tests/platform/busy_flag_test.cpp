@@ -1,0 +1,101 @@
+// Busy flags as others leave them: when one is stale (its process gone for over a minute, or a
+// day old whoever made it) and removed, when it is waited for, and what stands at the name
+// that is no flag at all (a link, a directory, a FIFO), which is never removed or followed.
+#include "platform/busy_flag.h"
+
+#include "support/child_process.h"
+#include "support/faulty_os.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Outcome = platform::BusyFlag::Outcome;
+using std::chrono::seconds;
+
+void flagWith(const TempDir& dir, const std::string& text, seconds age) {
+    dir.write("00fa0001.bsy", text);
+    fs::last_write_time(dir / "00fa0001.bsy", fs::file_time_type::clock::now() - age);
+}
+
+TEST(BusyFlag, StaleWhenItsProcessIsGoneForAMinuteOrItIsADayOld) {
+    const std::string alive = std::to_string(getpid()) + "\n";
+    const std::string gone = std::to_string(goneProcessId()) + "\n";
+    const struct Case {
+        const char* what;
+        std::string text;
+        seconds age;
+        Outcome outcome;
+        bool removedStale;
+    } cases[] = {
+        {"its process runs", alive, seconds(120), Outcome::Busy, false},
+        {"its process is gone, two minutes old", gone, seconds(120), Outcome::Held, true},
+        {"its process is gone, thirty seconds old", gone, seconds(30), Outcome::Busy, false},
+        {"binkd's form, blanks first", " " + gone, seconds(120), Outcome::Held, true},
+        {"no process id, two minutes old", "", seconds(120), Outcome::Busy, false},
+        {"no number, two minutes old", "busy\n", seconds(120), Outcome::Busy, false},
+        {"no process id, a day old", "", seconds(25 * 3600), Outcome::Held, true},
+        {"its process runs, a day old", alive, seconds(25 * 3600), Outcome::Held, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        flagWith(dir, c.text, c.age);
+        FaultyOs faulty;
+        faulty.makeWaitsInstant();
+        {
+            const platform::BusyFlag flag(dir / "00fa0001.bsy", std::chrono::milliseconds(100),
+                                          seconds(24 * 3600));
+            EXPECT_EQ(flag.outcome(), c.outcome);
+            EXPECT_EQ(flag.removedStale(), c.removedStale);
+            if (c.outcome == Outcome::Held) {
+                EXPECT_EQ(dir.read("00fa0001.bsy"), std::to_string(getpid()) + "\n");
+            }
+        }
+        EXPECT_EQ(dir.exists("00fa0001.bsy"), c.outcome != Outcome::Held);
+    }
+}
+
+TEST(BusyFlag, WhatIsNoRegularFileIsLeftAloneAndNotFollowed) {
+    const struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> plant;
+    } cases[] = {
+        {"a link to a day-old file",
+         [](const TempDir& dir) {
+             flagWith(dir, "", seconds(25 * 3600));
+             fs::rename(dir / "00fa0001.bsy", dir / "target");
+             fs::create_symlink(dir / "target", dir / "00fa0001.bsy");
+         }},
+        {"a dangling link",
+         [](const TempDir& dir) { fs::create_symlink(dir / "nowhere", dir / "00fa0001.bsy"); }},
+        {"a directory", [](const TempDir& dir) { dir.makeDir("00fa0001.bsy"); }},
+        {"a FIFO",
+         [](const TempDir& dir) { ASSERT_EQ(mkfifo((dir / "00fa0001.bsy").c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        c.plant(dir);
+        {
+            const platform::BusyFlag flag(dir / "00fa0001.bsy", std::chrono::milliseconds(0),
+                                          seconds(24 * 3600));
+            EXPECT_EQ(flag.outcome(), Outcome::NotRegular);
+        }
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "00fa0001.bsy")));
+        EXPECT_FALSE(dir.exists("nowhere"));
+        if (dir.exists("target")) {
+            EXPECT_EQ(dir.read("target"), "");
+        }
+    }
+}
+
+} // namespace
