@@ -6,8 +6,6 @@
 #include "fido/fido_date.h"
 #include "fido/fido_message.h"
 #include "fido/version.h"
-#include "platform/dos_path.h"
-#include "platform/host_fs.h"
 
 namespace driver {
 
@@ -29,22 +27,6 @@ OutboundSetup outboundSetup(const FidoMessage& message, const RunSettings& setti
     setup.password = settings.packetPassword;
     setup.busyWait = lockWait();
     return setup;
-}
-
-// The mailer knows no drive letters and no case folding: the flow file names each file by its
-// absolute host path, every component as the host spells it.
-std::string scanHostDirectory(const std::string& scanDirectory) {
-    std::string hostPath;
-    if (!platform::resolvePath(scanDirectory, hostPath))
-        hostPath = scanDirectory;
-    std::string workingDirectory;
-    if (hostPath.empty() || hostPath.front() != '/') {
-        if (platform::workingDirectory(workingDirectory))
-            hostPath = platform::joinHostPath(workingDirectory, hostPath == "." ? "" : hostPath);
-    }
-    if (hostPath.empty() || hostPath.back() != '/')
-        hostPath += '/';
-    return hostPath;
 }
 
 } // namespace
@@ -80,7 +62,7 @@ BatchWriter::BatchWriter(FidoMessage& message, const RunSettings& settings, int 
     // In the outbound an address without a zone is in the outbound's zone, and the message's
     // kludges say so to the far side.
     message_.setOrigin(outbound_->origin);
-    scanHostDirectory_ = scanHostDirectory(settings.scanDirectory);
+    scanHostDirectory_ = settings.fileHostDirectory;
     // The stored copy is the sysop's record of what went out; no tosser may send it again.
     message_.setAttribute(message_.getAttribute() | FidoMessage::kSent);
 }

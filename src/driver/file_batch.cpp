@@ -12,8 +12,8 @@ constexpr const char* kTooLongMessage = "Fatal: Too long message. Aborting...";
 
 } // namespace
 
-FileBatch::FileBatch(std::string scanDirectory, std::string letter, bool withFileList)
-    : scanDirectory_(std::move(scanDirectory)), letter_(std::move(letter)),
+FileBatch::FileBatch(std::string subjectDirectory, std::string letter, bool withFileList)
+    : subjectDirectory_(std::move(subjectDirectory)), letter_(std::move(letter)),
       withFileList_(withFileList) {}
 
 Status FileBatch::start() {
@@ -26,16 +26,16 @@ Status FileBatch::start() {
 }
 
 bool FileBatch::isNameTooLong(const std::string& name) const {
-    return scanDirectory_.size() + name.size() >= kSubjectLimit;
+    return subjectDirectory_.size() + name.size() >= kSubjectLimit;
 }
 
 bool FileBatch::isFullFor(const std::string& name) const {
-    const std::size_t entryLength = scanDirectory_.size() + name.size() + 1;
+    const std::size_t entryLength = subjectDirectory_.size() + name.size() + 1;
     return !isEmpty() && subject_.size() + entryLength >= kSubjectLimit;
 }
 
 Status FileBatch::add(const std::string& name, std::int64_t size) {
-    subject_ += scanDirectory_ + name + ' ';
+    subject_ += subjectDirectory_ + name + ' ';
     files_.push_back({name, size});
     if (withFileList_)
         return appendText(fileListRow(name, size));

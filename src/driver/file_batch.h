@@ -17,7 +17,8 @@ constexpr std::size_t kSubjectLimit = 71;
 
 class FileBatch {
   public:
-    FileBatch(std::string scanDirectory, std::string letter, bool withFileList);
+    // `subjectDirectory` stands before each name in the subject (empty: bare names).
+    FileBatch(std::string subjectDirectory, std::string letter, bool withFileList);
 
     // Empties the batch: no subject, and the text back to the letter and, with the file list
     // on, the table header. Fatal when the text would pass kTextLimit.
@@ -27,7 +28,7 @@ class FileBatch {
     // for the blank after it.
     bool isNameTooLong(const std::string& name) const;
 
-    // True when the file's entry (scan directory, name and a blank) does not fit the subject
+    // True when the file's entry (subject directory, name and a blank) does not fit the subject
     // with the files already there. An empty batch takes any file of a fitting name.
     bool isFullFor(const std::string& name) const;
 
@@ -44,7 +45,7 @@ class FileBatch {
   private:
     Status appendText(const std::string& more);
 
-    const std::string scanDirectory_;
+    const std::string subjectDirectory_;
     const std::string letter_;
     const bool withFileList_;
     std::string subject_;

@@ -112,7 +112,7 @@ platform::NameRule scanNameRule(const RunSettings& settings) {
 
 Status walkNewFiles(const RunSettings& settings, platform::DirectoryScan& scan, SentLog& sentLog,
                     BatchOutlet& outlet) {
-    FileBatch batch(settings.scanDirectory, settings.letter, settings.withFileList);
+    FileBatch batch(subjectDirectory(settings), settings.letter, settings.withFileList);
     return Walk(batch, sentLog, outlet).run(scan);
 }
 

@@ -33,6 +33,58 @@ struct SettingsContext {
     RunSettings& settings;
 };
 
+// A byte below 0x20 or DEL in a path would end or split the line a peer reads it from (a flow
+// file's, a subject's); such a path is refused before anything is written.
+bool holdsControl(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+Status holdsControlError(const std::string& key) {
+    return configurationError(key + " holds a control character");
+}
+
+// The directory part of a scan pattern (`SUB\*.ZIP` gives `SUB\`); empty for a bare pattern.
+std::string patternDirectory(const std::string& pattern) {
+    const std::size_t last = pattern.find_last_of("\\/");
+    return last == std::string::npos ? std::string() : pattern.substr(0, last + 1);
+}
+
+// A directory part that is absolute, names a drive or climbs with `..`.
+bool leadsOutOfDirectory(const std::string& part) {
+    if (part.empty())
+        return false;
+    if (isPathSeparator(part[0]) || (part.size() >= 2 && part[1] == ':'))
+        return true;
+    std::size_t start = 0;
+    while (start < part.size()) {
+        std::size_t end = part.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = part.size();
+        if (part.compare(start, end - start, "..") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The mailer knows no drive letters and no case folding: a flow file names each file by its
+// absolute host path, every component as the host spells it. Ends in '/'.
+std::string hostDirectoryPath(const std::string& dosDirectory) {
+    std::string hostPath;
+    if (!platform::resolvePath(dosDirectory, hostPath))
+        hostPath = dosDirectory;
+    std::string workingDirectory;
+    if ((hostPath.empty() || hostPath.front() != '/') &&
+        platform::workingDirectory(workingDirectory))
+        hostPath = platform::joinHostPath(workingDirectory, hostPath == "." ? "" : hostPath);
+    if (hostPath.empty() || hostPath.back() != '/')
+        hostPath += '/';
+    return hostPath;
+}
+
 Status readLogFile(SettingsContext& context) {
     const Lookup lookup = lookUp(context.reader, "LOG_FILE");
     std::string& logFile = context.settings.logFile;
@@ -40,6 +92,8 @@ Status readLogFile(SettingsContext& context) {
         lookup.hasValue() ? *lookup.text : platform::replaceExtension(context.programPath, ".LOG");
     if (lookup.cut || !fitsPathBuffer(logFile))
         return valueTooLong("LOG_FILE");
+    if (holdsControl(logFile))
+        return holdsControlError("LOG_FILE");
     return Status::ok();
 }
 
@@ -53,10 +107,16 @@ Status readScanPattern(SettingsContext& context) {
         resolveScanDirectory(directory.hasValue() ? *directory.text : "", settings.scanDirectory);
     if (status.isFatal())
         return status;
+    if (holdsControl(settings.scanDirectory))
+        return holdsControlError("SCAN_DIR");
     const Lookup pattern = lookUp(reader, "SCAN_PATTERN");
-    settings.scanPattern = settings.scanDirectory + (pattern.hasValue() ? *pattern.text : "*.*");
+    const std::string patternText = pattern.hasValue() ? *pattern.text : "*.*";
+    settings.scanPattern = settings.scanDirectory + patternText;
     if (pattern.cut || !fitsPathBuffer(settings.scanPattern))
         return valueTooLong("SCAN_PATTERN");
+    if (holdsControl(patternText))
+        return holdsControlError("SCAN_PATTERN");
+    settings.fileDirectory = settings.scanDirectory + patternDirectory(patternText);
     return Status::ok();
 }
 
@@ -88,6 +148,8 @@ Status readRescanRequest(SettingsContext& context) {
     settings.rescanFlagPath = withTrailingSeparator(*lookup.text) + "DBRIDGE.RSN";
     if (lookup.cut || !fitsPathBuffer(settings.rescanFlagPath))
         return valueTooLong("DBRIDGE_DIR");
+    if (holdsControl(*lookup.text))
+        return holdsControlError("DBRIDGE_DIR");
     return Status::ok();
 }
 
@@ -134,6 +196,8 @@ Status readOutboundDirectory(config::KeyedSnapshot& reader, RunSettings& setting
     settings.outboundDirectory = hostPath;
     if (lookup.cut || hostPath.size() + kLongestOutboundAddition > kMaxPathLength)
         return valueTooLong("OUTBOUND_DIR");
+    if (holdsControl(hostPath))
+        return holdsControlError("OUTBOUND_DIR");
     return Status::ok();
 }
 
@@ -190,6 +254,30 @@ Status readMessageDirectory(SettingsContext& context) {
     settings.messageSearchPattern = settings.messageDirectory + "*.msg";
     if (lookup.cut || settings.messageDirectory.size() + kLongestMessageFileName > kMaxPathLength)
         return valueTooLong("MESSAGE_DIR");
+    if (holdsControl(settings.messageDirectory))
+        return holdsControlError("MESSAGE_DIR");
+    return Status::ok();
+}
+
+// Where the scanned files are, as each kind of run names them. A stored subject separates its
+// paths by blanks, so in a run that writes only stored messages a blank in the directory
+// would split a path; the outbound names each file by its host path, which must stay in the
+// scan directory the sysop named.
+Status readFilePlaces(SettingsContext& context) {
+    RunSettings& settings = context.settings;
+    const bool storedOnly = settings.outboundDirectory.empty();
+    if (storedOnly) {
+        if (settings.scanDirectory.find(' ') != std::string::npos)
+            return configurationError("SCAN_DIR holds a blank");
+        if (settings.fileDirectory.find(' ') != std::string::npos)
+            return configurationError("SCAN_PATTERN holds a blank");
+        return Status::ok();
+    }
+    if (leadsOutOfDirectory(settings.fileDirectory.substr(settings.scanDirectory.size())))
+        return configurationError("SCAN_PATTERN leads out of SCAN_DIR");
+    settings.fileHostDirectory = hostDirectoryPath(settings.fileDirectory);
+    if (holdsControl(settings.fileHostDirectory))
+        return holdsControlError("SCAN_DIR");
     return Status::ok();
 }
 
@@ -214,10 +302,16 @@ using SettingStep = Status (*)(SettingsContext&);
 constexpr SettingStep kSettingSteps[] = {
     readLogFile,         readScanPattern,      readOrigin,       readFromUserName,
     readDestinationList, readRescanRequest,    readPriority,     readLetterFile,
-    readOutbound,        readMessageDirectory, readWalkSwitches,
+    readOutbound,        readMessageDirectory, readFilePlaces,   readWalkSwitches,
 };
 
 } // namespace
+
+std::string subjectDirectory(const RunSettings& settings) {
+    const bool outboundOnly =
+        !settings.outboundDirectory.empty() && settings.messageDirectory.empty();
+    return outboundOnly ? std::string() : settings.fileDirectory;
+}
 
 Status readSettings(config::KeyedSnapshot& reader, const std::string& programPath,
                     RunSettings& settings, AfterFatal afterFatal) {
@@ -287,6 +381,8 @@ Status readLetter(config::KeyedSnapshot& reader, std::string& fileName, std::str
     fileName = lookup.hasValue() ? *lookup.text : kDefaultLetterFile;
     if (lookup.cut || !fitsPathBuffer(fileName))
         return valueTooLong("LETTER_FILE");
+    if (holdsControl(fileName))
+        return holdsControlError("LETTER_FILE");
     platform::File file(fileName, platform::FileMode::ReadBinary);
     std::vector<char> bytes(kTextLimit);
     std::size_t length = 0;

@@ -29,6 +29,11 @@ struct RunSettings {
     std::string logFile;
     std::string scanDirectory; // ends in a separator
     std::string scanPattern;   // the scan directory followed by SCAN_PATTERN
+    // Where the files the scan finds stand, as a subject names them: the scan directory and
+    // the directory part of SCAN_PATTERN, if any; ends in a separator.
+    std::string fileDirectory;
+    // The same as the host spells it, for flow lines; ends in '/'. Only with OUTBOUND_DIR.
+    std::string fileHostDirectory;
     std::string fromAddress;   // FROM_ADDRESS as written; a run refuses one that is no address
     std::string fromUserName;  // FROM_USER_NAME as the reader returned it; may be empty
     std::vector<Destination> destinations;
@@ -45,6 +50,10 @@ struct RunSettings {
     bool withFileList = false;        // ADD_FILELIST
     bool longNames = false;           // LONG_NAMES: the scan offers long names too
 };
+
+// What a subject puts before each file name: the file directory, or nothing when the run only
+// writes into the outbound, whose subjects hold bare names.
+std::string subjectDirectory(const RunSettings& settings);
 
 // What reading does after a fatal step.
 enum class AfterFatal {
