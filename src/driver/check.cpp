@@ -323,6 +323,7 @@ CheckReport gatherReport(const std::string& configurationFile, const std::string
         settingsStatus = readSettings(reader, programPath, settings, AfterFatal::GoOn);
         addWarnings(report, capture.lines());
     }
+    addWarnings(report, settings.destinationNotes);
     reportSettings(reader, settings, report);
     reportUnknownKeys(reader, report);
     reportDestinations(settings, report);

@@ -1,6 +1,7 @@
 #include "driver/settings.h"
 
 #include "config/keyed_snapshot.h"
+#include "driver/address_rule.h"
 #include "driver/config_lookup.h"
 #include "driver/dos_paths.h"
 #include "driver/numbering.h"
@@ -207,6 +208,9 @@ Status readOutboundZone(config::KeyedSnapshot& reader, const FidoAddress& origin
                         RunSettings& settings) {
     settings.outboundZone = origin.getZone();
     const Lookup lookup = lookUp(reader, "OUTBOUND_ZONE");
+    // Zone 0 has no outbound folder a mailer reads.
+    if (!lookup.hasValue() && origin.getZone() == 0)
+        return configurationError("OUTBOUND_ZONE needed: FROM_ADDRESS has no zone");
     if (!lookup.hasValue())
         return Status::ok();
     const std::string& text = *lookup.text;
@@ -285,6 +289,49 @@ Status readDestinationList(SettingsContext& context) {
     return readDestinations(context.reader, context.settings.destinations);
 }
 
+// In the outbound every destination names the folder and files of one node, so one that does
+// not parse, or parses to zone 0, is refused. In either mode a destination given twice (in
+// any of its spellings) is sent to once, under the first one's name.
+Status settleDestinations(SettingsContext& context) {
+    RunSettings& settings = context.settings;
+    const bool withOutbound = !settings.outboundDirectory.empty();
+    const std::int16_t defaultZone =
+        withOutbound ? settings.outboundZone : FidoAddress(settings.fromAddress.c_str()).getZone();
+    std::vector<Destination> kept;
+    std::vector<std::pair<std::string, std::size_t>> seen; // key and occurrence of each kept
+    for (std::size_t n = 0; n < settings.destinations.size(); ++n) {
+        const Destination& destination = settings.destinations[n];
+        const std::string occurrence = std::to_string(n + 1);
+        const std::optional<FidoAddress> address = strictAddress(destination.address);
+        if (withOutbound && (!address || (address->getZone() == 0 && defaultZone == 0)))
+            return configurationError("TO_ADDRESS " + occurrence + " is no address");
+        if (!address) {
+            const FidoAddress read(destination.address.c_str());
+            settings.destinationNotes.push_back(
+                "TO_ADDRESS " + occurrence + " (" + destination.address +
+                ") is no address: a run writes its messages all the same, to zone " +
+                std::to_string(read.getZone()) + ", net " + std::to_string(read.getNet()) +
+                ", node " + std::to_string(read.getNode()) + ", point " +
+                std::to_string(read.getPoint()));
+        }
+        const std::string key = destinationKey(destination.address, defaultZone);
+        const auto first = std::find_if(seen.begin(), seen.end(),
+                                        [&](const auto& entry) { return entry.first == key; });
+        if (first != seen.end()) {
+            const Destination& firstKept = kept[static_cast<std::size_t>(first - seen.begin())];
+            settings.destinationNotes.push_back(
+                "TO_ADDRESS " + occurrence + " (" + destination.address + ") repeats TO_ADDRESS " +
+                std::to_string(first->second) + " (" + firstKept.address +
+                "): a run sends to it once, to " + firstKept.userName);
+            continue;
+        }
+        seen.emplace_back(key, n + 1);
+        kept.push_back(destination);
+    }
+    settings.destinations = std::move(kept);
+    return Status::ok();
+}
+
 Status readLetterFile(SettingsContext& context) {
     return readLetter(context.reader, context.settings.letterFile, context.settings.letter);
 }
@@ -302,7 +349,8 @@ using SettingStep = Status (*)(SettingsContext&);
 constexpr SettingStep kSettingSteps[] = {
     readLogFile,         readScanPattern,      readOrigin,       readFromUserName,
     readDestinationList, readRescanRequest,    readPriority,     readLetterFile,
-    readOutbound,        readMessageDirectory, readFilePlaces,   readWalkSwitches,
+    readOutbound,        settleDestinations,   readMessageDirectory, readFilePlaces,
+    readWalkSwitches,
 };
 
 } // namespace

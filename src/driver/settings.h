@@ -49,6 +49,9 @@ struct RunSettings {
     std::string packetPassword;       // at most 8 characters
     bool withFileList = false;        // ADD_FILELIST
     bool longNames = false;           // LONG_NAMES: the scan offers long names too
+    // What the check tells of the destination list: repeats that the run sends to once, and
+    // addresses the stored-message mode writes although they do not parse.
+    std::vector<std::string> destinationNotes;
 };
 
 // What a subject puts before each file name: the file directory, or nothing when the run only
