@@ -245,6 +245,8 @@ std::string passedOverReason(const platform::PassedOverName& name) {
         return "not a name a mailer can send";
     case platform::PassedOverName::Reason::CaseTwin:
         return "another file has this name in another case, and a run looks only at " + name.taken;
+    case platform::PassedOverName::Reason::LinkByAnotherUser:
+        return "a symbolic link made by another user";
     case platform::PassedOverName::Reason::NotRegularFile:
         break;
     }
@@ -296,7 +298,14 @@ Status planWalk(const RunSettings& settings, CheckReport& report) {
     if (settings.scanPattern.empty())
         return Status::ok();
     std::vector<platform::PassedOverName> passedOver;
-    platform::DirectoryScan scan(settings.scanPattern, scanNameRule(settings), &passedOver);
+    std::vector<platform::ScannedLink> links;
+    platform::DirectoryScan scan(settings.scanPattern, scanNameRule(settings), &passedOver,
+                                 &links);
+    for (const platform::ScannedLink& link : links)
+        addWarning(report, "Link " + link.hostPath + " -> " + link.target +
+                               (link.offered ? ": a run sends the file it points to"
+                                : link.byAnotherUser ? ": not sent, made by another user"
+                                                     : ": not sent, it points to no regular file"));
     for (const platform::PassedOverName& name : passedOver)
         report.passedOver.push_back({name.name, std::nullopt, passedOverReason(name)});
     SentLog sentLog(settings.logFile, settings.longNames);

@@ -106,6 +106,13 @@ class MessageOutlet : public BatchOutlet {
 
 } // namespace
 
+void warnOfLinksByOthers(const std::vector<platform::ScannedLink>& links) {
+    for (const platform::ScannedLink& link : links) {
+        if (link.byAnotherUser)
+            platform::consoleLine("Link " + link.hostPath + " not sent: made by another user");
+    }
+}
+
 platform::NameRule scanNameRule(const RunSettings& settings) {
     return settings.longNames ? platform::NameRule::LongNamesToo : platform::NameRule::DosNames;
 }
@@ -120,7 +127,9 @@ Status sendNewFiles(const RunSettings& settings, FidoMessage& message) {
     const bool withMessages = !settings.messageDirectory.empty();
     const int highestNumber =
         withMessages ? highestMessageNumber(settings.messageSearchPattern) : 0;
-    platform::DirectoryScan scan(settings.scanPattern, scanNameRule(settings));
+    std::vector<platform::ScannedLink> links;
+    platform::DirectoryScan scan(settings.scanPattern, scanNameRule(settings), nullptr, &links);
+    warnOfLinksByOthers(links);
     BatchWriter writer(message, settings, highestNumber);
     SentLog sentLog(settings.logFile, settings.longNames);
     std::vector<PendingLog::Written> written;

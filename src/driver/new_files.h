@@ -30,6 +30,10 @@ class BatchOutlet {
     virtual void passOver(const platform::DirectoryEntry& entry, PassOverReason why) = 0;
 };
 
+// Whoever may drop a file into the watched directory could link any file the run can read;
+// a link made by another user is not sent, with a warning for each.
+void warnOfLinksByOthers(const std::vector<platform::ScannedLink>& links);
+
 // The names the scan offers: long names too when LONG_NAMES is on.
 platform::NameRule scanNameRule(const RunSettings& settings);
 

@@ -70,7 +70,8 @@ void listCaseTwins(const std::vector<std::string>& names,
 } // namespace
 
 DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
-                             std::vector<PassedOverName>* passedOver) {
+                             std::vector<PassedOverName>* passedOver,
+                             std::vector<ScannedLink>* links) {
     std::string directory;
     std::string mask;
     splitPattern(dosPattern, directory, mask);
@@ -80,6 +81,8 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
     std::vector<std::string> names;
     if (!listDirectory(hostDir, names))
         return;
+    struct stat directoryInfo;
+    const bool directoryKnown = os().stat(hostDir.c_str(), &directoryInfo) == 0;
     using Reason = PassedOverName::Reason;
     const std::map<std::string, std::string> chosen = entriesByDosName(names);
     if (passedOver != nullptr)
@@ -95,9 +98,26 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
                                                                             : Reason::NotSendable});
             continue;
         }
+        const std::string hostPath = joinHostPath(hostDir, hostName);
+        struct stat link;
+        if (os().lstat(hostPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            const bool trusted = link.st_uid == 0 || link.st_uid == os().userId() ||
+                                 (directoryKnown && link.st_uid == directoryInfo.st_uid);
+            struct stat target;
+            const bool regular = os().stat(hostPath.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+            if (links != nullptr) {
+                std::string pointsTo;
+                os().readlink(hostPath.c_str(), pointsTo);
+                links->push_back({hostPath, pointsTo, !trusted, trusted && regular});
+            }
+            if (!trusted) {
+                if (passedOver != nullptr)
+                    passedOver->push_back({hostName, Reason::LinkByAnotherUser});
+                continue;
+            }
+        }
         struct stat info;
-        if (os().stat(joinHostPath(hostDir, hostName).c_str(), &info) != 0 ||
-            !S_ISREG(info.st_mode)) {
+        if (os().stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
             if (passedOver != nullptr)
                 passedOver->push_back({hostName, Reason::NotRegularFile});
             continue;

@@ -29,10 +29,21 @@ struct PassedOverName {
         NotSendable,    // a blank, a control character, a backslash, a leading '.', too long
         NotRegularFile, // a directory, a device, a FIFO, a dangling link
         CaseTwin,       // another entry has this name in another case, and stands for both
+        LinkByAnotherUser, // a symbolic link whose owner is not the run's user, root or the
+                           // directory's owner: it could make the run send any file it reads
     };
     std::string name;
     Reason reason;
     std::string taken = {}; // for CaseTwin: the name that stands for both
+};
+
+// A symbolic link among the matching names, where it points and whether the scan offers it
+// (as the regular file it points to).
+struct ScannedLink {
+    std::string hostPath;
+    std::string target;
+    bool byAnotherUser = false; // passed over for its owner
+    bool offered = false;
 };
 
 class DirectoryScan {
@@ -40,9 +51,13 @@ class DirectoryScan {
     // Reads the directory of `dosPattern` (`C:\OUT\*.ZIP`) and keeps the matching entries.
     // A directory that cannot be read gives no entries. An 8.3 name is matched by the DOS
     // wildcard rules, a long name by the long-name rules. With `passedOver`, the names that
-    // match but are not offered are listed there, in the same order.
+    // match but are not offered are listed there, in the same order. A symbolic link is
+    // offered as what it points to only when its owner is the run's user, root or the
+    // directory's owner (the rule Linux applies to links in sticky directories); with `links`,
+    // every matching link is listed there.
     explicit DirectoryScan(const std::string& dosPattern, NameRule rule = NameRule::DosNames,
-                           std::vector<PassedOverName>* passedOver = nullptr);
+                           std::vector<PassedOverName>* passedOver = nullptr,
+                           std::vector<ScannedLink>* links = nullptr);
 
     // Stores the next entry and returns true, or returns false after the last one.
     bool next(DirectoryEntry& entry);

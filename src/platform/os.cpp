@@ -171,6 +171,10 @@ void Os::catchSignal(int signal, void (*handler)(int)) {
     ::sigaction(signal, &action, nullptr);
 }
 
+uid_t Os::userId() {
+    return ::geteuid();
+}
+
 bool Os::processExists(pid_t process) {
     return ::kill(process, 0) == 0 || errno == EPERM;
 }

@@ -116,6 +116,8 @@ class Os {
     // True when a process of this number runs on this machine (kill with signal 0: one of
     // another user's counts too).
     virtual bool processExists(pid_t process);
+    // The effective user id the process runs as.
+    virtual uid_t userId();
     // The steady clock, which waits are measured by, and a wait on it.
     virtual std::chrono::steady_clock::time_point steadyNow();
     virtual void sleepFor(std::chrono::steady_clock::duration duration);

@@ -69,6 +69,7 @@ class FaultyOs final : public platform::Os {
         inner_.catchSignal(signal, handler);
     }
     bool processExists(pid_t process) override { return inner_.processExists(process); }
+    uid_t userId() override { return inner_.userId(); }
 
   private:
     struct Fault {
