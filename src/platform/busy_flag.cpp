@@ -1,6 +1,7 @@
 #include "platform/busy_flag.h"
 
 #include "platform/existing_file.h"
+#include "platform/new_file.h"
 #include "platform/os.h"
 #include "platform/process.h"
 #include "platform/stop_signal.h"
@@ -17,19 +18,22 @@ namespace {
 
 enum class Attempt { Created, Exists, Failed };
 
-// The flag holds this process's id and a line end, as the mailers write theirs.
+// The flag holds this process's id and a line end, as the mailers write theirs. It appears
+// with its id in it, made whole under another name and linked to its own, which fails when a
+// flag stands there already: a run killed at any moment leaves no flag without its id.
 Attempt tryCreate(const std::string& path) {
-    const int fd =
-        os().open(path.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno == EEXIST ? Attempt::Exists : Attempt::Failed;
     const std::string pid = std::to_string(os().processId()) + "\n";
-    const bool written = os().write(fd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size());
-    const bool closed = os().close(fd) == 0;
-    if (written && closed)
+    NewFileDraft draft;
+    if (!startNewFile(path, draft))
+        return Attempt::Failed;
+    switch (publishNewFile(draft, path, pid)) {
+    case Publication::Published:
         return Attempt::Created;
-    os().unlink(path.c_str());
-    return Attempt::Failed;
+    case Publication::NameTaken:
+        return Attempt::Exists;
+    default:
+        return Attempt::Failed;
+    }
 }
 
 // A decimal number after blanks at the start of the flag; binkd's flags and this program's
