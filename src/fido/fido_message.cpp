@@ -44,6 +44,8 @@ FidoMessage& FidoMessage::operator=(const FidoMessage& other) {
     replyTo_ = other.replyTo_;
     attribute_ = other.attribute_;
     nextReply_ = other.nextReply_;
+    textLimit_ = other.textLimit_;
+    textLeftOut_ = other.textLeftOut_;
     setText(other.text_.get());
     return *this;
 }

@@ -93,6 +93,11 @@ class FidoMessage {
     void setText(const char* text);
     // The body, or null when there is none.
     const char* getText() const { return text_.get(); }
+    // The most bytes of text readStored and readPacked keep (no bound unless set), so that a
+    // reader of files of any size needs bounded memory; the bytes past it are read over and
+    // counted, and getTextLeftOut tells how many the last read left out.
+    void setTextLimit(std::size_t limit) { textLimit_ = limit; }
+    std::int64_t getTextLeftOut() const { return textLeftOut_; }
 
     // Build the kludge lines from the header fields as they are now. INTL is always built
     // ("\1INTL destZone:destNet/destNode origZone:origNet/origNode\r\n"); TOPT and FMPT only
@@ -193,6 +198,8 @@ class FidoMessage {
     std::uint16_t attribute_ = 0;
     std::uint16_t nextReply_ = 0;
     std::unique_ptr<char[]> text_;
+    std::size_t textLimit_ = static_cast<std::size_t>(-1);
+    std::int64_t textLeftOut_ = 0;
     fido::FixedText<kKludgeWidth> intlLine_;
     fido::FixedText<kKludgeWidth> toptLine_;
     fido::FixedText<kKludgeWidth> fmptLine_;

@@ -22,21 +22,47 @@ bool grow(std::unique_ptr<char[]>& buffer, std::size_t& size, std::size_t used) 
     return true;
 }
 
+// Reads over the rest of a text, block by block, up to and including its NUL (or the end of
+// the file), and counts its bytes. The file is moved back to just behind the NUL.
+std::int64_t skipRestOfText(platform::File& file) {
+    std::int64_t skipped = 0;
+    char block[64 * 1024];
+    for (;;) {
+        const std::size_t got = file.read(block, sizeof block);
+        if (got == 0)
+            return skipped;
+        const void* const nul = std::memchr(block, '\0', got);
+        if (nul == nullptr) {
+            skipped += static_cast<std::int64_t>(got);
+            continue;
+        }
+        const auto before = static_cast<std::size_t>(static_cast<const char*>(nul) - block);
+        skipped += static_cast<std::int64_t>(before);
+        file.seek(file.position() - static_cast<std::int64_t>(got - before - 1));
+        return skipped;
+    }
+}
+
 } // namespace
 
-bool readMessageText(platform::File& file, std::unique_ptr<char[]>& text) {
+bool readMessageText(platform::File& file, std::unique_ptr<char[]>& text, std::size_t limit,
+                     std::int64_t& leftOut) {
     text.reset();
+    leftOut = 0;
     std::size_t size = kInitialSize;
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
     if (!buffer)
         return false;
     std::size_t used = 0;
-    for (int byte = file.readByte(); byte > 0; byte = file.readByte()) {
+    int byte = 0;
+    for (byte = file.readByte(); byte > 0 && used < limit; byte = file.readByte()) {
         // One byte must always stay free for the terminator.
         if (used + 1 == size && !grow(buffer, size, used))
             return false;
         buffer[used++] = static_cast<char>(byte);
     }
+    if (byte > 0)
+        leftOut = 1 + skipRestOfText(file);
     buffer[used] = '\0';
     text = std::move(buffer);
     return true;

@@ -96,7 +96,7 @@ std::int16_t FidoMessage::readPackedFrom(platform::File& file) {
     readPackedString(file, toUserName_);
     readPackedString(file, fromUserName_);
     readPackedString(file, subject_);
-    if (!fido::readMessageText(file, text_))
+    if (!fido::readMessageText(file, text_, textLimit_, textLeftOut_))
         return fido::kNoMemoryForText;
     packetOffset_ = packetOffsetOf(file.position());
     return fido::kNoError;

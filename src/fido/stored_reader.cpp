@@ -22,7 +22,7 @@ void FidoMessage::readStored(const char* path) {
         error = fido::kCutShort;
         return;
     }
-    if (!fido::readMessageText(file, text_))
+    if (!fido::readMessageText(file, text_, textLimit_, textLeftOut_))
         error = fido::kNoMemoryForText;
 }
 

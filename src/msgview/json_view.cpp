@@ -100,6 +100,9 @@ void JsonView::write(const MessageRecord& message) {
         .raw("attached_missing", pathArray(message.attached, true))
         .raw("kludges", kludgeArray(message.text))
         .raw("text", message.text ? jsonString(*message.text) : "null");
+    // Only a text shown cut has it.
+    if (message.textLeftOut > 0)
+        object.number("text_left_out", message.textLeftOut);
     platform::consoleLine(object.str());
 }
 

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,9 @@ bool showFiles(const msgview::Options& options, msgview::MessageWriter& view) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int showRequest(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     msgview::Options options;
     std::string problem;
@@ -72,4 +75,17 @@ int main(int argc, char** argv) {
         return kSomeNotRead;
     }
     return allRead ? kAllRead : kSomeNotRead;
+}
+
+} // namespace
+
+// Memory for what is shown is bounded, whatever the size of a file; should it still run out,
+// the program says so and ends with the status of a file not read, never with an abort.
+int main(int argc, char** argv) {
+    try {
+        return showRequest(argc, argv);
+    } catch (const std::bad_alloc&) {
+        complain("out of memory");
+        return kSomeNotRead;
+    }
 }

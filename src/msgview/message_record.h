@@ -38,6 +38,7 @@ struct MessageRecord {
     std::optional<std::uint16_t> replyTo;
     std::optional<std::uint16_t> nextReply;
     std::optional<std::string> text;    // none when it could not be read
+    std::int64_t textLeftOut = 0;       // bytes of the text past what is shown
     std::vector<AttachedFile> attached; // empty unless the FileAttached bit is set
 };
 

@@ -10,15 +10,15 @@ const char* const kStringNames[] = {"date", "recipient's name", "sender's name",
 
 } // namespace
 
-std::optional<std::string> unclosedPackedString(const std::string& bytes, std::int64_t offset) {
+std::optional<std::string> unclosedPackedString(FileContents& packet, std::int64_t offset) {
     if (offset < 0)
         return std::nullopt;
-    std::size_t at = static_cast<std::size_t>(offset + kFixedPartSize);
+    std::int64_t at = offset + kFixedPartSize;
     for (const char* name : kStringNames) {
-        const std::size_t nul = bytes.find('\0', at);
-        if (nul == std::string::npos)
+        const std::optional<std::int64_t> nul = packet.nulFrom(at);
+        if (!nul)
             return std::string(name);
-        at = nul + 1;
+        at = *nul + 1;
     }
     return std::nullopt;
 }

@@ -119,6 +119,9 @@ void PersonView::text(const MessageRecord& message) {
     std::string shown = "Text:\n";
     for (const std::string& line : lines)
         shown += (line.empty() ? "" : kTextIndent + shownLine(line)) + '\n';
+    if (message.textLeftOut > 0)
+        shown += kTextIndent + "[cut here: " + std::to_string(message.textLeftOut) +
+                 " more bytes of text left out]\n";
     platform::consoleWrite(shown);
 }
 

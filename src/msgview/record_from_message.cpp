@@ -18,6 +18,7 @@ MessageRecord commonFields(const FidoMessage& message, const std::string& file) 
     record.cost = message.getCost();
     if (message.getText() != nullptr)
         record.text = std::string(message.getText());
+    record.textLeftOut = message.getTextLeftOut();
     record.attached = attachedFiles(record.attribute, record.subject);
     return record;
 }

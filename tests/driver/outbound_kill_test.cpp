@@ -139,9 +139,10 @@ int ageBusyFlags(const Sandbox& sandbox) {
 TEST(KilledIntoTheOutbound, AtThirtyMomentsEveryPacketAndFlowFileStaysWholeAndNoFileIsLost) {
     const int events = eventsOfACompleteRun();
     // The outbound is written at the commit points (after 1,000 files and at the end), each
-    // adding to both nodes' packets and flow files under their busy flags: at least a flag,
-    // its process id and a packet and flow file each time.
-    ASSERT_GE(events, 2 * 2 * 4) << "two commit points, two nodes, flag, packet and flow file";
+    // adding to both nodes' packets and flow files under their busy flags: the first makes
+    // each node's flag, flow file and packet, the second makes its flag and changes its packet,
+    // flow file and packet again (inotify may merge two changes of one file in a row).
+    ASSERT_GE(events, 2 * (3 + 4)) << "two commit points, two nodes, flag, packet and flow file";
     for (int i = 1; i <= kMoments; ++i) {
         const int moment = i * events / (kMoments + 1);
         SCOPED_TRACE("kill after " + std::to_string(moment) + " outbound events");

@@ -116,7 +116,9 @@ std::set<std::string> loggedNames(const Sandbox& sandbox) {
 
 TEST(StoppedIntoTheOutbound, AtThirtyMomentsOfEachStopSignalNothingIsLeftHalfOrSentTwice) {
     const int events = eventsOfACompleteRun();
-    ASSERT_GE(events, 2 * kNodes * 4);
+    // Two commit points: each node's flag, flow file and packet made, then its flag made and its
+    // packet, flow file and packet changed (inotify may merge two changes of one file in a row).
+    ASSERT_GE(events, kNodes * (3 + 4));
     const struct {
         int signal;
         const char* name;

@@ -15,3 +15,6 @@ struct ProgramRun {
 // TALVEN_DRIVE_ variable of this process reaches it; `environment` is set on top.
 ProgramRun runTalvenMsg(const std::vector<std::string>& arguments,
                         const std::vector<std::pair<std::string, std::string>>& environment = {});
+
+// The same with the program's address space limited to `bytes`.
+ProgramRun runTalvenMsgWithin(unsigned long long bytes, const std::vector<std::string>& arguments);

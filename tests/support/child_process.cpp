@@ -164,6 +164,8 @@ struct ChildSetup {
     const char* workingDirectory; // null: the parent's
     bool limitFileSize;
     rlimit fileSize;
+    bool limitAddressSpace;
+    rlimit addressSpace;
     bool bindFileModes;
     bool changeUser;
     uid_t uid;
@@ -189,6 +191,8 @@ struct ChildSetup {
     if (setup.workingDirectory != nullptr && chdir(setup.workingDirectory) != 0)
         failInChild(setup.report);
     if (setup.limitFileSize && setrlimit(RLIMIT_FSIZE, &setup.fileSize) != 0)
+        failInChild(setup.report);
+    if (setup.limitAddressSpace && setrlimit(RLIMIT_AS, &setup.addressSpace) != 0)
         failInChild(setup.report);
     if (setup.bindFileModes && !bindFileModes())
         failInChild(setup.report);
@@ -312,6 +316,9 @@ StartedChild startChild(const ChildSpec& spec) {
                            spec.workingDirectory.empty() ? nullptr : spec.workingDirectory.c_str(),
                            spec.fileSizeLimit.has_value(),
                            rlimit{limit, limit},
+                           spec.addressSpaceLimit.has_value(),
+                           rlimit{static_cast<rlim_t>(spec.addressSpaceLimit.value_or(0)),
+                                  static_cast<rlim_t>(spec.addressSpaceLimit.value_or(0))},
                            spec.bindFileModes,
                            spec.user.has_value(),
                            spec.user ? spec.user->first : 0,

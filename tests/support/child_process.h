@@ -51,6 +51,8 @@ struct ChildSpec {
     std::vector<std::pair<std::string, std::string>> setEnvironment;
     // RLIMIT_FSIZE for the child, in bytes.
     std::optional<unsigned long long> fileSizeLimit;
+    // RLIMIT_AS for the child, in bytes: its memory cannot grow past it.
+    std::optional<unsigned long long> addressSpaceLimit;
     // Runs the child without the powers by which root passes over file modes, so that a
     // directory of mode 0555 refuses it new files as it refuses anyone (see
     // fileModesCanBind).
