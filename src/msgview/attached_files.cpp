@@ -31,4 +31,13 @@ std::vector<AttachedFile> attachedFiles(std::uint16_t attribute, const std::stri
     return files;
 }
 
+void lookUpThroughFlow(std::vector<AttachedFile>& files, const FlowAttachments& flow) {
+    for (AttachedFile& file : files) {
+        const auto listed = flow.find(file.path);
+        file.foundHere = listed != flow.end() && fileFoundHere(listed->second);
+        if (listed != flow.end())
+            file.path = listed->second;
+    }
+}
+
 } // namespace msgview

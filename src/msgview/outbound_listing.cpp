@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace msgview {
@@ -48,6 +49,53 @@ const char* flavourName(char letter) {
     }
 }
 
+// A flow line as the mailer reads it: an optional prefix, then the path. `^` and `-` delete
+// the file once sent, `#` truncates it, `@` sends it and leaves it (as no prefix does), `~`
+// marks it sent already and `!` makes the line a comment; these two name nothing to send.
+struct FlowLine {
+    std::string line;
+    std::string path;
+    bool toSend = false;
+};
+
+FlowLine flowLine(const std::string& line) {
+    FlowLine parsed{line, line, true};
+    if (line.empty())
+        return parsed;
+    if (std::string("^-#@~!").find(line[0]) != std::string::npos)
+        parsed.path = line.substr(1);
+    parsed.toSend = line[0] != '~' && line[0] != '!';
+    return parsed;
+}
+
+// The lines of a flow file, without their line ends and without empty lines.
+bool readFlowLines(const std::string& path, std::vector<FlowLine>& lines) {
+    platform::File file;
+    if (!file.open(path, platform::FileMode::ReadBinary))
+        return false;
+    std::string bytes;
+    char buffer[4096];
+    for (std::size_t got = 0; (got = file.read(buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, got);
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string line = bytes.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(flowLine(line));
+    }
+    return true;
+}
+
+std::string baseName(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // One zone's folder: its zone when it is a sibling (0 for the outbound's own).
 struct ZoneFolder {
     std::string path;
@@ -63,7 +111,8 @@ class Listing {
 
   private:
     void folder(const std::string& path, const std::string& node, int zone);
-    void packet(const std::string& path, const std::string& address, char flavour);
+    void packet(const std::string& path, const std::string& address, char flavour,
+                const FlowAttachments& flow);
     void flow(const std::string& path, const std::string& address, char flavour);
 
     const bool json_;
@@ -88,6 +137,18 @@ void Listing::folder(const std::string& path, const std::string& node, int zone)
         problems_ += path + ": cannot be listed\n";
         return;
     }
+    // The files each node's flow files name, by bare name, for its packets' subjects.
+    std::map<std::string, FlowAttachments> attachments;
+    for (const std::string& name : names) {
+        const std::string spelled = lower(name);
+        if (spelled.size() != 12 || spelled[8] != '.' || spelled.substr(10) != "lo")
+            continue;
+        std::vector<FlowLine> lines;
+        readFlowLines(platform::joinHostPath(path, name), lines);
+        for (const FlowLine& line : lines)
+            if (line.toSend)
+                attachments[spelled.substr(0, 8)].emplace(baseName(line.path), line.path);
+    }
     for (const std::string& name : names) {
         const std::string spelled = lower(name);
         if (spelled.size() != 12 || spelled[8] != '.' || !isHex(spelled.substr(0, 8)))
@@ -104,58 +165,42 @@ void Listing::folder(const std::string& path, const std::string& node, int zone)
                          : addressOf(zone, hexValue(node.substr(0, 4)), hexValue(node.substr(4)),
                                      hexValue(stem));
         if (extension.substr(1) == "ut")
-            packet(full, address, extension[0]);
+            packet(full, address, extension[0], attachments[stem]);
         else if (extension.substr(1) == "lo")
             flow(full, address, extension[0]);
     }
 }
 
-void Listing::packet(const std::string& path, const std::string& address, char flavour) {
+void Listing::packet(const std::string& path, const std::string& address, char flavour,
+                     const FlowAttachments& flow) {
     if (!json_)
         platform::consoleWrite("Packet " + address + " " + flavourName(flavour) + ": " + path +
                                "\n");
-    const std::string problem = showPacket(path, writer_);
+    const std::string problem = showPacket(path, writer_, &flow);
     if (!problem.empty())
         problems_ += path + ": " + problem + "\n";
 }
 
-// A line's prefix says what the mailer does with the file; `~` (sent) and `!` (a comment)
-// name nothing to look for.
+// A line's prefix says what the mailer does with the file; a line that names nothing to send
+// is not looked for.
 void Listing::flow(const std::string& path, const std::string& address, char flavour) {
-    platform::File file;
-    if (!file.open(path, platform::FileMode::ReadBinary)) {
+    std::vector<FlowLine> lines;
+    if (!readFlowLines(path, lines)) {
         problems_ += path + ": cannot be opened\n";
         return;
     }
-    std::string bytes;
-    char buffer[4096];
-    for (std::size_t got = 0; (got = file.read(buffer, sizeof buffer)) > 0;)
-        bytes.append(buffer, got);
     if (!json_)
         platform::consoleWrite("Flow file " + address + " " + flavourName(flavour) + ": " + path +
                                "\n");
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t end = bytes.find('\n', at);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::string line = bytes.substr(at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty())
-            continue;
-        const bool prefixed = std::string("^#~!").find(line[0]) != std::string::npos;
-        const std::string named = prefixed ? line.substr(1) : line;
-        const bool checked = line[0] != '~' && line[0] != '!';
-        const bool exists = checked && platform::pathExists(named);
+    for (const FlowLine& line : lines) {
+        const bool exists = line.toSend && platform::pathExists(line.path);
         if (json_) {
             platform::consoleWrite("{\"flow_file\":" + jsonString(path) + ",\"address\":" +
-                                   jsonString(address) + ",\"line\":" + jsonString(line) +
+                                   jsonString(address) + ",\"line\":" + jsonString(line.line) +
                                    ",\"exists\":" + (exists ? "true" : "false") + "}\n");
         } else {
-            platform::consoleWrite("    " + line + (checked && !exists ? " (not found)" : "") +
-                                   "\n");
+            platform::consoleWrite("    " + line.line +
+                                   (line.toSend && !exists ? " (not found)" : "") + "\n");
         }
     }
 }

@@ -51,7 +51,8 @@ std::string showStoredMessage(const std::string& path, MessageWriter& writer) {
     return code == 0 ? "" : storedProblem(code, contents.size());
 }
 
-std::string showPacket(const std::string& path, MessageWriter& writer) {
+std::string showPacket(const std::string& path, MessageWriter& writer,
+                       const FlowAttachments* flow) {
     FileContents packet(path);
     // A FIFO, a socket or a device has no bytes to tell of: it is too short to be a packet.
     if (packet.failure() == platform::Failure::NotRegularFile)
@@ -71,7 +72,10 @@ std::string showPacket(const std::string& path, MessageWriter& writer) {
             return packetProblem(stop, packet.size());
         }
         // A cut message is shown as far as it could be read.
-        writer.write(recordFromPacked(message, path, number, offset));
+        MessageRecord record = recordFromPacked(message, path, number, offset);
+        if (flow != nullptr)
+            lookUpThroughFlow(record.attached, *flow);
+        writer.write(record);
         if (std::string problem = whyMessageCut(packet, message, number, offset);
             !problem.empty())
             return problem;

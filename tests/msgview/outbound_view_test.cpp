@@ -96,4 +96,36 @@ TEST(OutboundView, ADamagedPacketOrAMissingDirectoryIsReported) {
     EXPECT_EQ(runTalvenMsg({"--outbound", "--packet", "x"}).status, 2);
 }
 
+// Each prefix as the mailer reads it, and a packet's bare names looked up through the node's
+// flow file: found where its line names a file, missing where its line names none or there is
+// no line, whatever the current directory holds.
+TEST(OutboundView, FlowPrefixesAndAttachmentsThroughTheFlowFile) {
+    TempDir dir;
+    FidoMessage message;
+    message.setOrigin(FidoAddress(2, 250, 100, 0));
+    message.setDestination(FidoAddress(2, 250, 1, 0));
+    message.setSubject("a.zip b.zip c.zip d.zip ");
+    message.setAttribute(FidoMessage::kFileAttached);
+    message.setText("Hi\r");
+    dir.write("outb/00fa0001.out", fido::packetHeader(FidoAddress(2, 250, 100, 0),
+                                                      FidoAddress(2, 250, 1, 0),
+                                                      FidoDate(2026, 1, 1, 0, 0, 0), "") +
+                                       message.packedBytes() + fido::packetEnd());
+    dir.write("files/a.zip", "a");
+    dir.write("files/b.zip", "b");
+    dir.write("files/c.zip", "c");
+    dir.write("outb/00fa0001.flo", "^" + dir / "files/a.zip" + "\r\n-" + dir / "files/b.zip" +
+                                       "\r\n#" + dir / "files/c.zip" + "\r\n@" +
+                                       dir / "files/d.zip" + "\r\n~" + dir / "files/e.zip\r\n");
+    const ProgramRun run = runTalvenMsg({"--outbound", dir / "outb"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const std::string& part :
+         {"    -" + dir / "files/b.zip" + "\n", "    @" + dir / "files/d.zip" + " (not found)\n",
+          "    ~" + dir / "files/e.zip" + "\n", "Attached:   " + dir / "files/a.zip" + "\n",
+          "            " + dir / "files/b.zip" + "\n", "            " + dir / "files/c.zip" + "\n",
+          "            " + dir / "files/d.zip" + " (not found here)\n"})
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+    EXPECT_EQ(run.out.find(dir / "files/b.zip (not found)"), std::string::npos) << run.out;
+}
+
 } // namespace
