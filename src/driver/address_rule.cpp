@@ -25,8 +25,8 @@ bool isDomain(const std::string& text) {
     if (text.empty())
         return false;
     for (const char c : text) {
-        const bool allowed = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' ||
-                             c == '-' || c == '_';
+        const bool allowed =
+            std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-' || c == '_';
         if (!allowed)
             return false;
     }

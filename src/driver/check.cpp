@@ -299,11 +299,10 @@ Status planWalk(const RunSettings& settings, CheckReport& report) {
         return Status::ok();
     std::vector<platform::PassedOverName> passedOver;
     std::vector<platform::ScannedLink> links;
-    platform::DirectoryScan scan(settings.scanPattern, scanNameRule(settings), &passedOver,
-                                 &links);
+    platform::DirectoryScan scan(settings.scanPattern, scanNameRule(settings), &passedOver, &links);
     for (const platform::ScannedLink& link : links)
         addWarning(report, "Link " + link.hostPath + " -> " + link.target +
-                               (link.offered ? ": a run sends the file it points to"
+                               (link.offered         ? ": a run sends the file it points to"
                                 : link.byAnotherUser ? ": not sent, made by another user"
                                                      : ": not sent, it points to no regular file"));
     for (const platform::PassedOverName& name : passedOver)

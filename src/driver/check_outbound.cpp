@@ -3,8 +3,8 @@
 #include "driver/lock_wait.h"
 #include "fido/packet_header.h"
 #include "platform/busy_flag.h"
-#include "platform/path_access.h"
 #include "platform/existing_file.h"
+#include "platform/path_access.h"
 
 #include <algorithm>
 

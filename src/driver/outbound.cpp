@@ -236,11 +236,13 @@ Status OutboundNode::cutUnfinishedLine() {
     if (!flow_->read(bytes))
         return outboundWriteFailed();
     const std::size_t lineFeed = bytes.rfind('\n');
-    const std::int64_t kept = lineFeed == std::string::npos ? 0 : static_cast<std::int64_t>(lineFeed + 1);
+    const std::int64_t kept =
+        lineFeed == std::string::npos ? 0 : static_cast<std::int64_t>(lineFeed + 1);
     if (!flow_->truncate(kept))
         return outboundWriteFailed();
-    platform::consoleLine("Removed unfinished line " + bytes.substr(static_cast<std::size_t>(kept)) +
-                          " from flow file " + place_.flow);
+    platform::consoleLine("Removed unfinished line " +
+                          bytes.substr(static_cast<std::size_t>(kept)) + " from flow file " +
+                          place_.flow);
     flowSize_ = kept;
     flowNeedsLineEnd_ = false;
     return Status::ok();
@@ -287,8 +289,8 @@ Status OutboundNode::addFlowLines(const std::string& flowLines) {
     platform::NewFileDraft draft;
     if (!platform::startNewFile(place_.flow, draft))
         return outboundWriteFailed();
-    flowPublished_ = platform::publishNewFile(draft, place_.flow, flowLines) ==
-                     platform::Publication::Published;
+    flowPublished_ =
+        platform::publishNewFile(draft, place_.flow, flowLines) == platform::Publication::Published;
     return flowPublished_ ? Status::ok() : outboundWriteFailed();
 }
 
@@ -308,7 +310,8 @@ bool OutboundNode::closePacket(const std::string& packedMessages) {
         return false;
     platform::FileIdentity identity;
     if (packet_->identity(identity))
-        memory_ = PacketMemory{identity, packetEnd_ + static_cast<std::int64_t>(packedMessages.size())};
+        memory_ =
+            PacketMemory{identity, packetEnd_ + static_cast<std::int64_t>(packedMessages.size())};
     else
         memory_.reset();
     return true;

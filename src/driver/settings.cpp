@@ -347,10 +347,9 @@ using SettingStep = Status (*)(SettingsContext&);
 
 // The run's order: the lines of a bad configuration come in this order.
 constexpr SettingStep kSettingSteps[] = {
-    readLogFile,         readScanPattern,      readOrigin,       readFromUserName,
-    readDestinationList, readRescanRequest,    readPriority,     readLetterFile,
-    readOutbound,        settleDestinations,   readMessageDirectory, readFilePlaces,
-    readWalkSwitches,
+    readLogFile,          readScanPattern, readOrigin,       readFromUserName, readDestinationList,
+    readRescanRequest,    readPriority,    readLetterFile,   readOutbound,     settleDestinations,
+    readMessageDirectory, readFilePlaces,  readWalkSwitches,
 };
 
 } // namespace

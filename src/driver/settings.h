@@ -34,8 +34,8 @@ struct RunSettings {
     std::string fileDirectory;
     // The same as the host spells it, for flow lines; ends in '/'. Only with OUTBOUND_DIR.
     std::string fileHostDirectory;
-    std::string fromAddress;   // FROM_ADDRESS as written; a run refuses one that is no address
-    std::string fromUserName;  // FROM_USER_NAME as the reader returned it; may be empty
+    std::string fromAddress;  // FROM_ADDRESS as written; a run refuses one that is no address
+    std::string fromUserName; // FROM_USER_NAME as the reader returned it; may be empty
     std::vector<Destination> destinations;
     bool rescanRequested = false;
     std::string rescanFlagPath;       // empty unless a rescan is requested

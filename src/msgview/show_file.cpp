@@ -76,8 +76,7 @@ std::string showPacket(const std::string& path, MessageWriter& writer,
         if (flow != nullptr)
             lookUpThroughFlow(record.attached, *flow);
         writer.write(record);
-        if (std::string problem = whyMessageCut(packet, message, number, offset);
-            !problem.empty())
+        if (std::string problem = whyMessageCut(packet, message, number, offset); !problem.empty())
             return problem;
     }
 }

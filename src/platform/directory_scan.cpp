@@ -104,7 +104,8 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
             const bool trusted = link.st_uid == 0 || link.st_uid == os().userId() ||
                                  (directoryKnown && link.st_uid == directoryInfo.st_uid);
             struct stat target;
-            const bool regular = os().stat(hostPath.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+            const bool regular =
+                os().stat(hostPath.c_str(), &target) == 0 && S_ISREG(target.st_mode);
             if (links != nullptr) {
                 std::string pointsTo;
                 os().readlink(hostPath.c_str(), pointsTo);

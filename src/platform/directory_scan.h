@@ -25,10 +25,10 @@ enum class NameRule {
 // A name that matches the pattern but that the scan does not offer, and why.
 struct PassedOverName {
     enum class Reason {
-        NotDosName,     // a name a mailer could send, offered only with long names
-        NotSendable,    // a blank, a control character, a backslash, a leading '.', too long
-        NotRegularFile, // a directory, a device, a FIFO, a dangling link
-        CaseTwin,       // another entry has this name in another case, and stands for both
+        NotDosName,        // a name a mailer could send, offered only with long names
+        NotSendable,       // a blank, a control character, a backslash, a leading '.', too long
+        NotRegularFile,    // a directory, a device, a FIFO, a dangling link
+        CaseTwin,          // another entry has this name in another case, and stands for both
         LinkByAnotherUser, // a symbolic link whose owner is not the run's user, root or the
                            // directory's owner: it could make the run send any file it reads
     };

@@ -74,9 +74,9 @@ bool ExistingFile::read(std::string& bytes, std::int64_t limit) const {
     char buffer[64 * 1024];
     while (static_cast<std::int64_t>(bytes.size()) < limit) {
         const std::int64_t room = limit - static_cast<std::int64_t>(bytes.size());
-        const std::size_t want =
-            room < static_cast<std::int64_t>(sizeof buffer) ? static_cast<std::size_t>(room)
-                                                            : sizeof buffer;
+        const std::size_t want = room < static_cast<std::int64_t>(sizeof buffer)
+                                     ? static_cast<std::size_t>(room)
+                                     : sizeof buffer;
         const ssize_t got = os().read(fd_, buffer, want);
         if (got < 0 && errno == EINTR)
             continue;

@@ -126,8 +126,8 @@ bool startNewFile(const std::string& target, NewFileDraft& draft) {
     return startUnnamed(target, draft) || startNamed(target, draft);
 }
 
-Publication publishNewFile(NewFileDraft& draft, const std::string& target,
-                           const std::string& bytes, Durability durability) {
+Publication publishNewFile(NewFileDraft& draft, const std::string& target, const std::string& bytes,
+                           Durability durability) {
     Publication outcome = Publication::Failed;
     bool renamed = false;
     if (writeAll(draft.fd, bytes) &&

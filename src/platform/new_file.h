@@ -39,8 +39,8 @@ enum class Durability {
 // temporary one. Where the file system can do none of these, the file is created at `target`
 // exclusively and written there, and removed again when the write fails. Nothing of the
 // draft is left afterwards, whatever the outcome, unless the process is killed on the way.
-Publication publishNewFile(NewFileDraft& draft, const std::string& target,
-                           const std::string& bytes, Durability durability = Durability::Later);
+Publication publishNewFile(NewFileDraft& draft, const std::string& target, const std::string& bytes,
+                           Durability durability = Durability::Later);
 
 // Gives up the draft: nothing is published.
 void dropNewFile(NewFileDraft& draft);

@@ -90,8 +90,7 @@ TEST(AddressRule, TheNthBadDestinationAndAZonelessOriginAreNamed) {
     Sandbox sandbox;
     sandbox.drive.makeDir("outb");
     sandbox.makeFile("OUT/B.ZIP", 1);
-    sandbox.writeConfig(
-        outboundOnly().set("FROM_ADDRESS", "250/100").add("OUTBOUND_ZONE", "2"));
+    sandbox.writeConfig(outboundOnly().set("FROM_ADDRESS", "250/100").add("OUTBOUND_ZONE", "2"));
     EXPECT_EQ(sandbox.run().exitStatus, 0);
     EXPECT_EQ(outboundTree(sandbox), (std::vector<std::string>{"00fa0001.hlo", "00fa0001.hut"}));
 }

@@ -203,7 +203,8 @@ TEST(DriverHostFault, AnAppendToTheOutboundThatFailsLeavesPacketAndFlowFileAsThe
         }
         EXPECT_EQ(dir.read("00fa0001.out"), packet);
         EXPECT_EQ(dir.read("00fa0001.flo"), "/old/file\r\n");
-        EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"00fa0001.flo", "00fa0001.out"}));
+        EXPECT_EQ(entriesOf(dir.path()),
+                  (std::vector<std::string>{"00fa0001.flo", "00fa0001.out"}));
     }
 }
 

@@ -82,7 +82,8 @@ TEST(HostilePaths, AControlByteInTheWorkingDirectoryIsRefusedAsSCAN_DIRs) {
     for (const std::string& control : std::vector<std::string>{"\n", "\r", "\t"}) {
         const std::string work = "W" + control + "^" + "K";
         expectRefused({"stored messages, byte " + std::to_string(int(control[0])),
-                       Config::typical().remove("SCAN_DIR"), "", "SCAN_DIR holds a control character"},
+                       Config::typical().remove("SCAN_DIR"), "",
+                       "SCAN_DIR holds a control character"},
                       work);
         expectRefused({"outbound, byte " + std::to_string(int(control[0])),
                        outboundOnly().remove("SCAN_DIR"), "", "SCAN_DIR holds a control character"},
@@ -127,9 +128,8 @@ TEST(HostilePaths, APatternsFolderIsPartOfEveryPathThatNamesAFile) {
     Sandbox sandbox;
     sandbox.drive.makeDir("outb");
     sandbox.makeFile("OUT/Sub/EVIL.ZIP", 4);
-    sandbox.writeConfig(outboundOnly()
-                            .set("SCAN_PATTERN", "SUB\\*.ZIP")
-                            .add("MESSAGE_DIR", "C:\\NETMAIL"));
+    sandbox.writeConfig(
+        outboundOnly().set("SCAN_PATTERN", "SUB\\*.ZIP").add("MESSAGE_DIR", "C:\\NETMAIL"));
     const TalvenRun run = sandbox.run();
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(flowLines(sandbox.drive.read("outb/00fa0001.hlo")),
@@ -143,8 +143,8 @@ TEST(HostilePaths, TheOutboundOnlyModeCutsBatchesByTheSubjectItWrites) {
     Sandbox sandbox;
     sandbox.drive.makeDir("outb");
     const std::string longDir = "OUT\\" + std::string(82, 'L');
-    for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP", "F.ZIP", "G.ZIP",
-                             "H.ZIP", "I.ZIP", "J.ZIP", "K.ZIP", "L.ZIP", "M.ZIP"})
+    for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP", "F.ZIP", "G.ZIP", "H.ZIP",
+                             "I.ZIP", "J.ZIP", "K.ZIP", "L.ZIP", "M.ZIP"})
         sandbox.makeFile("OUT/" + std::string(82, 'L') + "/" + name, 1);
     sandbox.writeConfig(outboundOnly().set("SCAN_DIR", "C:\\" + longDir));
     const TalvenRun run = sandbox.run();

@@ -92,8 +92,8 @@ std::vector<std::set<std::string>> checkOutbound(const Sandbox& sandbox, bool ki
         const std::string flow = sandbox.drive.read(kFlows[node]);
         for (const std::string& line : flowLines(flow)) {
             // A line the killed run did not finish is removed by the next run.
-            if (killed && !flow.empty() && flow.back() != '\n' &&
-                flow.size() >= line.size() && flow.compare(flow.size() - line.size(), line.size(), line) == 0)
+            if (killed && !flow.empty() && flow.back() != '\n' && flow.size() >= line.size() &&
+                flow.compare(flow.size() - line.size(), line.size(), line) == 0)
                 continue;
             EXPECT_TRUE(fs::is_regular_file(line)) << "flow line " << line;
             listed.insert(fs::path(line).filename().string());
@@ -108,8 +108,8 @@ std::vector<std::set<std::string>> checkOutbound(const Sandbox& sandbox, bool ki
 }
 
 // Every file the log records is in both destinations' packets.
-void expectLoggedFilesSent(const Sandbox& sandbox, const std::vector<NewFile>& files,
-                           bool killed, std::size_t& logged) {
+void expectLoggedFilesSent(const Sandbox& sandbox, const std::vector<NewFile>& files, bool killed,
+                           std::size_t& logged) {
     const std::vector<std::set<std::string>> sent = checkOutbound(sandbox, killed);
     const auto inLog = loggedFiles(sandbox.log());
     logged = 0;

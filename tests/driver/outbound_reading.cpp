@@ -18,9 +18,8 @@ PacketContents readPacket(const std::string& path) {
             const auto size = static_cast<std::int64_t>(fs::file_size(path));
             contents.closed =
                 message.getPacketOffset() <= 0 ? size == 60 : message.getPacketOffset() + 2 == size;
-            contents.closingWordMet = message.getPacketOffset() <= 0
-                                          ? size >= 60
-                                          : message.getPacketOffset() + 2 <= size;
+            contents.closingWordMet =
+                message.getPacketOffset() <= 0 ? size >= 60 : message.getPacketOffset() + 2 <= size;
             return contents;
         }
         if (error != fido::kNoError)

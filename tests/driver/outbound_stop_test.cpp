@@ -44,8 +44,8 @@ struct StopSetup {
         files = makeNewFiles(sandbox, kFileCount);
     }
     RunWatch watch() const {
-        return RunWatch({{sandbox.drive / "OUTB", kEvents},
-                         {sandbox.drive / "OUTB/00fa0001.pnt", kEvents}});
+        return RunWatch(
+            {{sandbox.drive / "OUTB", kEvents}, {sandbox.drive / "OUTB/00fa0001.pnt", kEvents}});
     }
 };
 

@@ -458,10 +458,10 @@ TEST(OutboundPlantedName, IsNeverFollowedReadOrWritten) {
 TEST(OutboundPacket, BytesAfterTheClosingWordAreReplacedByTheNewMessage) {
     Sandboxed sandbox;
     sandbox.writeConfig(outboundOnly());
-    const std::string sound = fido::packetHeader(FidoAddress(2, 250, 100, 0),
-                                                 FidoAddress(2, 250, 1, 0),
-                                                 FidoDate(2026, 1, 1, 0, 0, 0), "") +
-                              fido::packetEnd();
+    const std::string sound =
+        fido::packetHeader(FidoAddress(2, 250, 100, 0), FidoAddress(2, 250, 1, 0),
+                           FidoDate(2026, 1, 1, 0, 0, 0), "") +
+        fido::packetEnd();
     sandbox.drive.write("outb/00fa0001.hut", sound + std::string(300, 'x'));
     const TalvenRun run = sandbox.run();
     EXPECT_EQ(run.exitStatus, 0) << run.output;

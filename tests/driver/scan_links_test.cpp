@@ -56,10 +56,10 @@ TEST(ScanLinks, ALinkIsSentOnlyWhenItsOwnerIsTrusted) {
 
         const TalvenRun run = sandbox.run();
         EXPECT_EQ(run.exitStatus, 0);
-        EXPECT_EQ(linesAfterBanner(run.output),
-                  c.sent ? std::vector<std::string>{}
-                         : std::vector<std::string>{"Link " + link +
-                                                    " not sent: made by another user"});
+        EXPECT_EQ(
+            linesAfterBanner(run.output),
+            c.sent ? std::vector<std::string>{}
+                   : std::vector<std::string>{"Link " + link + " not sent: made by another user"});
         EXPECT_EQ(sandbox.message("1.msg").subject,
                   c.sent ? "C:\\OUT\\B.ZIP C:\\OUT\\SHADOW.ZIP " : "C:\\OUT\\B.ZIP ");
         EXPECT_EQ(sandbox.log(), logLine("B.ZIP", 5) + (c.sent ? logLine("SHADOW.ZIP", 14) : ""));

@@ -36,14 +36,15 @@ TEST(BoundedMemory, ALongTextIsShownCutWithWhatWasLeftOut) {
     const std::string text(3 * kMiB, 'x');
     FidoMessage message = netmail("2:250/100", "2:250/1", "long", text.c_str());
     writeStoredMessage(message, dir / "1.msg");
-    std::vector<FidoMessage> packed = {message, netmail("2:250/100", "2:250/1", "after", "Short.\r")};
+    std::vector<FidoMessage> packed = {message,
+                                       netmail("2:250/100", "2:250/1", "after", "Short.\r")};
     writePacket(packed, dir / "in.pkt");
-    const std::string cut = "[cut here: " + std::to_string(2 * kMiB) + " more bytes of text left out]";
+    const std::string cut =
+        "[cut here: " + std::to_string(2 * kMiB) + " more bytes of text left out]";
 
     const ProgramRun stored = runTalvenMsg({dir / "1.msg"});
     EXPECT_EQ(stored.status, 0) << stored.err;
-    EXPECT_NE(stored.out.find(std::string(kMiB, 'x') + "\n    " + cut + "\n"),
-              std::string::npos);
+    EXPECT_NE(stored.out.find(std::string(kMiB, 'x') + "\n    " + cut + "\n"), std::string::npos);
     EXPECT_EQ(stored.out.find(std::string(kMiB + 1, 'x')), std::string::npos);
 
     const ProgramRun json = runTalvenMsg({"--json", dir / "1.msg"});
@@ -61,9 +62,7 @@ TEST(BoundedMemory, AFileOfThreeGigabytesIsShownWithinALimitOfOneAndAHalf) {
     if (!addressSpaceCanBeLimited())
         GTEST_SKIP() << "a sanitizer build reserves more address space than any limit";
     TempDir dir;
-    {
-        std::ofstream make(dir / "big.msg");
-    }
+    { std::ofstream make(dir / "big.msg"); }
     fs::resize_file(dir / "big.msg", 3ULL * 1024 * kMiB);
     // A text of 150 MiB behind a header, for a limit of 100 MB: kept whole, it would not fit.
     FidoMessage message = netmail("2:250/100", "2:250/1", "long", "");

@@ -107,10 +107,10 @@ TEST(OutboundView, FlowPrefixesAndAttachmentsThroughTheFlowFile) {
     message.setSubject("a.zip b.zip c.zip d.zip ");
     message.setAttribute(FidoMessage::kFileAttached);
     message.setText("Hi\r");
-    dir.write("outb/00fa0001.out", fido::packetHeader(FidoAddress(2, 250, 100, 0),
-                                                      FidoAddress(2, 250, 1, 0),
-                                                      FidoDate(2026, 1, 1, 0, 0, 0), "") +
-                                       message.packedBytes() + fido::packetEnd());
+    dir.write("outb/00fa0001.out",
+              fido::packetHeader(FidoAddress(2, 250, 100, 0), FidoAddress(2, 250, 1, 0),
+                                 FidoDate(2026, 1, 1, 0, 0, 0), "") +
+                  message.packedBytes() + fido::packetEnd());
     dir.write("files/a.zip", "a");
     dir.write("files/b.zip", "b");
     dir.write("files/c.zip", "c");

@@ -2,7 +2,6 @@
 // day old whoever made it) and removed, when it is waited for, and what stands at the name
 // that is no flag at all (a link, a directory, a FIFO), which is never removed or followed.
 #include "platform/busy_flag.h"
-
 #include "support/child_process.h"
 #include "support/faulty_os.h"
 #include "support/temp_dir.h"
