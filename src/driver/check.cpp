@@ -4,6 +4,7 @@
 #include "config/keyed_snapshot.h"
 #include "driver/batch_writer.h"
 #include "driver/check_outbound.h"
+#include "driver/check_own_output.h"
 #include "driver/check_report.h"
 #include "driver/config_lookup.h"
 #include "driver/new_files.h"
@@ -332,6 +333,7 @@ CheckReport gatherReport(const std::string& configurationFile, const std::string
         addWarnings(report, capture.lines());
     }
     addWarnings(report, settings.destinationNotes);
+    addWarnings(report, ownOutputWarnings(settings));
     reportSettings(reader, settings, report);
     reportUnknownKeys(reader, report);
     reportDestinations(settings, report);

@@ -71,21 +71,6 @@ bool leadsOutOfDirectory(const std::string& part) {
     return false;
 }
 
-// The mailer knows no drive letters and no case folding: a flow file names each file by its
-// absolute host path, every component as the host spells it. Ends in '/'.
-std::string hostDirectoryPath(const std::string& dosDirectory) {
-    std::string hostPath;
-    if (!platform::resolvePath(dosDirectory, hostPath))
-        hostPath = dosDirectory;
-    std::string workingDirectory;
-    if ((hostPath.empty() || hostPath.front() != '/') &&
-        platform::workingDirectory(workingDirectory))
-        hostPath = platform::joinHostPath(workingDirectory, hostPath == "." ? "" : hostPath);
-    if (hostPath.empty() || hostPath.back() != '/')
-        hostPath += '/';
-    return hostPath;
-}
-
 Status readLogFile(SettingsContext& context) {
     const Lookup lookup = lookUp(context.reader, "LOG_FILE");
     std::string& logFile = context.settings.logFile;
@@ -353,6 +338,21 @@ constexpr SettingStep kSettingSteps[] = {
 };
 
 } // namespace
+
+// The mailer knows no drive letters and no case folding: a flow file names each file by its
+// absolute host path, every component as the host spells it. Ends in '/'.
+std::string hostDirectoryPath(const std::string& dosDirectory) {
+    std::string hostPath;
+    if (!platform::resolvePath(dosDirectory, hostPath))
+        hostPath = dosDirectory;
+    std::string workingDirectory;
+    if ((hostPath.empty() || hostPath.front() != '/') &&
+        platform::workingDirectory(workingDirectory))
+        hostPath = platform::joinHostPath(workingDirectory, hostPath == "." ? "" : hostPath);
+    if (hostPath.empty() || hostPath.back() != '/')
+        hostPath += '/';
+    return hostPath;
+}
 
 std::string subjectDirectory(const RunSettings& settings) {
     const bool outboundOnly =

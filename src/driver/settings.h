@@ -58,6 +58,10 @@ struct RunSettings {
 // writes into the outbound, whose subjects hold bare names.
 std::string subjectDirectory(const RunSettings& settings);
 
+// The host path of a DOS directory as a mailer must be given it: absolute, every component
+// as the host spells it, ending in '/'.
+std::string hostDirectoryPath(const std::string& dosDirectory);
+
 // What reading does after a fatal step.
 enum class AfterFatal {
     Stop, // a run: the first fatal status ends it

@@ -1,0 +1,87 @@
+#include "driver/check_own_output.h"
+
+#include "driver/outbound.h"
+#include "platform/dos_name.h"
+#include "platform/dos_path.h"
+#include "platform/host_fs.h"
+#include "platform/new_file.h"
+
+namespace driver {
+
+namespace {
+
+// The canonical form of a host directory, ending in '/'; empty when it does not exist.
+std::string canonicalDirectory(const std::string& hostDirectory) {
+    std::string real;
+    if (!platform::realPath(hostDirectory, real))
+        return "";
+    return real.back() == '/' ? real : real + '/';
+}
+
+std::string patternMask(const std::string& scanPattern) {
+    const std::size_t last = scanPattern.find_last_of("\\/");
+    return last == std::string::npos ? scanPattern : scanPattern.substr(last + 1);
+}
+
+bool matches(const RunSettings& settings, const std::string& mask, const std::string& name) {
+    return settings.longNames ? platform::matchesLongPattern(mask, name)
+                              : platform::matchesDosPattern(mask, name);
+}
+
+std::string sendsOwn(const char* setting, const std::string& mask, const std::string& name) {
+    return std::string(setting) + " is the scan directory and SCAN_PATTERN " + mask +
+           " matches what a run writes there (" + name +
+           "): a later run would send it as a new file";
+}
+
+// What stands in `hostDirectory` under a temporary's name and is a directory.
+void warnOfTemporaryDirectories(const char* setting, const std::string& hostDirectory,
+                                std::vector<std::string>& warnings) {
+    std::vector<std::string> names;
+    if (hostDirectory.empty() || !platform::listDirectory(hostDirectory, names))
+        return;
+    const std::string prefix = platform::kTemporaryPrefix;
+    for (const std::string& name : names) {
+        const std::string path = platform::joinHostPath(hostDirectory, name);
+        if (name.compare(0, prefix.size(), prefix) == 0 && platform::isHostDirectory(path))
+            warnings.push_back(std::string(setting) + " holds a leftover temporary " + path +
+                               " that is a directory: no run removes it; remove it by hand");
+    }
+}
+
+} // namespace
+
+std::vector<std::string> ownOutputWarnings(const RunSettings& settings) {
+    std::vector<std::string> warnings;
+    if (settings.fileDirectory.empty())
+        return warnings;
+    const std::string scan = canonicalDirectory(hostDirectoryPath(settings.fileDirectory));
+    const std::string mask = patternMask(settings.scanPattern);
+    std::string messages;
+    if (!settings.messageDirectory.empty())
+        messages = canonicalDirectory(hostDirectoryPath(settings.messageDirectory));
+    if (!scan.empty() && messages == scan && matches(settings, mask, "1.msg"))
+        warnings.push_back(sendsOwn("MESSAGE_DIR", mask, "1.msg, 2.msg, ..."));
+    std::string logHost;
+    if (!scan.empty() && platform::resolvePath(settings.logFile, logHost) &&
+        canonicalDirectory(hostDirectoryPath(platform::hostDirectoryOf(logHost) + "/")) == scan &&
+        matches(settings, mask, platform::hostNameOf(logHost)))
+        warnings.push_back(sendsOwn("LOG_FILE", mask, platform::hostNameOf(logHost)));
+    if (!scan.empty() && !settings.outboundDirectory.empty() && !settings.destinations.empty() &&
+        canonicalDirectory(settings.outboundDirectory) == scan) {
+        const OutboundNames names =
+            outboundNames(platform::hostNameOf(settings.outboundDirectory), settings.outboundZone,
+                          FidoAddress(settings.destinations.front().address.c_str()),
+                          flavourOf(settings.priority));
+        for (const std::string& name : {names.packet, names.flow}) {
+            if (matches(settings, mask, name)) {
+                warnings.push_back(sendsOwn("OUTBOUND_DIR", mask, name));
+                break;
+            }
+        }
+    }
+    warnOfTemporaryDirectories("MESSAGE_DIR", messages, warnings);
+    return warnings;
+}
+
+} // namespace driver
