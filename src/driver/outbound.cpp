@@ -166,11 +166,15 @@ namespace {
 
 using platform::ExistingFile;
 
-// Fatal unless a regular file is open or nothing stands at the path.
-Status openedOrMissing(const ExistingFile& file, const std::string& hostPath) {
-    switch (file.state()) {
+// Opens the regular file at `hostPath` for adding to, or leaves `file` empty when nothing
+// stands there; fatal for anything else.
+Status openToAdd(std::optional<ExistingFile>& file, const std::string& hostPath) {
+    file.emplace(hostPath, ExistingFile::Access::ReadWrite);
+    switch (file->state()) {
     case ExistingFile::State::Regular:
+        return Status::ok();
     case ExistingFile::State::Missing:
+        file.reset();
         return Status::ok();
     case ExistingFile::State::NotRegular:
         return notRegularFile(hostPath);
@@ -184,13 +188,8 @@ Status openedOrMissing(const ExistingFile& file, const std::string& hostPath) {
 // A packet the run left at its last commit point, unchanged since, ends where the run left
 // it; any other is read once to find its closing word.
 Status OutboundNode::openPacket() {
-    packet_.emplace(place_.packet, ExistingFile::Access::ReadWrite);
-    if (Status status = openedOrMissing(*packet_, place_.packet); status.isFatal())
+    if (Status status = openToAdd(packet_, place_.packet); status.isFatal() || !packet_)
         return status;
-    if (!packet_->isOpen()) {
-        packet_.reset();
-        return Status::ok();
-    }
     platform::FileIdentity identity;
     if (!packet_->identity(identity))
         return outboundWriteFailed();
@@ -209,13 +208,8 @@ Status OutboundNode::openPacket() {
 }
 
 Status OutboundNode::openFlow() {
-    flow_.emplace(place_.flow, ExistingFile::Access::ReadWrite);
-    if (Status status = openedOrMissing(*flow_, place_.flow); status.isFatal())
+    if (Status status = openToAdd(flow_, place_.flow); status.isFatal() || !flow_)
         return status;
-    if (!flow_->isOpen()) {
-        flow_.reset();
-        return Status::ok();
-    }
     flowSize_ = flow_->size();
     if (flowSize_ < 0)
         return outboundWriteFailed();
