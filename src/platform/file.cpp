@@ -40,10 +40,14 @@ int openFlags(FileMode mode) {
     case FileMode::ReadText:
     case FileMode::ReadBinary:
         return O_RDONLY;
+    // The log and the rescan flag stand in directories others may write to: a link planted
+    // under their names must not lead a write (or a truncation) to another file.
     case FileMode::AppendText:
+        return O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW;
     case FileMode::AppendBinary:
         return O_WRONLY | O_CREAT | O_APPEND;
     case FileMode::CreateBinary:
+        return O_WRONLY | O_CREAT | O_NOFOLLOW;
     case FileMode::CreateNewBinary:
         return O_WRONLY | O_CREAT;
     }

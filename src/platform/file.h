@@ -17,9 +17,10 @@ namespace platform {
 enum class FileMode {
     ReadText,     // read; CR bytes dropped, Ctrl-Z ends the file
     ReadBinary,   // read bytes unchanged
-    AppendText,   // append, creating the file; LF written as CR LF, each write in one piece
+    AppendText,   // append, creating the file; LF written as CR LF, each write in one piece;
+                  // never through a symbolic link
     AppendBinary, // append bytes unchanged, creating the file
-    CreateBinary, // create or truncate, bytes unchanged
+    CreateBinary, // create or truncate, bytes unchanged; never through a symbolic link
     // Create exclusively: fails when anything exists at the path, at the latest at the
     // close. The bytes are held until the close, which writes them to a file beside the path
     // that no directory lists yet (or that stands under a temporary name) and then gives it
