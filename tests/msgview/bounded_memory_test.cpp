@@ -68,8 +68,8 @@ TEST(BoundedMemory, AFileOfThreeGigabytesIsShownWithinALimitOfOneAndAHalf) {
     FidoMessage message = netmail("2:250/100", "2:250/1", "long", "");
     writeStoredMessage(message, dir / "long.msg");
     {
-        std::string head;
-        std::ifstream(dir / "long.msg").read(&head.assign(190, '\0')[0], 190);
+        std::string head(190, '\0');
+        std::ifstream(dir / "long.msg").read(head.data(), 190);
         std::ofstream out(dir / "long.msg", std::ios::binary | std::ios::trunc);
         out << head;
         const std::string block(kMiB, 'y');
