@@ -40,12 +40,16 @@ void FidoMessage::writeStored(const char* path) {
         return;
     }
     // Without memory for the bytes the file holds until its close, or for the names it is
-    // published under, the message is not written; the handle drops what it held.
+    // published under, the message is not written; the handle drops what it held. A write
+    // that succeeds leaves the code of an earlier failure for getError.
+    std::int16_t code = fido::kNoError;
     try {
-        error = writeStoredTo(file);
+        code = writeStoredTo(file);
     } catch (const std::bad_alloc&) {
-        error = fido::kCannotWrite;
+        code = fido::kCannotWrite;
     }
+    if (code != fido::kNoError)
+        error = code;
 }
 
 std::int16_t FidoMessage::writeStoredTo(platform::File& file) const {
