@@ -134,8 +134,9 @@ const char* const kEnvironmentLines[] = {
 const char* const kExitLines[] = {
     "Exit status: 0 after a run that reached its end, warnings or not; 1 after a",
     "fatal error or the usage line; 2 for an unknown option or --json without",
-    "--check. --check ends with 0 when a run would reach its end, 1 when it would",
-    "end with a fatal error. See talven(1).",
+    "--check; 3 after a run that sent its files but could not record every one in",
+    "the log, so that the next run offers those again. --check ends with 0 when a",
+    "run would reach its end, 1 when it would end with a fatal error. See talven(1).",
 };
 
 template <std::size_t Count> void writeLines(const char* const (&lines)[Count]) {

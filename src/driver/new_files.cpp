@@ -123,7 +123,7 @@ Status walkNewFiles(const RunSettings& settings, platform::DirectoryScan& scan, 
     return Walk(batch, sentLog, outlet).run(scan);
 }
 
-Status sendNewFiles(const RunSettings& settings, FidoMessage& message) {
+Status sendNewFiles(const RunSettings& settings, FidoMessage& message, bool& notAllRecorded) {
     const bool withMessages = !settings.messageDirectory.empty();
     const int highestNumber =
         withMessages ? highestMessageNumber(settings.messageSearchPattern) : 0;
@@ -143,6 +143,7 @@ Status sendNewFiles(const RunSettings& settings, FidoMessage& message) {
     const Status walked = walkNewFiles(settings, scan, sentLog, outlet);
     // A fatal error still records the batches that went out before it.
     const Status committed = commitPoint(writer, pending);
+    notAllRecorded = sentLog.failedToRecord();
     return walked.isFatal() ? walked : committed;
 }
 

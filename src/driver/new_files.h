@@ -47,6 +47,8 @@ Status walkNewFiles(const RunSettings& settings, platform::DirectoryScan& scan, 
 // it: messages, and log lines for the files of every batch whose messages were all written;
 // the files of the batch being collected or written are not recorded, so the next run offers
 // them again.
-Status sendNewFiles(const RunSettings& settings, fido::FidoMessage& message);
+// `notAllRecorded` tells whether the log failed to record some file that went out.
+Status sendNewFiles(const RunSettings& settings, fido::FidoMessage& message,
+                    bool& notAllRecorded);
 
 } // namespace driver

@@ -24,6 +24,9 @@ namespace {
 constexpr int kExitDone = 0;
 constexpr int kExitFatal = 1;
 constexpr int kExitUsageError = 2;
+// Everything was sent, but the log could not record every file: the next run offers those
+// again. Not 0, so that cron, systemd and a batch file's IF ERRORLEVEL 1 see it.
+constexpr int kExitNotAllRecorded = 3;
 
 // The D'Bridge rescan flag: an empty DBRIDGE.RSN whose appearance makes the mailer rescan its
 // netmail at once, so that it takes up the messages the run has just written. Created, or
@@ -36,7 +39,7 @@ void createRescanFlag(const RunSettings& settings) {
 }
 
 Status runSteps(config::KeyedSnapshot& reader, const std::string& programPath,
-                RunSettings& settings) {
+                RunSettings& settings, bool& notAllRecorded) {
     if (Status status = readSettings(reader, programPath, settings); status.isFatal())
         return status;
     // From the highest-number search to the rescan flag the run has the message directory to
@@ -67,16 +70,16 @@ Status runSteps(config::KeyedSnapshot& reader, const std::string& programPath,
     if (settings.rescanRequested)
         settled.settleDirectoryOf(settings.rescanFlagPath);
     FidoMessage message = messageTemplate(settings);
-    if (Status status = sendNewFiles(settings, message); status.isFatal())
+    if (Status status = sendNewFiles(settings, message, notAllRecorded); status.isFatal())
         return status;
     createRescanFlag(settings);
     return Status::ok();
 }
 
 // Prints the line of a fatal status while the run's objects still exist; they go after it.
-int exitStatus(const Status& status) {
+int exitStatus(const Status& status, bool notAllRecorded = false) {
     if (!status.isFatal())
-        return kExitDone;
+        return notAllRecorded ? kExitNotAllRecorded : kExitDone;
     platform::consoleLine(status.line());
     return kExitFatal;
 }
@@ -94,7 +97,9 @@ int runConfiguration(const CommandLine& commandLine, const char* argv0) {
     // From here a stop signal ends the run at its next safe point, never in the middle of a
     // write or with a busy flag left behind.
     platform::catchStopSignals();
-    return exitStatus(runSteps(reader, programPath, settings));
+    bool notAllRecorded = false;
+    const Status status = runSteps(reader, programPath, settings, notAllRecorded);
+    return exitStatus(status, notAllRecorded);
 }
 
 int runRequest(int argc, const char* const* argv) {

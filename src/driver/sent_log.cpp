@@ -98,6 +98,7 @@ void SentLog::append(const std::vector<platform::DirectoryEntry>& files) {
     if (!file.isOpen()) {
         for (std::size_t i = 0; i < files.size(); ++i)
             platform::consoleLine(kCannotOpenToWrite);
+        failedToRecord_ = true;
         return;
     }
     std::string lines = endsWithoutLineFeed(path_) ? "\n" : "";
@@ -106,6 +107,7 @@ void SentLog::append(const std::vector<platform::DirectoryEntry>& files) {
     const bool written = file.write(lines) && file.sync() && file.close();
     if (!written) {
         platform::consoleLine(kCannotWrite);
+        failedToRecord_ = true;
         state_ = IndexState::Unread; // what reached the file is read at the next lookup
         return;
     }

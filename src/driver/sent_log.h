@@ -45,6 +45,10 @@ class SentLog {
     // that did not reach the log again.
     void append(const std::vector<platform::DirectoryEntry>& files);
 
+    // True once an append has failed: some file the run sent is not recorded, and the next
+    // run offers it again.
+    bool failedToRecord() const { return failedToRecord_; }
+
   private:
     enum class IndexState {
         Unread,  // read the log at the next lookup
@@ -62,6 +66,7 @@ class SentLog {
     std::string path_;
     std::size_t pieceLength_;
     IndexState state_ = IndexState::Unread;
+    bool failedToRecord_ = false;
     // Upper-case name, a blank and the size in decimal, for every line that gives both.
     std::unordered_set<std::string> entries_;
 };

@@ -69,7 +69,7 @@ const Fault kFaults[] = {
      true,
      [](const Sandbox& s) { setMode(s, "WORK/TALVEN.LOG", fs::perms(0444)); },
      {kCannotWrite},
-     0,
+     3,
      "C:\\OUT\\B.ZIP ",
      kAlreadySent},
     {"LetterThatCannotBeRead",

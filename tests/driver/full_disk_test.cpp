@@ -175,7 +175,8 @@ TEST_P(FullLogDirectory, SendsEverythingAndTheNextRunOffersWhatTheLogMissed) {
 
     EXPECT_EQ(linesAfterBanner(run.output),
               std::vector<std::string>(GetParam().times, GetParam().line));
-    EXPECT_EQ(run.exitStatus, 0);
+    // Sent, but not every file recorded.
+    EXPECT_EQ(run.exitStatus, 3);
     const Delivery delivery =
         checkDelivery(sandbox_, files, sandbox_.drive.read("LOGS/TALVEN.LOG"));
     EXPECT_EQ(delivery.temporaries, 0);

@@ -168,7 +168,7 @@ TEST(HostilePaths, ALinkAtTheLogOrTheRescanFlagIsNotFollowed) {
     fs::create_symlink(sandbox.drive / "secret", sandbox.drive / "DB/DBRIDGE.RSN");
     sandbox.writeConfig(Config::typical().set("INIT_SCAN", "Yes"));
     const TalvenRun run = sandbox.run();
-    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.exitStatus, 3); // sent, not recorded
     EXPECT_EQ(
         linesAfterBanner(run.output),
         (std::vector<std::string>{"Unable to open log file for writing",

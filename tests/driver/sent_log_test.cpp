@@ -246,7 +246,7 @@ TEST(SentLogRun, ALogThatIsADirectoryWarnsForEveryFileAndTheRunSucceeds) {
 
     EXPECT_EQ(linesAfterBanner(run.output),
               (std::vector<std::string>{kCannotRead, kCannotRead, kCannotWrite, kCannotWrite}));
-    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.exitStatus, 3);
     EXPECT_EQ(sandbox.message("1.msg").subject, "C:\\OUT\\B.ZIP C:\\OUT\\C.ZIP ");
 }
 
