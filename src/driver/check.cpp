@@ -183,6 +183,18 @@ void addWarnings(CheckReport& report, const std::vector<std::string>& lines) {
         addWarning(report, line);
 }
 
+const char* passOverText(PassOverReason why) {
+    switch (why) {
+    case PassOverReason::InLog:
+        return "already in the log with that size";
+    case PassOverReason::TooLongForSubject:
+        return "too long for a subject";
+    case PassOverReason::Unreadable:
+        break;
+    }
+    return "cannot be read by this user";
+}
+
 // Numbers the messages of each batch as the run's writer would, and notes where each file
 // would go; nothing is written. With the outbound a run writes each node's share, then its
 // stored copies, at the commit point; the nodes are looked at in that order.
@@ -224,10 +236,7 @@ class PlanOutlet : public BatchOutlet {
     }
 
     void passOver(const platform::DirectoryEntry& entry, PassOverReason why) override {
-        report_.passedOver.push_back({entry.name, entry.size,
-                                      why == PassOverReason::InLog
-                                          ? "already in the log with that size"
-                                          : "too long for a subject"});
+        report_.passedOver.push_back({entry.name, entry.size, passOverText(why)});
     }
 
   private:

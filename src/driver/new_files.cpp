@@ -4,6 +4,7 @@
 #include "driver/numbering.h"
 #include "platform/console.h"
 #include "platform/dos_name.h"
+#include "platform/host_fs.h"
 #include "platform/stop_signal.h"
 
 namespace driver {
@@ -40,6 +41,14 @@ Status Walk::run(platform::DirectoryScan& scan) {
             return stoppedBySignal();
         if (sentLog_.contains(entry.name, entry.size)) {
             outlet_.passOver(entry, PassOverReason::InLog);
+            continue;
+        }
+        // A file that cannot be read would be recorded as sent and never arrive; it waits,
+        // unrecorded, until it can be read.
+        const std::string hostPath = platform::joinHostPath(scan.hostDirectory(), entry.name);
+        if (!platform::isReadable(hostPath)) {
+            platform::consoleLine("File " + hostPath + " not sent: it cannot be read");
+            outlet_.passOver(entry, PassOverReason::Unreadable);
             continue;
         }
         if (Status status = takeFile(entry); status.isFatal())

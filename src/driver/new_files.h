@@ -19,6 +19,7 @@ namespace driver {
 enum class PassOverReason {
     InLog,             // the log holds its name with this size
     TooLongForSubject, // a long name that leaves no room in a subject: a warning, not an end
+    Unreadable,        // the run cannot read it, nor could a mailer of its user: a warning
 };
 
 // What the walk does with each finished batch and with each file it passes over.
@@ -48,7 +49,6 @@ Status walkNewFiles(const RunSettings& settings, platform::DirectoryScan& scan, 
 // the files of the batch being collected or written are not recorded, so the next run offers
 // them again.
 // `notAllRecorded` tells whether the log failed to record some file that went out.
-Status sendNewFiles(const RunSettings& settings, fido::FidoMessage& message,
-                    bool& notAllRecorded);
+Status sendNewFiles(const RunSettings& settings, fido::FidoMessage& message, bool& notAllRecorded);
 
 } // namespace driver

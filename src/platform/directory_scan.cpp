@@ -81,6 +81,7 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
     std::vector<std::string> names;
     if (!listDirectory(hostDir, names))
         return;
+    hostDirectory_ = hostDir;
     struct stat directoryInfo;
     const bool directoryKnown = os().stat(hostDir.c_str(), &directoryInfo) == 0;
     using Reason = PassedOverName::Reason;

@@ -62,7 +62,11 @@ class DirectoryScan {
     // Stores the next entry and returns true, or returns false after the last one.
     bool next(DirectoryEntry& entry);
 
+    // The host path of the directory the entries are in (empty when it could not be read).
+    const std::string& hostDirectory() const { return hostDirectory_; }
+
   private:
+    std::string hostDirectory_;
     std::vector<DirectoryEntry> entries_;
     std::size_t nextIndex_ = 0;
 };

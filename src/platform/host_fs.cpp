@@ -7,6 +7,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <memory>
+#include <unistd.h>
 
 namespace platform {
 
@@ -96,6 +97,10 @@ bool isPathPrefix(const std::string& prefix, const std::string& path) {
     if (path.compare(0, prefix.size(), prefix) != 0)
         return false;
     return path.size() == prefix.size() || path[prefix.size()] == '/';
+}
+
+bool isReadable(const std::string& path) {
+    return os().access(path.c_str(), R_OK) == 0;
 }
 
 bool removeFile(const std::string& path) {

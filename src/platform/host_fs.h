@@ -41,6 +41,9 @@ bool isPathPrefix(const std::string& prefix, const std::string& path);
 // stands there already.
 bool makeDirectory(const std::string& dir);
 
+// True when this process may open the file at host path `path` for reading.
+bool isReadable(const std::string& path);
+
 // Removes the name `path` (a link itself, never what it points to).
 bool removeFile(const std::string& path);
 

@@ -13,6 +13,7 @@ StartedTalven startTalven(const TalvenInvocation& invocation) {
     if (invocation.fileSizeLimit >= 0)
         spec.fileSizeLimit = static_cast<unsigned long long>(invocation.fileSizeLimit);
     spec.bindFileModes = invocation.fileModesBind;
+    spec.user = invocation.user;
     return startChild(spec);
 }
 

@@ -23,6 +23,8 @@ struct TalvenInvocation {
     // directory of mode 0555 refuses it new files as it refuses anyone (see
     // fileModesBindRuns).
     bool fileModesBind = false;
+    // The user and group the child runs as (root can give them).
+    std::optional<std::pair<uid_t, gid_t>> user;
 };
 
 // output is standard output, errors standard error; exitStatus is -1 when the child did not
