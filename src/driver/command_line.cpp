@@ -19,12 +19,15 @@ struct Option {
 };
 
 constexpr const char* kJson = "--json";
+constexpr const char* kQuiet = "--quiet";
+constexpr const char* kQuietShort = "-q";
 
 // The options and what each asks for. An option that needs more than a request of its own
 // (a value, or a flag beside another option) gets its own field in CommandLine.
 constexpr Option kOptions[] = {
     {"--check", Request::Check}, {kJson, Request::Run},           {"--help", Request::Help},
-    {"-h", Request::Help},       {"--version", Request::Version},
+    {"-h", Request::Help},       {"--version", Request::Version}, {kQuiet, Request::Run},
+    {kQuietShort, Request::Run},
 };
 
 const Option* findOption(const char* argument) {
@@ -53,6 +56,8 @@ int readOptions(int argc, const char* const* argv, CommandLine& commandLine) {
         }
         if (option->spelling == kJson)
             commandLine.json = true;
+        else if (option->spelling == kQuiet || option->spelling == kQuietShort)
+            commandLine.quiet = true;
         else
             commandLine.request = option->request;
     }
@@ -115,6 +120,8 @@ const char* const kOptionLines[] = {
     "                  paths, unknown keys, destinations, the files the next run",
     "                  would send or pass over, and warnings; changes nothing",
     "  --json          with --check: print the report as one JSON object",
+    "  --quiet, -q     leave out the banner; warnings, errors and the exit status",
+    "                  stay as they are, so a run with nothing to say says nothing",
     "  --help, -h      print this text",
     "  --version       print the name and version",
     "  --              end of options: the name after it may begin with -",

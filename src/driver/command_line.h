@@ -30,6 +30,8 @@ struct CommandLine {
     std::string unknownOption;
     // --json: the check's report as one JSON object.
     bool json = false;
+    // --quiet or -q: no banner.
+    bool quiet = false;
 };
 
 // Reads the argument vector, element 0 being the program's path. Options stand first: every

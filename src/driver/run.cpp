@@ -113,7 +113,8 @@ int runRequest(int argc, const char* const* argv) {
         platform::consoleLine(bannerFirstLine());
         return kExitDone;
     }
-    writeBanner();
+    if (!commandLine.quiet)
+        writeBanner();
     switch (commandLine.request) {
     case Request::Help:
         writeHelp();

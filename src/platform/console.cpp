@@ -63,10 +63,31 @@ void consoleErrorLine(const std::string& line) {
     os().errorWrite(whole.data(), whole.size());
 }
 
+namespace {
+
+// The character set of the locale the environment asks for, as setlocale would pick it:
+// LC_ALL, then LC_CTYPE, then LANG, the first that is set and not empty.
+bool localeIsUtf8() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* const value = os().getenv(name);
+        if (value == nullptr || value[0] == '\0')
+            continue;
+        std::string upper;
+        for (const char* c = value; *c != '\0'; ++c)
+            if (*c != '-')
+                upper += static_cast<char>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+        return upper.find("UTF8") != std::string::npos;
+    }
+    return false;
+}
+
+} // namespace
+
 void consoleWriteRule(std::size_t width) {
-    // A terminal would show the code page byte as an invalid character; a file or a pipe
-    // gets the byte itself, as the program always wrote it.
-    const bool terminal = os().isTerminal(STDOUT_FILENO);
+    // A terminal that shows UTF-8 would show the code page byte as an invalid character; any
+    // other terminal, a file or a pipe (the journal, cron's mail) gets the byte itself, as
+    // the program always wrote it.
+    const bool terminal = os().isTerminal(STDOUT_FILENO) && localeIsUtf8();
     std::string rule;
     for (std::size_t i = 0; i < width; ++i) {
         if (terminal)
