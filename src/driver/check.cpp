@@ -3,6 +3,7 @@
 #include "config/error_codes.h"
 #include "config/keyed_snapshot.h"
 #include "driver/batch_writer.h"
+#include "driver/check_mistakes.h"
 #include "driver/check_outbound.h"
 #include "driver/check_own_output.h"
 #include "driver/check_report.h"
@@ -15,6 +16,7 @@
 #include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/directory_lock.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <chrono>
@@ -173,9 +175,22 @@ const PathReport* findPath(const CheckReport& report, const std::string& setting
     return nullptr;
 }
 
+// The setting a warning is about: its first word, when that is a setting's key.
+std::optional<std::string> settingOf(const std::string& line) {
+    const std::string word = line.substr(0, line.find(' '));
+    if (const SettingInfo* setting = findSetting(word))
+        return std::string(setting->key);
+    return std::nullopt;
+}
+
+void addWarning(CheckReport& report, const CheckWarning& warning) {
+    const auto same = [&warning](const CheckWarning& w) { return w.text == warning.text; };
+    if (std::find_if(report.warnings.begin(), report.warnings.end(), same) == report.warnings.end())
+        report.warnings.push_back(warning);
+}
+
 void addWarning(CheckReport& report, const std::string& line) {
-    if (std::find(report.warnings.begin(), report.warnings.end(), line) == report.warnings.end())
-        report.warnings.push_back(line);
+    addWarning(report, CheckWarning{settingOf(line), std::nullopt, line});
 }
 
 void addWarnings(CheckReport& report, const std::vector<std::string>& lines) {
@@ -205,8 +220,11 @@ class PlanOutlet : public BatchOutlet {
         : destinations_(settings.destinations), lastNumber_(highestNumber),
           messagesCanBeWritten_(messagesCanBeWritten), report_(report) {
         if (!settings.outboundDirectory.empty())
-            outbound_.emplace(settings, report.warnings);
+            outbound_.emplace(settings, outboundWarnings_);
     }
+
+    // What the look at the outbound found to warn of.
+    const std::vector<std::string>& outboundWarnings() const { return outboundWarnings_; }
 
     Status send(const FileBatch& batch) override {
         std::vector<MessageSlot> slots;
@@ -244,6 +262,7 @@ class PlanOutlet : public BatchOutlet {
     std::optional<int> lastNumber_;
     const bool messagesCanBeWritten_;
     CheckReport& report_;
+    std::vector<std::string> outboundWarnings_;
     std::optional<OutboundLook> outbound_;
 };
 
@@ -321,6 +340,7 @@ Status planWalk(const RunSettings& settings, CheckReport& report) {
     PlanOutlet outlet(settings, highest, messagesCanBeWritten, report);
     const platform::ConsoleCapture capture;
     const Status walked = walkNewFiles(settings, scan, sentLog, outlet);
+    addWarnings(report, outlet.outboundWarnings());
     addWarnings(report, capture.lines());
     std::stable_sort(report.passedOver.begin(), report.passedOver.end(),
                      [](const PassedOverFile& a, const PassedOverFile& b) {
@@ -329,8 +349,29 @@ Status planWalk(const RunSettings& settings, CheckReport& report) {
     return walked;
 }
 
+// Root passes every file mode: a check as root says nothing of what the unit's user may do,
+// and files that another user owns tell who that user is.
+void warnOfRootCheck(CheckReport& report) {
+    if (!platform::runsAsRoot())
+        return;
+    for (const PathReport& path : report.paths) {
+        const bool owned = path.setting == "LOG_FILE" || path.setting == "SCAN_DIR" ||
+                           path.setting == "OUTBOUND_DIR" || path.setting == "MESSAGE_DIR";
+        if (!owned || !path.access.owner || *path.access.owner == 0)
+            continue;
+        const std::string user = platform::userNameOf(*path.access.owner);
+        addWarning(report, CheckWarning{path.setting, path.path,
+                                        "Checked as root, but " + path.setting + " " + path.path +
+                                            " belongs to " + user + ": a run as " + user +
+                                            " may fail where this check passes; check "
+                                            "as that user (sudo -u " +
+                                            user + " talven --check)"});
+    }
+}
+
 CheckReport gatherReport(const std::string& configurationFile, const std::string& programPath) {
     CheckReport report;
+    report.user = "user " + platform::runningUser() + ", group " + platform::runningGroup();
     report.configurationFile = configurationFile;
     config::KeyedSnapshot reader(configurationFile.c_str());
     report.configurationFound = reader.error == config::kNoError;
@@ -341,6 +382,8 @@ CheckReport gatherReport(const std::string& configurationFile, const std::string
         settingsStatus = readSettings(reader, programPath, settings, AfterFatal::GoOn);
         addWarnings(report, capture.lines());
     }
+    for (const CheckWarning& mistake : configurationMistakes(reader, settings))
+        addWarning(report, mistake);
     addWarnings(report, settings.destinationNotes);
     addWarnings(report, ownOutputWarnings(settings));
     reportSettings(reader, settings, report);
@@ -352,6 +395,7 @@ CheckReport gatherReport(const std::string& configurationFile, const std::string
         if (!path.problem.empty() && path.setting != "CONFIGURATION")
             addWarning(report, path.setting + " " + path.path + " " + path.problem);
     }
+    warnOfRootCheck(report);
     const Status walked = planWalk(settings, report);
     if (settingsStatus.isFatal())
         report.fatalLine = settingsStatus.line();

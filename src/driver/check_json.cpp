@@ -97,7 +97,8 @@ std::string passOverJson(const PassedOverFile& f) {
 } // namespace
 
 std::string reportJson(const CheckReport& report) {
-    return "{\"configuration_file\":" + quoted(report.configurationFile) +
+    return "{\"checked_as\":" + quoted(report.user) +
+           ",\"configuration_file\":" + quoted(report.configurationFile) +
            ",\"configuration_found\":" + truth(report.configurationFound) +
            ",\"settings\":" + array(report.settings, settingJson) +
            ",\"paths\":" + array(report.paths, pathJson) + ",\"unknown_keys\":" +
@@ -108,8 +109,13 @@ std::string reportJson(const CheckReport& report) {
                  }) +
            ",\"destinations\":" + array(report.destinations, destinationJson) +
            ",\"send\":" + array(report.sends, sendJson) +
-           ",\"pass_over\":" + array(report.passedOver, passOverJson) +
-           ",\"warnings\":" + array(report.warnings, quoted) +
+           ",\"pass_over\":" + array(report.passedOver, passOverJson) + ",\"warnings\":" +
+           array(report.warnings,
+                 [](const CheckWarning& w) {
+                     return "{\"setting\":" + optionalText(w.setting) +
+                            ",\"value\":" + optionalText(w.value) + ",\"text\":" + quoted(w.text) +
+                            "}";
+                 }) +
            ",\"fatal\":" + optionalText(report.fatalLine) +
            ",\"status\":" + std::to_string(report.exitStatus()) + "}";
 }

@@ -65,6 +65,13 @@ struct PassedOverFile {
     std::string why;
 };
 
+// One thing a run would do that the sysop may not expect, and the setting it comes from.
+struct CheckWarning {
+    std::optional<std::string> setting; // the key; none for a warning of no one setting
+    std::optional<std::string> value;   // the setting's value as written, when it matters
+    std::string text;                   // the whole warning in words
+};
+
 struct CheckReport {
     std::string configurationFile;
     bool configurationFound = false;
@@ -74,8 +81,9 @@ struct CheckReport {
     std::vector<DestinationReport> destinations;
     std::vector<PlannedFile> sends;
     std::vector<PassedOverFile> passedOver;
-    std::vector<std::string> warnings;
+    std::vector<CheckWarning> warnings;
     std::optional<std::string> fatalLine; // the line a run would end with
+    std::string user;                     // who the check ran as, in words
 
     int exitStatus() const { return fatalLine ? 1 : 0; }
 };

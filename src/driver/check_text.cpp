@@ -117,6 +117,8 @@ void addSection(const char* caption, std::vector<std::string>& lines,
 
 std::vector<std::string> reportLines(const CheckReport& report) {
     std::vector<std::string> lines;
+    // What the check may see depends on who runs it: check as the unit's user.
+    lines.push_back("Checked as " + report.user);
     lines.push_back("Configuration file: " + report.configurationFile +
                     (report.configurationFound ? "" : ": not found"));
 
@@ -157,8 +159,8 @@ std::vector<std::string> reportLines(const CheckReport& report) {
     addSection("The next run:", lines, body, "nothing to send");
 
     body.clear();
-    for (const std::string& warning : report.warnings)
-        body.push_back("  " + warning);
+    for (const CheckWarning& warning : report.warnings)
+        body.push_back("  " + warning.text);
     addSection("Warnings:", lines, body, "none");
 
     for (std::string& line : lines)

@@ -116,8 +116,12 @@ class Os {
     // True when a process of this number runs on this machine (kill with signal 0: one of
     // another user's counts too).
     virtual bool processExists(pid_t process);
-    // The effective user id the process runs as.
+    // The effective user and group ids the process runs as, and their names (the number
+    // itself where the system has no name for it).
     virtual uid_t userId();
+    virtual gid_t groupId();
+    virtual std::string userName(uid_t user);
+    virtual std::string groupName(gid_t group);
     // The steady clock, which waits are measured by, and a wait on it.
     virtual std::chrono::steady_clock::time_point steadyNow();
     virtual void sleepFor(std::chrono::steady_clock::duration duration);

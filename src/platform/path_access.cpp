@@ -50,6 +50,7 @@ PathAccess pathAccess(const std::string& dosPath) {
         return facts;
     }
     facts.kind = kindOf(info);
+    facts.owner = static_cast<unsigned>(info.st_uid);
     facts.readable = os().access(facts.hostPath.c_str(), R_OK) == 0;
     facts.writable = os().access(facts.hostPath.c_str(), W_OK) == 0;
     facts.searchable =

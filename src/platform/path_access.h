@@ -2,6 +2,7 @@
 // access(2) alone: nothing is opened, created or changed.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -14,7 +15,8 @@ struct PathAccess {
     Kind kind = Kind::Missing;
     bool readable = false;
     bool writable = false;
-    bool searchable = false; // a directory whose entries can be reached
+    bool searchable = false;       // a directory whose entries can be reached
+    std::optional<unsigned> owner; // the user id that owns what stands there
     // For a missing path: its host directory exists, and takes new entries.
     bool parentExists = false;
     bool parentTakesNewFiles = false;

@@ -33,6 +33,24 @@ std::chrono::steady_clock::time_point steadyTime() {
     return os().steadyNow();
 }
 
+std::string runningUser() {
+    const uid_t user = os().userId();
+    return os().userName(user) + " (uid " + std::to_string(user) + ")";
+}
+
+std::string runningGroup() {
+    const gid_t group = os().groupId();
+    return os().groupName(group) + " (gid " + std::to_string(group) + ")";
+}
+
+bool runsAsRoot() {
+    return os().userId() == 0;
+}
+
+std::string userNameOf(unsigned user) {
+    return os().userName(static_cast<uid_t>(user));
+}
+
 void ignoreWriteSignals() {
     os().ignoreSignal(SIGXFSZ);
     os().ignoreSignal(SIGPIPE);

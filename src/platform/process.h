@@ -25,6 +25,14 @@ bool localCalendarOf(std::time_t time, std::tm& calendar);
 void sleepFor(std::chrono::steady_clock::duration duration);
 std::chrono::steady_clock::time_point steadyTime();
 
+// Who the process runs as: the effective user and group, each as "name (id N)".
+std::string runningUser();
+std::string runningGroup();
+// True when the process runs as root, whom no file mode stops.
+bool runsAsRoot();
+// The name of the user of that id, or the number where there is none.
+std::string userNameOf(unsigned user);
+
 // A write past a file-size limit or to a console that went away then fails and is reported
 // (EFBIG, EPIPE) instead of killing the process half-way.
 void ignoreWriteSignals();

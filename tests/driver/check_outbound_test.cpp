@@ -258,7 +258,7 @@ TEST(CheckOutbound, BusyFlagsAndTheRunLockAreWarnedOfAndStillEndWithStatusZero) 
         EXPECT_EQ(lines.back(), kReachesItsEnd);
         EXPECT_EQ(json.exitStatus, 0);
         EXPECT_TRUE(isOneJsonObject(json.output)) << json.output;
-        EXPECT_NE(json.output.find("\"warnings\":[\"" + warning.substr(2, 20)), std::string::npos)
+        EXPECT_NE(json.output.find("\"text\":\"" + warning.substr(2, 20)), std::string::npos)
             << json.output;
     }
 }

@@ -48,8 +48,11 @@ TEST(Check, AGoodConfigurationIsReportedAndNothingOnDiskChanges) {
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(treeState(sandbox.drive), before);
     const std::vector<std::string> lines = outputLines(run.output);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "Configuration file: ROBOT.CNF"); // no banner
+    ASSERT_GE(lines.size(), 2u);
+    // No banner: who the check ran as, then the file.
+    EXPECT_EQ(lines[0].rfind("Checked as user ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(" (uid " + std::to_string(geteuid()) + "), group "), std::string::npos);
+    EXPECT_EQ(lines[1], "Configuration file: ROBOT.CNF");
     expectLines(lines, {
                            "  SCAN_DIR        = C:\\OUT",
                            "  PRIORITY        = HOLD",
@@ -311,8 +314,8 @@ TEST(Check, AConfigurationFileThatIsNotThereIsSaidToBeNotFound) {
 
     EXPECT_EQ(run.exitStatus, 1);
     const std::vector<std::string> lines = outputLines(run.output);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "Configuration file: NOWHERE.CNF: not found");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "Configuration file: NOWHERE.CNF: not found");
     EXPECT_EQ(lines.back(), "Error reading configuration file (FROM_ADDRESS mandatory)");
 }
 

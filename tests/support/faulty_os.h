@@ -70,6 +70,9 @@ class FaultyOs final : public platform::Os {
     }
     bool processExists(pid_t process) override { return inner_.processExists(process); }
     uid_t userId() override { return inner_.userId(); }
+    gid_t groupId() override { return inner_.groupId(); }
+    std::string userName(uid_t user) override { return inner_.userName(user); }
+    std::string groupName(gid_t group) override { return inner_.groupName(group); }
 
   private:
     struct Fault {
