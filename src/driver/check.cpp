@@ -319,6 +319,25 @@ std::optional<int> lookAtMessageDirectory(const RunSettings& settings, CheckRepo
     return highest;
 }
 
+// As root, the first file to send that another user owns names the user to check as.
+void warnOfRootCheckOfFiles(const RunSettings& settings, CheckReport& report) {
+    if (!platform::runsAsRoot())
+        return;
+    for (const PlannedFile& file : report.sends) {
+        const platform::PathAccess access =
+            platform::pathAccess(settings.fileDirectory + file.name);
+        if (!access.owner || *access.owner == 0)
+            continue;
+        const std::string user = platform::userNameOf(*access.owner);
+        addWarning(report,
+                   CheckWarning{std::string("SCAN_DIR"), settings.fileDirectory,
+                                "Checked as root, but files to send in SCAN_DIR (" + file.name +
+                                    " the first) belong to " + user +
+                                    ": check as that user (sudo -u " + user + " talven --check)"});
+        return;
+    }
+}
+
 // The walk of the next run, with every file it would send or pass over.
 Status planWalk(const RunSettings& settings, CheckReport& report) {
     bool messagesCanBeWritten = false;
@@ -346,6 +365,7 @@ Status planWalk(const RunSettings& settings, CheckReport& report) {
                      [](const PassedOverFile& a, const PassedOverFile& b) {
                          return platform::upperAscii(a.name) < platform::upperAscii(b.name);
                      });
+    warnOfRootCheckOfFiles(settings, report);
     return walked;
 }
 

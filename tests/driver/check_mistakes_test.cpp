@@ -63,8 +63,8 @@ TEST(CheckMistakes, AsRootThePathsOfAnotherUserSayWhoToCheckAs) {
     Sandbox sandbox;
     sandbox.makeFile("OUT/B.ZIP", 1);
     sandbox.drive.write("WORK/TALVEN.LOG", "");
-    ASSERT_EQ(chown((sandbox.drive / "WORK/TALVEN.LOG").c_str(), nobody->pw_uid, nobody->pw_gid),
-              0);
+    for (const char* owned : {"WORK/TALVEN.LOG", "OUT/B.ZIP"})
+        ASSERT_EQ(chown((sandbox.drive / owned).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     sandbox.writeConfig(Config::typical());
     const TalvenRun run = runTalven(sandbox.invocation({"--check", "ROBOT"}));
     const std::string user = nobody->pw_name;
@@ -73,7 +73,9 @@ TEST(CheckMistakes, AsRootThePathsOfAnotherUserSayWhoToCheckAs) {
                  "  Checked as root, but LOG_FILE C:\\WORK\\TALVEN.LOG belongs to " + user +
                      ": a run as " + user +
                      " may fail where this check passes; check as that user (sudo -u " + user +
-                     " talven --check)"});
+                     " talven --check)",
+                 "  Checked as root, but files to send in SCAN_DIR (B.ZIP the first) belong to " +
+                     user + ": check as that user (sudo -u " + user + " talven --check)"});
 }
 
 } // namespace
