@@ -3,7 +3,7 @@
 
 StartedTalven startTalven(const TalvenInvocation& invocation) {
     ChildSpec spec;
-    spec.program = TALVEN_BINARY;
+    spec.program = invocation.program;
     spec.argv0 = invocation.argv0;
     spec.arguments = invocation.arguments;
     spec.workingDirectory = invocation.workingDirectory;

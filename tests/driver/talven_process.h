@@ -12,6 +12,9 @@ struct TalvenInvocation {
     std::vector<std::string> arguments;
     // Element 0 of the argument vector: the program's own path as the child sees it.
     std::string argv0 = TALVEN_BINARY;
+    // The program started: the built one unless a test runs a copy (one another user can
+    // reach, for a run as that user).
+    std::string program = TALVEN_BINARY;
     // Host directory the child starts in.
     std::string workingDirectory = ".";
     // Set in the child on top of this process's environment, from which every

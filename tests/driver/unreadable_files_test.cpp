@@ -29,7 +29,11 @@ TEST(UnreadableFiles, AreNotSentUntilTheyCanBeRead) {
     ASSERT_EQ(chown(sandbox.drive.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     ASSERT_EQ(chown((sandbox.drive / "OUT/C.ZIP").c_str(), 0, 0), 0);
     fs::permissions(sandbox.drive / "OUT/C.ZIP", fs::perms(0600));
+    // The build tree may be closed to nobody: the run is a copy of the program in the sandbox.
+    fs::copy_file(TALVEN_BINARY, sandbox.drive / "talven");
+    fs::permissions(sandbox.drive / "talven", fs::perms(0755));
     TalvenInvocation invocation = sandbox.invocation();
+    invocation.program = invocation.argv0 = sandbox.drive / "talven";
     invocation.user = std::make_pair(nobody->pw_uid, nobody->pw_gid);
 
     const std::string warning =
