@@ -143,8 +143,11 @@ TEST(KilledIntoTheOutbound, AtThirtyMomentsEveryPacketAndFlowFileStaysWholeAndNo
     // each node's flag, flow file and packet, the second makes its flag and changes its packet,
     // flow file and packet again (inotify may merge two changes of one file in a row).
     ASSERT_GE(events, 2 * (3 + 4)) << "two commit points, two nodes, flag, packet and flow file";
+    // Another run may show fewer events where inotify merged what this one did not: at most the
+    // two changes of each node's packet at the second commit point.
+    const int surelySeen = events - 2 * 2;
     for (int i = 1; i <= kMoments; ++i) {
-        const int moment = i * events / (kMoments + 1);
+        const int moment = i * surelySeen / (kMoments + 1);
         SCOPED_TRACE("kill after " + std::to_string(moment) + " outbound events");
         const OutboundSetup setup;
         const Sandbox& sandbox = setup.sandbox;
