@@ -1,6 +1,7 @@
 #include "driver/check_own_output.h"
 
 #include "driver/outbound.h"
+#include "platform/directory_scan.h"
 #include "platform/dos_name.h"
 #include "platform/dos_path.h"
 #include "platform/host_fs.h"
@@ -16,11 +17,6 @@ std::string canonicalDirectory(const std::string& hostDirectory) {
     if (!platform::realPath(hostDirectory, real))
         return "";
     return real.back() == '/' ? real : real + '/';
-}
-
-std::string patternMask(const std::string& scanPattern) {
-    const std::size_t last = scanPattern.find_last_of("\\/");
-    return last == std::string::npos ? scanPattern : scanPattern.substr(last + 1);
 }
 
 bool matches(const RunSettings& settings, const std::string& mask, const std::string& name) {
@@ -56,7 +52,9 @@ std::vector<std::string> ownOutputWarnings(const RunSettings& settings) {
     if (settings.fileDirectory.empty())
         return warnings;
     const std::string scan = canonicalDirectory(hostDirectoryPath(settings.fileDirectory));
-    const std::string mask = patternMask(settings.scanPattern);
+    std::string directory;
+    std::string mask;
+    platform::splitDosPattern(settings.scanPattern, directory, mask);
     std::string messages;
     if (!settings.messageDirectory.empty())
         messages = canonicalDirectory(hostDirectoryPath(settings.messageDirectory));

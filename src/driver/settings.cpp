@@ -10,6 +10,7 @@
 #include "fido/fido_message.h"
 #include "platform/ascii.h"
 #include "platform/console.h"
+#include "platform/directory_scan.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
 #include "platform/host_fs.h"
@@ -45,12 +46,6 @@ bool holdsControl(const std::string& text) {
 
 Status holdsControlError(const std::string& key) {
     return configurationError(key + " holds a control character");
-}
-
-// The directory part of a scan pattern (`SUB\*.ZIP` gives `SUB\`); empty for a bare pattern.
-std::string patternDirectory(const std::string& pattern) {
-    const std::size_t last = pattern.find_last_of("\\/");
-    return last == std::string::npos ? std::string() : pattern.substr(0, last + 1);
 }
 
 // A directory part that is absolute, names a drive or climbs with `..`.
@@ -102,7 +97,9 @@ Status readScanPattern(SettingsContext& context) {
         return valueTooLong("SCAN_PATTERN");
     if (holdsControl(patternText))
         return holdsControlError("SCAN_PATTERN");
-    settings.fileDirectory = settings.scanDirectory + patternDirectory(patternText);
+    // The files stand where the scan finds them: the directory part of the whole pattern.
+    std::string mask;
+    platform::splitDosPattern(settings.scanPattern, settings.fileDirectory, mask);
     return Status::ok();
 }
 

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace msgview {
@@ -113,7 +114,9 @@ class Listing {
     void folder(const std::string& path, const std::string& node, int zone);
     void packet(const std::string& path, const std::string& address, char flavour,
                 const FlowAttachments& flow);
-    void flow(const std::string& path, const std::string& address, char flavour);
+    // `lines` is none when the flow file could not be read.
+    void flow(const std::string& path, const std::string& address, char flavour,
+              const std::optional<std::vector<FlowLine>>& lines);
 
     const bool json_;
     MessageWriter& writer_;
@@ -137,17 +140,23 @@ void Listing::folder(const std::string& path, const std::string& node, int zone)
         problems_ += path + ": cannot be listed\n";
         return;
     }
-    // The files each node's flow files name, by bare name, for its packets' subjects.
-    std::map<std::string, FlowAttachments> attachments;
+    // Each flow file is read once, before the packets, whose subjects name the files the
+    // node's flow files send, by bare name.
+    std::map<std::string, std::optional<std::vector<FlowLine>>> flows; // by name
+    std::map<std::string, FlowAttachments> attachments;                // by stem
     for (const std::string& name : names) {
         const std::string spelled = lower(name);
         if (spelled.size() != 12 || spelled[8] != '.' || spelled.substr(10) != "lo")
             continue;
         std::vector<FlowLine> lines;
-        readFlowLines(platform::joinHostPath(path, name), lines);
+        if (!readFlowLines(platform::joinHostPath(path, name), lines)) {
+            flows[name] = std::nullopt;
+            continue;
+        }
         for (const FlowLine& line : lines)
             if (line.toSend)
                 attachments[spelled.substr(0, 8)].emplace(baseName(line.path), line.path);
+        flows[name] = std::move(lines);
     }
     for (const std::string& name : names) {
         const std::string spelled = lower(name);
@@ -167,7 +176,7 @@ void Listing::folder(const std::string& path, const std::string& node, int zone)
         if (extension.substr(1) == "ut")
             packet(full, address, extension[0], attachments[stem]);
         else if (extension.substr(1) == "lo")
-            flow(full, address, extension[0]);
+            flow(full, address, extension[0], flows[name]);
     }
 }
 
@@ -183,16 +192,16 @@ void Listing::packet(const std::string& path, const std::string& address, char f
 
 // A line's prefix says what the mailer does with the file; a line that names nothing to send
 // is not looked for.
-void Listing::flow(const std::string& path, const std::string& address, char flavour) {
-    std::vector<FlowLine> lines;
-    if (!readFlowLines(path, lines)) {
+void Listing::flow(const std::string& path, const std::string& address, char flavour,
+                   const std::optional<std::vector<FlowLine>>& lines) {
+    if (!lines) {
         problems_ += path + ": cannot be opened\n";
         return;
     }
     if (!json_)
         platform::consoleWrite("Flow file " + address + " " + flavourName(flavour) + ": " + path +
                                "\n");
-    for (const FlowLine& line : lines) {
+    for (const FlowLine& line : *lines) {
         const bool exists = line.toSend && platform::pathExists(line.path);
         if (json_) {
             platform::consoleWrite("{\"flow_file\":" + jsonString(path) + ",\"address\":" +

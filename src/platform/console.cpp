@@ -1,7 +1,9 @@
 #include "platform/console.h"
 
+#include "platform/ascii.h"
 #include "platform/os.h"
 
+#include <algorithm>
 #include <unistd.h>
 #include <utility>
 
@@ -72,10 +74,8 @@ bool localeIsUtf8() {
         const char* const value = os().getenv(name);
         if (value == nullptr || value[0] == '\0')
             continue;
-        std::string upper;
-        for (const char* c = value; *c != '\0'; ++c)
-            if (*c != '-')
-                upper += static_cast<char>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+        std::string upper = upperAscii(value);
+        upper.erase(std::remove(upper.begin(), upper.end(), '-'), upper.end());
         return upper.find("UTF8") != std::string::npos;
     }
     return false;

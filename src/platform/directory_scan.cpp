@@ -10,10 +10,7 @@
 
 namespace platform {
 
-namespace {
-
-// Splits `C:\OUT\*.ZIP` into `C:\OUT\` and `*.ZIP`; the directory part of `C:*.ZIP` is `C:`.
-void splitPattern(const std::string& pattern, std::string& directory, std::string& mask) {
+void splitDosPattern(const std::string& pattern, std::string& directory, std::string& mask) {
     std::size_t maskStart = pattern.find_last_of("\\/");
     if (maskStart != std::string::npos)
         ++maskStart;
@@ -24,6 +21,8 @@ void splitPattern(const std::string& pattern, std::string& directory, std::strin
     directory = pattern.substr(0, maskStart);
     mask = pattern.substr(maskStart);
 }
+
+namespace {
 
 // Host names that differ only in case have one DOS name between them; the one a path lookup
 // would find stands for it (the upper-case spelling, else the first in byte order).
@@ -74,7 +73,7 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
                              std::vector<ScannedLink>* links) {
     std::string directory;
     std::string mask;
-    splitPattern(dosPattern, directory, mask);
+    splitDosPattern(dosPattern, directory, mask);
     std::string hostDir;
     if (!resolvePath(directory, hostDir))
         return;
@@ -100,17 +99,18 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
             continue;
         }
         const std::string hostPath = joinHostPath(hostDir, hostName);
-        struct stat link;
-        if (os().lstat(hostPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            const bool trusted = link.st_uid == 0 || link.st_uid == os().userId() ||
-                                 (directoryKnown && link.st_uid == directoryInfo.st_uid);
-            struct stat target;
-            const bool regular =
-                os().stat(hostPath.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+        // One lstat for what stands there; a stat of the target only for a link.
+        struct stat info;
+        bool found = os().lstat(hostPath.c_str(), &info) == 0;
+        if (found && S_ISLNK(info.st_mode)) {
+            const bool trusted = info.st_uid == 0 || info.st_uid == os().userId() ||
+                                 (directoryKnown && info.st_uid == directoryInfo.st_uid);
+            found = os().stat(hostPath.c_str(), &info) == 0;
             if (links != nullptr) {
                 std::string pointsTo;
                 os().readlink(hostPath.c_str(), pointsTo);
-                links->push_back({hostPath, pointsTo, !trusted, trusted && regular});
+                links->push_back(
+                    {hostPath, pointsTo, !trusted, trusted && found && S_ISREG(info.st_mode)});
             }
             if (!trusted) {
                 if (passedOver != nullptr)
@@ -118,8 +118,7 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
                 continue;
             }
         }
-        struct stat info;
-        if (os().stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (!found || !S_ISREG(info.st_mode)) {
             if (passedOver != nullptr)
                 passedOver->push_back({hostName, Reason::NotRegularFile});
             continue;

@@ -46,6 +46,10 @@ struct ScannedLink {
     bool offered = false;
 };
 
+// Splits `C:\OUT\*.ZIP` into `C:\OUT\` and `*.ZIP`, as a scan does; the directory part of
+// `C:*.ZIP` is `C:`.
+void splitDosPattern(const std::string& pattern, std::string& directory, std::string& mask);
+
 class DirectoryScan {
   public:
     // Reads the directory of `dosPattern` (`C:\OUT\*.ZIP`) and keeps the matching entries.
