@@ -12,13 +12,37 @@ talven_missing_packages() {
     echo "${missing[@]}"
 }
 
+# The peers the interoperability tests (tests/peer/) talk to: crashmail, the tosser, and binkd,
+# the mailer, which lives in /usr/sbin, a folder not every PATH holds.
+talven_missing_peers() {
+    local missing=()
+    command -v crashmail >/dev/null 2>&1 || missing+=(crashmail)
+    command -v binkd >/dev/null 2>&1 || [ -x /usr/sbin/binkd ] || [ -x /sbin/binkd ] ||
+        missing+=(binkd)
+    echo "${missing[@]}"
+}
+
+talven_can_install() { [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; }
+
+# apt-get with the package lists read once a script, waiting up to five minutes for another
+# apt-get or dpkg that holds the lock rather than failing at once.
+TALVEN_APT_UPDATED=0
+talven_apt_get() {
+    local wait=(-o DPkg::Lock::Timeout=300)
+    if [ "$TALVEN_APT_UPDATED" = 0 ]; then
+        apt-get "${wait[@]}" update -qq || return 1
+        TALVEN_APT_UPDATED=1
+    fi
+    DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" -y -qq "$@" >/dev/null
+}
+
 talven_ensure_tools() {
     local missing
     missing=$(talven_missing_packages)
     [ -z "$missing" ] && return 0
-    if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+    if talven_can_install; then
         echo "Installing build tools: $missing"
-        apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null || {
+        talven_apt_get install $missing || {
             echo "apt-get could not install: $missing" >&2
             exit 1
         }
@@ -27,6 +51,22 @@ talven_ensure_tools() {
         echo "  sudo apt-get install $missing" >&2
         exit 1
     fi
+}
+
+# Installs crashmail and binkd where it can, so that every test runs; elsewhere names the line
+# to type and the tests that skip themselves without them.
+talven_ensure_peers() {
+    local missing
+    missing=$(talven_missing_peers)
+    [ -z "$missing" ] && return 0
+    if talven_can_install; then
+        echo "Installing the peers of the interoperability tests: $missing"
+        talven_apt_get install --no-install-recommends $missing && return 0
+        echo "apt-get could not install: $missing" >&2
+    fi
+    echo "Without $missing, the tests in tests/peer/ that talk to it skip themselves (the mail" \
+        "chain through crashmail and binkd, and the outbound sent by binkd). To run them:" >&2
+    echo "  sudo apt-get install $missing" >&2
 }
 
 talven_build() {

@@ -138,6 +138,13 @@ const char* const kEnvironmentLines[] = {
     "OUTBOUND_DIR without it), and for each node's busy flag (60).",
 };
 
+// Every form of the command line, options included; `talven ?` keeps its one usage line.
+const char* const kSynopsisLines[] = {
+    "Usage: talven [--quiet | -q] [--] [<configurationFileName>] [?]",
+    "       talven --check [--json] [--] [<configurationFileName>]",
+    "       talven --help | -h | --version",
+};
+
 const char* const kExitLines[] = {
     "Exit status: 0 after a run that reached its end, warnings or not; 1 after a",
     "fatal error or the usage line; 2 for an unknown option or --json without",
@@ -165,7 +172,7 @@ void writeSettingLines() {
 } // namespace
 
 void writeHelp() {
-    platform::consoleLine(kUsage);
+    writeLines(kSynopsisLines);
     platform::consoleEndLine();
     writeLines(kIntroLines);
     platform::consoleEndLine();

@@ -8,6 +8,7 @@
 
 namespace driver {
 
+// The line that `talven ?` prints, as it always has.
 constexpr const char* kUsage = "Usage: talven [<configurationFileName>] [?]";
 
 // What a command line asks the program to do.
@@ -51,7 +52,7 @@ std::string bannerFirstLine();
 // The whole banner: two lines, the 54-byte rule and an empty line.
 void writeBanner();
 
-// What `talven --help` prints after the banner: the usage line, the options, the settings of a
+// What `talven --help` prints after the banner: the synopsis, the options, the settings of a
 // configuration file in short and the exit statuses.
 void writeHelp();
 

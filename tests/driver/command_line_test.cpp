@@ -136,7 +136,12 @@ TEST(CommandLine, HelpPrintsUsageOptionsSettingsAndExitStatusesAndRunsNothing) {
         EXPECT_EQ(run.errors, "");
         const std::vector<std::string> lines = linesAfterBanner(run.output);
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.front(), kUsage);
+        ASSERT_GE(lines.size(), 3U);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+                  (std::vector<std::string>{
+                      "Usage: talven [--quiet | -q] [--] [<configurationFileName>] [?]",
+                      "       talven --check [--json] [--] [<configurationFileName>]",
+                      "       talven --help | -h | --version"}));
         expectLinesBeginningWith(lines, {"  --check", "  --json", "  --help, -h", "  --version",
                                          "  --  ", "  ?  ", "Exit status: "});
         expectLinesBeginningWith(lines, {"  LOG_FILE ", "  SCAN_DIR ", "  SCAN_PATTERN ",
