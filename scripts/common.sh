@@ -64,8 +64,9 @@ talven_ensure_peers() {
         talven_apt_get install --no-install-recommends $missing && return 0
         echo "apt-get could not install: $missing" >&2
     fi
-    echo "Without $missing, the tests in tests/peer/ that talk to it skip themselves (the mail" \
-        "chain through crashmail and binkd, and the outbound sent by binkd). To run them:" >&2
+    echo "Not installed: $missing. The tests in tests/peer/ that need it skip themselves" \
+        "(the mail chain through crashmail and binkd, the outbound sent by binkd, crashmail's" \
+        "packets); ctest lists them as skipped. To run them:" >&2
     echo "  sudo apt-get install $missing" >&2
 }
 
