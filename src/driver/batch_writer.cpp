@@ -53,9 +53,10 @@ Status messageWriteFailed() {
         "Error writing message. Check the MESSAGE_DIR entry in the configuration file.");
 }
 
-BatchWriter::BatchWriter(FidoMessage& message, const RunSettings& settings, int lastNumber)
+BatchWriter::BatchWriter(FidoMessage& message, const RunSettings& settings, int lastNumber,
+                         Warnings& warnings)
     : message_(message), destinations_(settings.destinations),
-      messageDirectory_(settings.messageDirectory), lastNumber_(lastNumber) {
+      messageDirectory_(settings.messageDirectory), lastNumber_(lastNumber), warnings_(warnings) {
     if (settings.outboundDirectory.empty())
         return;
     outbound_ = outboundSetup(message, settings);
@@ -150,7 +151,8 @@ Status BatchWriter::writeOutbound() {
 }
 
 Status BatchWriter::writeWaitingNode(WaitingNode& waiting) {
-    OutboundNode node(*outbound_, waiting.address, packetMemory_[addressText(waiting.address)]);
+    OutboundNode node(*outbound_, waiting.address, packetMemory_[addressText(waiting.address)],
+                      warnings_);
     if (Status status = node.open(); status.isFatal())
         return status;
     if (Status status = node.add(waiting.packedMessages, waiting.flowLines); status.isFatal())

@@ -10,6 +10,7 @@
 #include "driver/outbound.h"
 #include "driver/settings.h"
 #include "driver/status.h"
+#include "driver/warnings.h"
 #include "fido/fido_message.h"
 
 #include <cstddef>
@@ -30,9 +31,11 @@ Status messageWriteFailed();
 
 class BatchWriter {
   public:
-    // `lastNumber` is the highest message number in use; `message` and `settings` outlive
-    // the writer. The message holds the run's shared fields already.
-    BatchWriter(FidoMessage& message, const RunSettings& settings, int lastNumber);
+    // `lastNumber` is the highest message number in use; `message`, `settings` and
+    // `warnings` (what the outbound warns of) outlive the writer. The message holds the run's
+    // shared fields already.
+    BatchWriter(FidoMessage& message, const RunSettings& settings, int lastNumber,
+                Warnings& warnings);
 
     // Fatal when a destination cannot be written to or no message number is left; what was
     // written for the destinations before stays.
@@ -75,6 +78,7 @@ class BatchWriter {
     const std::vector<Destination>& destinations_;
     const std::string& messageDirectory_;
     int lastNumber_;
+    Warnings& warnings_;
     std::optional<OutboundSetup> outbound_;
     std::string scanHostDirectory_; // ends in '/'; with the outbound only
     std::vector<WaitingNode> waiting_;

@@ -355,12 +355,12 @@ Status planWalk(const RunSettings& settings, CheckReport& report) {
                                                      : ": not sent, it points to no regular file"));
     for (const platform::PassedOverName& name : passedOver)
         report.passedOver.push_back({name.name, std::nullopt, passedOverReason(name)});
-    SentLog sentLog(settings.logFile, settings.longNames);
+    CollectedWarnings warnings;
+    SentLog sentLog(settings.logFile, warnings, settings.longNames);
     PlanOutlet outlet(settings, highest, messagesCanBeWritten, report);
-    const platform::ConsoleCapture capture;
-    const Status walked = walkNewFiles(settings, scan, sentLog, outlet);
+    const Status walked = walkNewFiles(settings, scan, sentLog, outlet, warnings);
     addWarnings(report, outlet.outboundWarnings());
-    addWarnings(report, capture.lines());
+    addWarnings(report, warnings.lines());
     std::stable_sort(report.passedOver.begin(), report.passedOver.end(),
                      [](const PassedOverFile& a, const PassedOverFile& b) {
                          return platform::upperAscii(a.name) < platform::upperAscii(b.name);
@@ -396,12 +396,10 @@ CheckReport gatherReport(const std::string& configurationFile, const std::string
     config::KeyedSnapshot reader(configurationFile.c_str());
     report.configurationFound = reader.error == config::kNoError;
     RunSettings settings;
-    Status settingsStatus = Status::ok();
-    {
-        const platform::ConsoleCapture capture;
-        settingsStatus = readSettings(reader, programPath, settings, AfterFatal::GoOn);
-        addWarnings(report, capture.lines());
-    }
+    CollectedWarnings settingsWarnings;
+    const Status settingsStatus =
+        readSettings(reader, programPath, settings, settingsWarnings, AfterFatal::GoOn);
+    addWarnings(report, settingsWarnings.lines());
     for (const CheckWarning& mistake : configurationMistakes(reader, settings))
         addWarning(report, mistake);
     addWarnings(report, settings.destinationNotes);

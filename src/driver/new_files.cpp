@@ -2,7 +2,6 @@
 
 #include "driver/batch_writer.h"
 #include "driver/numbering.h"
-#include "platform/console.h"
 #include "platform/dos_name.h"
 #include "platform/host_fs.h"
 #include "platform/stop_signal.h"
@@ -14,8 +13,8 @@ namespace {
 // The steps of the walk, on the state that lives through it.
 class Walk {
   public:
-    Walk(FileBatch& batch, SentLog& sentLog, BatchOutlet& outlet)
-        : batch_(batch), sentLog_(sentLog), outlet_(outlet) {}
+    Walk(FileBatch& batch, SentLog& sentLog, BatchOutlet& outlet, Warnings& warnings)
+        : batch_(batch), sentLog_(sentLog), outlet_(outlet), warnings_(warnings) {}
 
     Status run(platform::DirectoryScan& scan);
 
@@ -25,6 +24,7 @@ class Walk {
     FileBatch& batch_;
     SentLog& sentLog_;
     BatchOutlet& outlet_;
+    Warnings& warnings_;
 };
 
 Status Walk::run(platform::DirectoryScan& scan) {
@@ -47,7 +47,7 @@ Status Walk::run(platform::DirectoryScan& scan) {
         // unrecorded, until it can be read.
         const std::string hostPath = platform::joinHostPath(scan.hostDirectory(), entry.name);
         if (!platform::isReadable(hostPath)) {
-            platform::consoleLine("File " + hostPath + " not sent: it cannot be read");
+            warnings_.warn("File " + hostPath + " not sent: it cannot be read");
             outlet_.passOver(entry, PassOverReason::Unreadable);
             continue;
         }
@@ -66,7 +66,7 @@ Status Walk::takeFile(const platform::DirectoryEntry& entry) {
     if (batch_.isNameTooLong(entry.name)) {
         if (platform::isDosName(entry.name))
             return Status::fatal("Too long pattern/file name. Try to shorten SCAN_DIR argument.");
-        platform::consoleLine("Skipped " + entry.name + ": too long for a subject");
+        warnings_.warn("Skipped " + entry.name + ": too long for a subject");
         outlet_.passOver(entry, PassOverReason::TooLongForSubject);
         return Status::ok();
     }
@@ -115,10 +115,10 @@ class MessageOutlet : public BatchOutlet {
 
 } // namespace
 
-void warnOfLinksByOthers(const std::vector<platform::ScannedLink>& links) {
+void warnOfLinksByOthers(const std::vector<platform::ScannedLink>& links, Warnings& warnings) {
     for (const platform::ScannedLink& link : links) {
         if (link.byAnotherUser)
-            platform::consoleLine("Link " + link.hostPath + " not sent: made by another user");
+            warnings.warn("Link " + link.hostPath + " not sent: made by another user");
     }
 }
 
@@ -127,20 +127,21 @@ platform::NameRule scanNameRule(const RunSettings& settings) {
 }
 
 Status walkNewFiles(const RunSettings& settings, platform::DirectoryScan& scan, SentLog& sentLog,
-                    BatchOutlet& outlet) {
+                    BatchOutlet& outlet, Warnings& warnings) {
     FileBatch batch(subjectDirectory(settings), settings.letter, settings.withFileList);
-    return Walk(batch, sentLog, outlet).run(scan);
+    return Walk(batch, sentLog, outlet, warnings).run(scan);
 }
 
-Status sendNewFiles(const RunSettings& settings, FidoMessage& message, bool& notAllRecorded) {
+Status sendNewFiles(const RunSettings& settings, FidoMessage& message, Warnings& warnings,
+                    bool& notAllRecorded) {
     const bool withMessages = !settings.messageDirectory.empty();
     const int highestNumber =
         withMessages ? highestMessageNumber(settings.messageSearchPattern) : 0;
     std::vector<platform::ScannedLink> links;
     platform::DirectoryScan scan(settings.scanPattern, scanNameRule(settings), nullptr, &links);
-    warnOfLinksByOthers(links);
-    BatchWriter writer(message, settings, highestNumber);
-    SentLog sentLog(settings.logFile, settings.longNames);
+    warnOfLinksByOthers(links, warnings);
+    BatchWriter writer(message, settings, highestNumber, warnings);
+    SentLog sentLog(settings.logFile, warnings, settings.longNames);
     std::vector<PendingLog::Written> written;
     if (withMessages)
         written.push_back({settings.messageDirectory, messageWriteFailed});
@@ -149,7 +150,7 @@ Status sendNewFiles(const RunSettings& settings, FidoMessage& message, bool& not
     PendingLog pending(sentLog, written);
     MessageOutlet outlet(writer, pending);
 
-    const Status walked = walkNewFiles(settings, scan, sentLog, outlet);
+    const Status walked = walkNewFiles(settings, scan, sentLog, outlet, warnings);
     // A fatal error still records the batches that went out before it.
     const Status committed = commitPoint(writer, pending);
     notAllRecorded = sentLog.failedToRecord();

@@ -7,6 +7,7 @@
 #include "driver/sent_log.h"
 #include "driver/settings.h"
 #include "driver/status.h"
+#include "driver/warnings.h"
 #include "platform/directory_scan.h"
 
 namespace fido {
@@ -33,7 +34,7 @@ class BatchOutlet {
 
 // Whoever may drop a file into the watched directory could link any file the run can read;
 // a link made by another user is not sent, with a warning for each.
-void warnOfLinksByOthers(const std::vector<platform::ScannedLink>& links);
+void warnOfLinksByOthers(const std::vector<platform::ScannedLink>& links, Warnings& warnings);
 
 // The names the scan offers: long names too when LONG_NAMES is on.
 platform::NameRule scanNameRule(const RunSettings& settings);
@@ -41,7 +42,7 @@ platform::NameRule scanNameRule(const RunSettings& settings);
 // Walks the scan once, putting the new files into batches (with the file list when the
 // settings ask for it) and handing each batch to `outlet` when it is full and at the end.
 Status walkNewFiles(const RunSettings& settings, platform::DirectoryScan& scan, SentLog& sentLog,
-                    BatchOutlet& outlet);
+                    BatchOutlet& outlet, Warnings& warnings);
 
 // Finds the highest message number, walks the scan pattern once and writes every batch.
 // Nothing is written when no file is new. A fatal error leaves behind what was written before
@@ -49,6 +50,8 @@ Status walkNewFiles(const RunSettings& settings, platform::DirectoryScan& scan, 
 // the files of the batch being collected or written are not recorded, so the next run offers
 // them again.
 // `notAllRecorded` tells whether the log failed to record some file that went out.
-Status sendNewFiles(const RunSettings& settings, fido::FidoMessage& message, bool& notAllRecorded);
+// Its warnings go to `warnings` as they come.
+Status sendNewFiles(const RunSettings& settings, fido::FidoMessage& message, Warnings& warnings,
+                    bool& notAllRecorded);
 
 } // namespace driver

@@ -2,7 +2,6 @@
 
 #include "fido/fido_message.h"
 #include "fido/packet_header.h"
-#include "platform/console.h"
 #include "platform/entry_lookup.h"
 #include "platform/host_fs.h"
 #include "platform/new_file.h"
@@ -129,15 +128,16 @@ Status notRegularFile(const std::string& hostPath) {
 }
 
 OutboundNode::OutboundNode(const OutboundSetup& setup, const FidoAddress& destination,
-                           std::optional<PacketMemory>& memory)
-    : setup_(setup), destination_(withZone(destination, setup.zone)), memory_(memory) {}
+                           std::optional<PacketMemory>& memory, Warnings& warnings)
+    : setup_(setup), destination_(withZone(destination, setup.zone)), memory_(memory),
+      warnings_(warnings) {}
 
 Status OutboundNode::open() {
     if (!findNodePlace(setup_, destination_, FolderUse::Make, place_))
         return outboundWriteFailed();
     flag_.emplace(place_.busy, setup_.busyWait, kStaleBusyFlag);
     if (flag_->removedStale())
-        platform::consoleLine("Removed stale busy flag " + place_.busy);
+        warnings_.warn("Removed stale busy flag " + place_.busy);
     switch (flag_->outcome()) {
     case platform::BusyFlag::Outcome::Held:
         break;
@@ -234,9 +234,8 @@ Status OutboundNode::cutUnfinishedLine() {
         lineFeed == std::string::npos ? 0 : static_cast<std::int64_t>(lineFeed + 1);
     if (!flow_->truncate(kept))
         return outboundWriteFailed();
-    platform::consoleLine("Removed unfinished line " +
-                          bytes.substr(static_cast<std::size_t>(kept)) + " from flow file " +
-                          place_.flow);
+    warnings_.warn("Removed unfinished line " + bytes.substr(static_cast<std::size_t>(kept)) +
+                   " from flow file " + place_.flow);
     flowSize_ = kept;
     flowNeedsLineEnd_ = false;
     return Status::ok();

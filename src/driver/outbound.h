@@ -5,6 +5,7 @@
 #pragma once
 
 #include "driver/status.h"
+#include "driver/warnings.h"
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"
 #include "platform/busy_flag.h"
@@ -108,10 +109,11 @@ struct PacketMemory {
 // object.
 class OutboundNode {
   public:
-    // `setup` and `memory` outlive the node; `memory` is this node's from earlier commit
-    // points of the run.
+    // `setup`, `memory` and `warnings` outlive the node; `memory` is this node's from earlier
+    // commit points of the run. A stale busy flag removed and an unfinished flow line cut are
+    // warned of.
     OutboundNode(const OutboundSetup& setup, const FidoAddress& destination,
-                 std::optional<PacketMemory>& memory);
+                 std::optional<PacketMemory>& memory, Warnings& warnings);
 
     // Finds (or makes) the node's folders, takes its busy flag and opens its packet and flow
     // file. Fatal when the flag stays busy, something other than a regular file stands at one
@@ -139,6 +141,7 @@ class OutboundNode {
     const OutboundSetup& setup_;
     const FidoAddress destination_; // zone filled in
     std::optional<PacketMemory>& memory_;
+    Warnings& warnings_;
     NodePlace place_;
     std::optional<platform::BusyFlag> flag_;
     std::optional<platform::ExistingFile> packet_; // none when the node has no packet yet

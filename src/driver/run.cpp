@@ -31,16 +31,18 @@ constexpr int kExitNotAllRecorded = 3;
 // The D'Bridge rescan flag: an empty DBRIDGE.RSN whose appearance makes the mailer rescan its
 // netmail at once, so that it takes up the messages the run has just written. Created, or
 // emptied, when a rescan is requested; a warning when it cannot be.
-void createRescanFlag(const RunSettings& settings) {
+void createRescanFlag(const RunSettings& settings, Warnings& warnings) {
     if (!settings.rescanRequested)
         return;
     if (!platform::createEmptyFile(settings.rescanFlagPath))
-        platform::consoleLine("Warning: Unable to create a D'Bridge netmail rescan file");
+        warnings.warn("Warning: Unable to create a D'Bridge netmail rescan file");
 }
 
 Status runSteps(config::KeyedSnapshot& reader, const std::string& programPath,
                 RunSettings& settings, bool& notAllRecorded) {
-    if (Status status = readSettings(reader, programPath, settings); status.isFatal())
+    // Each warning is printed as the run meets it.
+    ConsoleWarnings warnings;
+    if (Status status = readSettings(reader, programPath, settings, warnings); status.isFatal())
         return status;
     // From the highest-number search to the rescan flag the run has the message directory to
     // itself: a second run started meanwhile waits, then sees this one's log lines and
@@ -70,9 +72,9 @@ Status runSteps(config::KeyedSnapshot& reader, const std::string& programPath,
     if (settings.rescanRequested)
         settled.settleDirectoryOf(settings.rescanFlagPath);
     FidoMessage message = messageTemplate(settings);
-    if (Status status = sendNewFiles(settings, message, notAllRecorded); status.isFatal())
+    if (Status status = sendNewFiles(settings, message, warnings, notAllRecorded); status.isFatal())
         return status;
-    createRescanFlag(settings);
+    createRescanFlag(settings, warnings);
     return Status::ok();
 }
 

@@ -2,7 +2,6 @@
 
 #include "driver/numbering.h"
 #include "platform/ascii.h"
-#include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
 
@@ -80,8 +79,9 @@ bool endsWithoutLineFeed(const std::string& path) {
 
 } // namespace
 
-SentLog::SentLog(std::string path, bool wholeLines)
-    : path_(std::move(path)), pieceLength_(wholeLines ? kWholeLine : kPieceLength) {}
+SentLog::SentLog(std::string path, Warnings& warnings, bool wholeLines)
+    : path_(std::move(path)), pieceLength_(wholeLines ? kWholeLine : kPieceLength),
+      warnings_(warnings) {}
 
 Boolean SentLog::contains(const std::string& name, std::int64_t size) {
     if (!readIndex())
@@ -97,7 +97,7 @@ void SentLog::append(const std::vector<platform::DirectoryEntry>& files) {
     platform::File file(path_, platform::FileMode::AppendText);
     if (!file.isOpen()) {
         for (std::size_t i = 0; i < files.size(); ++i)
-            platform::consoleLine(kCannotOpenToWrite);
+            warnings_.warn(kCannotOpenToWrite);
         failedToRecord_ = true;
         return;
     }
@@ -106,7 +106,7 @@ void SentLog::append(const std::vector<platform::DirectoryEntry>& files) {
         lines += logLine(entry.name, entry.size);
     const bool written = file.write(lines) && file.sync() && file.close();
     if (!written) {
-        platform::consoleLine(kCannotWrite);
+        warnings_.warn(kCannotWrite);
         failedToRecord_ = true;
         state_ = IndexState::Unread; // what reached the file is read at the next lookup
         return;
@@ -132,7 +132,7 @@ bool SentLog::readIndex() {
     }
     platform::File file(path_, platform::FileMode::ReadText);
     if (!file.isOpen()) {
-        platform::consoleLine(kCannotRead);
+        warnings_.warn(kCannotRead);
         return false;
     }
     entries_.clear();
@@ -144,7 +144,7 @@ bool SentLog::readIndex() {
     if (file.failed()) {
         // A log that cannot be read to its end counts as one that cannot be opened.
         entries_.clear();
-        platform::consoleLine(kCannotRead);
+        warnings_.warn(kCannotRead);
         return false;
     }
     state_ = IndexState::Indexed;

@@ -9,7 +9,6 @@
 #include "fido/fido_address.h"
 #include "fido/fido_message.h"
 #include "platform/ascii.h"
-#include "platform/console.h"
 #include "platform/directory_scan.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
@@ -33,6 +32,7 @@ struct SettingsContext {
     config::KeyedSnapshot& reader;
     const std::string& programPath;
     RunSettings& settings;
+    Warnings& warnings;
 };
 
 // A byte below 0x20 or DEL in a path would end or split the line a peer reads it from (a flow
@@ -145,7 +145,7 @@ Status readPriority(SettingsContext& context) {
         return configurationError();
     const std::optional<std::uint16_t> bits = priorityBits(*lookup.text);
     if (!bits)
-        platform::consoleLine("Unrecognized netmail priority. Setting priority to NORMAL.");
+        context.warnings.warn("Unrecognized netmail priority. Setting priority to NORMAL.");
     priority = bits.value_or(0);
     if (!lookup.found)
         return configurationError();
@@ -358,8 +358,8 @@ std::string subjectDirectory(const RunSettings& settings) {
 }
 
 Status readSettings(config::KeyedSnapshot& reader, const std::string& programPath,
-                    RunSettings& settings, AfterFatal afterFatal) {
-    SettingsContext context{reader, programPath, settings};
+                    RunSettings& settings, Warnings& warnings, AfterFatal afterFatal) {
+    SettingsContext context{reader, programPath, settings, warnings};
     Status first = Status::ok();
     for (const SettingStep step : kSettingSteps) {
         Status status = step(context);

@@ -6,6 +6,7 @@
 
 #include "driver/status.h"
 #include "driver/text_limit.h"
+#include "driver/warnings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -71,7 +72,8 @@ enum class AfterFatal {
 // Reads every setting in the run's order; `programPath` gives the LOG_FILE default. Returns
 // the first fatal status, or ok.
 Status readSettings(config::KeyedSnapshot& reader, const std::string& programPath,
-                    RunSettings& settings, AfterFatal afterFatal = AfterFatal::Stop);
+                    RunSettings& settings, Warnings& warnings,
+                    AfterFatal afterFatal = AfterFatal::Stop);
 
 // The attribute bits of the word the value begins with, in any case: HOLD gives Hold for
 // pickup, CRASH gives Crash, NORMAL gives none (so Holding counts as HOLD, HOL as nothing).

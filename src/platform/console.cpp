@@ -14,7 +14,6 @@ namespace {
 constexpr char kDoubleLineCp437 = '\xCD';
 constexpr char kDoubleLineUtf8[] = "\xE2\x95\x90"; // U+2550
 
-ConsoleCapture* activeCapture = nullptr;
 // Once a write to standard output is lost, the output is not what it should be.
 bool outputLost = false;
 
@@ -24,28 +23,11 @@ void noteOutput(bool written) {
 
 } // namespace
 
-ConsoleCapture::ConsoleCapture() : previous_(activeCapture) {
-    activeCapture = this;
-}
-
-ConsoleCapture::~ConsoleCapture() {
-    activeCapture = previous_;
-}
-
 void consoleWrite(const std::string& piece) {
-    if (activeCapture != nullptr) {
-        activeCapture->current_ += piece;
-        return;
-    }
     noteOutput(os().consoleWrite(piece.data(), piece.size()));
 }
 
 void consoleEndLine() {
-    if (activeCapture != nullptr) {
-        activeCapture->lines_.push_back(std::move(activeCapture->current_));
-        activeCapture->current_.clear();
-        return;
-    }
     noteOutput(os().consoleWrite("\n", 1));
     noteOutput(os().consoleFlush());
 }

@@ -150,6 +150,65 @@ class RealOs final : public Os {
     void ignoreSignal(int signal) override {
         std::signal(signal, SIG_IGN);
     }
+    bool errorWrite(const char* bytes, std::size_t count) override {
+        return std::fwrite(bytes, 1, count, stderr) == count && std::fflush(stderr) == 0;
+    }
+
+    void catchSignal(int signal, void (*handler)(int)) override {
+        struct sigaction action = {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(signal, &action, nullptr);
+    }
+
+    uid_t userId() override {
+        return ::geteuid();
+    }
+
+    gid_t groupId() override {
+        return ::getegid();
+    }
+
+    std::string userName(uid_t user) override {
+        std::vector<char> buffer(16384);
+        passwd entry{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 &&
+            found != nullptr)
+            return found->pw_name;
+        return std::to_string(user);
+    }
+
+    std::string groupName(gid_t group) override {
+        std::vector<char> buffer(16384);
+        struct group entry {};
+        struct group* found = nullptr;
+        if (::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found) == 0 &&
+            found != nullptr)
+            return found->gr_name;
+        return std::to_string(group);
+    }
+
+    bool processExists(pid_t process) override {
+        return ::kill(process, 0) == 0 || errno == EPERM;
+    }
+
+    std::chrono::steady_clock::time_point steadyNow() override {
+        return std::chrono::steady_clock::now();
+    }
+
+    void sleepFor(std::chrono::steady_clock::duration duration) override {
+        std::this_thread::sleep_for(duration);
+    }
+
+    std::time_t localToTime(std::tm& calendar) override {
+        return std::mktime(&calendar);
+    }
+
+    bool timeToLocal(std::time_t time, std::tm& calendar) override {
+        return ::localtime_r(&time, &calendar) != nullptr;
+    }
 };
 
 Os* current = nullptr;
@@ -160,64 +219,6 @@ Os& realOs() {
 }
 
 } // namespace
-
-bool Os::errorWrite(const char* bytes, std::size_t count) {
-    return std::fwrite(bytes, 1, count, stderr) == count && std::fflush(stderr) == 0;
-}
-
-void Os::catchSignal(int signal, void (*handler)(int)) {
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(signal, &action, nullptr);
-}
-
-uid_t Os::userId() {
-    return ::geteuid();
-}
-
-gid_t Os::groupId() {
-    return ::getegid();
-}
-
-std::string Os::userName(uid_t user) {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
-        return found->pw_name;
-    return std::to_string(user);
-}
-
-std::string Os::groupName(gid_t group) {
-    std::vector<char> buffer(16384);
-    struct group entry {};
-    struct group* found = nullptr;
-    if (::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
-        return found->gr_name;
-    return std::to_string(group);
-}
-
-bool Os::processExists(pid_t process) {
-    return ::kill(process, 0) == 0 || errno == EPERM;
-}
-
-std::chrono::steady_clock::time_point Os::steadyNow() {
-    return std::chrono::steady_clock::now();
-}
-
-void Os::sleepFor(std::chrono::steady_clock::duration duration) {
-    std::this_thread::sleep_for(duration);
-}
-
-std::time_t Os::localToTime(std::tm& calendar) {
-    return std::mktime(&calendar);
-}
-
-bool Os::timeToLocal(std::time_t time, std::tm& calendar) {
-    return ::localtime_r(&time, &calendar) != nullptr;
-}
 
 Os& os() {
     return current != nullptr ? *current : realOs();

@@ -2,7 +2,9 @@
 // operating system goes through the Os in force, so that a test can put its own in place and
 // make the n-th call of a kind fail with an errno of its choosing, on real files. Each call
 // behaves as the host call it is named after (a result of -1, or a null pointer, with errno
-// set); the real host is in force unless a ScopedOs says otherwise.
+// set); the real host is in force unless a ScopedOs says otherwise. The interface has no
+// bodies: a replacement derives from PassThroughOs (platform/pass_through_os.h), which hands
+// every call it does not override to the Os it wraps.
 #pragma once
 
 #include <chrono>
@@ -101,9 +103,8 @@ class Os {
     virtual bool consoleWrite(const char* bytes, std::size_t count) = 0;
     virtual bool consoleFlush() = 0;
 
-    // Standard error, unbuffered. False when the bytes could not all be taken. The host's
-    // unless a replacement says otherwise, as for every call below.
-    virtual bool errorWrite(const char* bytes, std::size_t count);
+    // Standard error, unbuffered. False when the bytes could not all be taken.
+    virtual bool errorWrite(const char* bytes, std::size_t count) = 0;
 
     // Never fail, and so are not counted as calls.
     virtual pid_t processId() = 0;
@@ -112,24 +113,24 @@ class Os {
     virtual void ignoreSignal(int signal) = 0;
     // From now on the signal calls `handler` (which may only set a flag), and system calls it
     // interrupts are restarted.
-    virtual void catchSignal(int signal, void (*handler)(int));
+    virtual void catchSignal(int signal, void (*handler)(int)) = 0;
     // True when a process of this number runs on this machine (kill with signal 0: one of
     // another user's counts too).
-    virtual bool processExists(pid_t process);
+    virtual bool processExists(pid_t process) = 0;
     // The effective user and group ids the process runs as, and their names (the number
     // itself where the system has no name for it).
-    virtual uid_t userId();
-    virtual gid_t groupId();
-    virtual std::string userName(uid_t user);
-    virtual std::string groupName(gid_t group);
+    virtual uid_t userId() = 0;
+    virtual gid_t groupId() = 0;
+    virtual std::string userName(uid_t user) = 0;
+    virtual std::string groupName(gid_t group) = 0;
     // The steady clock, which waits are measured by, and a wait on it.
-    virtual std::chrono::steady_clock::time_point steadyNow();
-    virtual void sleepFor(std::chrono::steady_clock::duration duration);
+    virtual std::chrono::steady_clock::time_point steadyNow() = 0;
+    virtual void sleepFor(std::chrono::steady_clock::duration duration) = 0;
     // mktime: the time that the local calendar record stands for, with the record normalised;
     // -1 when it stands for none.
-    virtual std::time_t localToTime(std::tm& calendar);
+    virtual std::time_t localToTime(std::tm& calendar) = 0;
     // localtime_r: the local calendar record of `time`; false when there is none.
-    virtual bool timeToLocal(std::time_t time, std::tm& calendar);
+    virtual bool timeToLocal(std::time_t time, std::tm& calendar) = 0;
 };
 
 // The Os in force: the host itself unless a ScopedOs has put another in place.

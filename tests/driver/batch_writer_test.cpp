@@ -102,7 +102,8 @@ TEST(BatchWriter, WritesOneNumberedMessagePerDestination) {
         settings.priority = c.priority;
         settings.destinations = c.destinations;
         FidoMessage message = driver::messageTemplate(settings);
-        driver::BatchWriter writer(message, settings, c.lastNumber);
+        driver::CollectedWarnings warnings;
+        driver::BatchWriter writer(message, settings, c.lastNumber, warnings);
         driver::FileBatch batch(settings.scanDirectory, "Dear sysop", true);
         ASSERT_FALSE(batch.start().isFatal());
         ASSERT_FALSE(batch.add("A.ZIP", 5).isFatal());

@@ -356,3 +356,42 @@ TEST(Check, JsonIsOneObjectWithTheSameContent) {
 }
 
 } // namespace
+
+namespace {
+
+// What the steps of a run warn of while they read the settings and walk the watched
+// directory reaches the check's JSON as data, each warning the run itself prints, and the
+// check's output stays one JSON object.
+TEST(Check, EveryWarningARunPrintsOnItsWayIsInTheJsonReport) {
+    Sandbox sandbox;
+    sandbox.drive.write("NETMAIL/1.msg", "");
+    sandbox.drive.makeDir("WORK/TALVEN.LOG"); // a log that cannot be read
+    const std::string longName = std::string(80, 'n') + ".zip";
+    sandbox.makeFile("OUT/" + longName, 1);
+    sandbox.makeFile("OUT/B.ZIP", 1);
+    sandbox.writeConfig(Config::typical()
+                            .set("PRIORITY", "URGENT")
+                            .set("SCAN_PATTERN", "*.*")
+                            .add("LONG_NAMES", "Yes"));
+    const std::vector<std::string> stepWarnings = {
+        "Unrecognized netmail priority. Setting priority to NORMAL.",
+        "Unable to open log file for matching against earlier files",
+        "Skipped " + longName + ": too long for a subject",
+    };
+
+    const TalvenRun check = sandbox.run({"--check", "--json", "ROBOT"});
+    const TalvenRun run = sandbox.run();
+
+    EXPECT_TRUE(isOneJsonObject(check.output)) << check.output;
+    const std::vector<std::string> printed = outputLines(run.output);
+    for (const std::string& warning : stepWarnings) {
+        SCOPED_TRACE(warning);
+        EXPECT_NE(std::find(printed.begin(), printed.end(), warning), printed.end()) << run.output;
+        EXPECT_NE(
+            check.output.find("{\"setting\":null,\"value\":null,\"text\":\"" + warning + "\"}"),
+            std::string::npos)
+            << check.output;
+    }
+}
+
+} // namespace

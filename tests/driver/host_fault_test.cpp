@@ -8,7 +8,6 @@
 #include "driver/sent_log.h"
 #include "fido/fido_message.h"
 #include "fido/packet_header.h"
-#include "platform/console.h"
 #include "support/faulty_os.h"
 #include "support/temp_dir.h"
 
@@ -46,18 +45,17 @@ std::string bigLog() {
 TEST(DriverHostFault, ALogThatFailsMidReadMatchesNothingAndIsReadAgain) {
     TempDir dir;
     dir.write("SENT.LOG", bigLog());
-    driver::SentLog log(dir / "SENT.LOG");
+    driver::CollectedWarnings warnings;
+    driver::SentLog log(dir / "SENT.LOG", warnings);
     {
         FaultyOs faulty;
         faulty.fail(Call::Read, 2, EIO);
-        const platform::ConsoleCapture console;
         EXPECT_FALSE(log.contains("F1.ZIP", 1));
-        EXPECT_EQ(console.lines(), std::vector<std::string>{kCannotRead});
+        EXPECT_EQ(warnings.lines(), std::vector<std::string>{kCannotRead});
     }
-    const platform::ConsoleCapture console;
     EXPECT_TRUE(log.contains("F1.ZIP", 1));
     EXPECT_TRUE(log.contains("F7999.ZIP", 7999));
-    EXPECT_TRUE(console.lines().empty());
+    EXPECT_EQ(warnings.lines().size(), 1U);
 }
 
 // After a failed append the index knows only what reached the file.
@@ -78,14 +76,14 @@ TEST(DriverHostFault, AnAppendThatFailsPrintsItsLineAndRecordsOnlyWhatWasWritten
         SCOPED_TRACE(c.what);
         TempDir dir;
         dir.write("SENT.LOG", "    OLD.ZIP          5\r\n");
-        driver::SentLog log(dir / "SENT.LOG");
+        driver::CollectedWarnings warnings;
+        driver::SentLog log(dir / "SENT.LOG", warnings);
         ASSERT_TRUE(log.contains("OLD.ZIP", 5)); // the index is read before the append
         {
             FaultyOs faulty;
             faulty.fail(c.call, c.nth, c.error);
-            const platform::ConsoleCapture console;
             log.append({{"NEW.ZIP", 7}});
-            EXPECT_EQ(console.lines(), std::vector<std::string>{kCannotWrite});
+            EXPECT_EQ(warnings.lines(), std::vector<std::string>{kCannotWrite});
             EXPECT_EQ(faulty.injected(), 1);
         }
         const std::string written = dir.read("SENT.LOG");
@@ -103,17 +101,17 @@ driver::Status cannotFlush() {
 TEST(DriverHostFault, AFailedSyncfsAtACommitPointLogsNothing) {
     TempDir dir;
     dir.makeDir("NETMAIL");
-    driver::SentLog log(dir / "SENT.LOG");
+    driver::CollectedWarnings warnings;
+    driver::SentLog log(dir / "SENT.LOG", warnings);
     driver::PendingLog pending(log, {{dir / "NETMAIL/", cannotFlush}});
     pending.add({{"A.ZIP", 1}, {"B.ZIP", 2}});
     {
         FaultyOs faulty;
         faulty.fail(Call::Syncfs, 1, EIO);
-        const platform::ConsoleCapture console;
         const driver::Status status = pending.commit();
         ASSERT_TRUE(status.isFatal());
         EXPECT_EQ(status.line(), "flush failed");
-        EXPECT_TRUE(console.lines().empty());
+        EXPECT_TRUE(warnings.lines().empty());
     }
     EXPECT_FALSE(dir.exists("SENT.LOG"));
     EXPECT_FALSE(log.contains("A.ZIP", 1));
@@ -145,7 +143,8 @@ TEST(DriverHostFault, AFailedMessageWriteLeavesOnlyWholeMessages) {
         settings.scanDirectory = dir / "FILES/";
         settings.destinations = {{"2:250/1", "Sysop"}, {"2:250/2", "Sysop"}, {"2:250/3", "Sysop"}};
         FidoMessage message;
-        driver::BatchWriter writer(message, settings, 0);
+        driver::CollectedWarnings warnings;
+        driver::BatchWriter writer(message, settings, 0, warnings);
         driver::FileBatch batch(settings.scanDirectory, "", false);
         ASSERT_FALSE(batch.start().isFatal());
         ASSERT_FALSE(batch.add("A.ZIP", 1).isFatal());
@@ -194,7 +193,8 @@ TEST(DriverHostFault, AnAppendToTheOutboundThatFailsLeavesPacketAndFlowFileAsThe
         const std::string packed = message.packedBytes();
         std::optional<driver::PacketMemory> memory;
         {
-            driver::OutboundNode node(setup, destination, memory);
+            driver::CollectedWarnings warnings;
+            driver::OutboundNode node(setup, destination, memory, warnings);
             ASSERT_FALSE(node.open().isFatal());
             FaultyOs faulty;
             faulty.fail(c.call, c.nth, c.error);

@@ -5,6 +5,7 @@
 #include "driver/run.h"
 #include "platform/console.h"
 #include "sandbox.h"
+#include "support/console_recorder.h"
 #include "support/failing_new.h"
 #include "support/temp_dir.h"
 
@@ -26,7 +27,7 @@ InProcessRun runFailingAllocation(const Sandbox& sandbox, long failAt) {
     const ScopedEnv drive("TALVEN_DRIVE_C", sandbox.drive.path());
     const ScopedCwd work(sandbox.drive / "WORK");
     const char* const argv[] = {"talven", "ROBOT"};
-    const platform::ConsoleCapture console;
+    const ConsoleRecorder console;
     InProcessRun run;
     {
         const FailingNew failing(failAt);

@@ -20,12 +20,12 @@ const std::string kCannotWrite = "Unable to open log file for writing";
 
 // Looks the file up in a log of `bytes` with a SentLog of its own; nothing may be printed.
 bool foundIn(const std::string& bytes, const std::string& name, std::int64_t size) {
+    driver::CollectedWarnings warnings;
     TempDir dir;
     dir.write("SENT.LOG", bytes);
-    SentLog log(dir / "SENT.LOG");
-    testing::internal::CaptureStdout();
+    SentLog log(dir / "SENT.LOG", warnings);
     const bool found = log.contains(name, size);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(warnings.lines().empty());
     return found;
 }
 
@@ -74,11 +74,12 @@ TEST(SentLog, MatchesWholeNamesWithoutRegardToCaseAndExactSizes) {
 // With long names on, a line is one entry whatever its length; without, the 127-character
 // pieces stay as they always were.
 TEST(SentLog, WithLongNamesALineIsReadWhole) {
+    driver::CollectedWarnings warnings;
     const std::string name = std::string(200, 'n') + ".tar.gz";
     TempDir dir;
     dir.write("SENT.LOG", std::string(127, 'X') + "A.ZIP 1\r\n" + name + " 9\r\n");
-    SentLog whole(dir / "SENT.LOG", true);
-    SentLog pieces(dir / "SENT.LOG", false);
+    SentLog whole(dir / "SENT.LOG", warnings, true);
+    SentLog pieces(dir / "SENT.LOG", warnings, false);
     EXPECT_TRUE(whole.contains(platform::upperAscii(name), 9));
     EXPECT_FALSE(whole.contains("A.ZIP", 1));
     EXPECT_FALSE(pieces.contains(name, 9));
@@ -86,9 +87,9 @@ TEST(SentLog, WithLongNamesALineIsReadWhole) {
 }
 
 TEST(SentLog, TheFirstAppendCreatesTheLogAndLaterLookupsSeeIt) {
+    driver::CollectedWarnings warnings;
     TempDir dir;
-    SentLog log(dir / "SENT.LOG");
-    testing::internal::CaptureStdout();
+    SentLog log(dir / "SENT.LOG", warnings);
 
     EXPECT_FALSE(log.contains("REPORT.ZIP", 12345));
     log.append({{"REPORT.ZIP", 12345}});
@@ -97,7 +98,7 @@ TEST(SentLog, TheFirstAppendCreatesTheLogAndLaterLookupsSeeIt) {
     EXPECT_TRUE(log.contains("BIG.ZIP", 3221225472LL));
     EXPECT_TRUE(log.contains("B.ZIP", 7));
 
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(warnings.lines().empty());
     EXPECT_EQ(dir.read("SENT.LOG"), "  REPORT.ZIP      12345\r\n     BIG.ZIP 3221225472\r\n"
                                     "       b.zip          7\r\n");
 }
@@ -105,6 +106,7 @@ TEST(SentLog, TheFirstAppendCreatesTheLogAndLaterLookupsSeeIt) {
 // A cut last line or a Ctrl-Z at the end gets a line end before the first appended line, so
 // that no damage of the log can hide a line a run appends.
 TEST(SentLog, AppendedLinesNeverRunOnFromALogsDamagedEnd) {
+    driver::CollectedWarnings warnings;
     const std::string appended = "       B.ZIP          2\r\n";
     struct Case {
         std::string log;
@@ -121,44 +123,44 @@ TEST(SentLog, AppendedLinesNeverRunOnFromALogsDamagedEnd) {
         SCOPED_TRACE(c.why);
         TempDir dir;
         dir.write("SENT.LOG", c.log);
-        SentLog log(dir / "SENT.LOG");
+        SentLog log(dir / "SENT.LOG", warnings);
 
         EXPECT_EQ(log.contains("A.ZIP", 1), !c.log.empty());
         log.append({{"B.ZIP", 2}});
         EXPECT_TRUE(log.contains("B.ZIP", 2));
         EXPECT_EQ(dir.read("SENT.LOG"), c.after);
-        EXPECT_TRUE(SentLog(dir / "SENT.LOG").contains("B.ZIP", 2)) << "read afresh";
+        EXPECT_TRUE(SentLog(dir / "SENT.LOG", warnings).contains("B.ZIP", 2)) << "read afresh";
     }
 }
 
 // The end is asked of the file when lines are appended, not remembered from the reading: a
 // line cut after the log was read (an earlier append that met a full disk) is ended too.
 TEST(SentLog, ALineCutAfterTheReadingIsEndedBeforeTheNextAppend) {
+    driver::CollectedWarnings warnings;
     TempDir dir;
     dir.write("SENT.LOG", "A.ZIP 1\r\n");
-    SentLog log(dir / "SENT.LOG");
+    SentLog log(dir / "SENT.LOG", warnings);
     EXPECT_TRUE(log.contains("A.ZIP", 1));
     dir.write("SENT.LOG", "A.ZIP 1\r\n       B.ZI");
 
     log.append({{"C.ZIP", 3}});
 
     EXPECT_EQ(dir.read("SENT.LOG"), "A.ZIP 1\r\n       B.ZI\r\n       C.ZIP          3\r\n");
-    EXPECT_TRUE(SentLog(dir / "SENT.LOG").contains("C.ZIP", 3));
+    EXPECT_TRUE(SentLog(dir / "SENT.LOG", warnings).contains("C.ZIP", 3));
 }
 
 TEST(SentLog, ALogThatCannotBeReadIsTriedAndReportedOnEveryLookup) {
+    driver::CollectedWarnings warnings;
     TempDir dir;
     dir.makeDir("SENT.LOG");
-    SentLog log(dir / "SENT.LOG");
-    testing::internal::CaptureStdout();
-
+    SentLog log(dir / "SENT.LOG", warnings);
     EXPECT_FALSE(log.contains("A.ZIP", 1));
     log.append({{"A.ZIP", 1}, {"B.ZIP", 2}});
     EXPECT_FALSE(log.contains("A.ZIP", 1));
 
     // The append is refused once for each file it was to record.
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              kCannotRead + "\n" + kCannotWrite + "\n" + kCannotWrite + "\n" + kCannotRead + "\n");
+    EXPECT_EQ(warnings.lines(),
+              (std::vector<std::string>{kCannotRead, kCannotWrite, kCannotWrite, kCannotRead}));
 }
 
 // The reading rules once more, written the plain way: DOS text mode with a Ctrl-Z as a line
@@ -209,6 +211,7 @@ std::string randomLogLine(std::mt19937& random) {
 }
 
 TEST(SentLog, AnswersEveryLookupAsAFreshReadOfTheLogWould) {
+    driver::CollectedWarnings warnings;
     std::mt19937 random(20261222);
     static const char* const names[] = {"A.ZIP", "B.ZIP", "LONGNAME.TXT", "C"};
     static const std::int64_t sizes[] = {0, 7, 12345, 3221225472LL};
@@ -218,7 +221,7 @@ TEST(SentLog, AnswersEveryLookupAsAFreshReadOfTheLogWould) {
         for (unsigned lines = random() % 8; lines > 0; --lines)
             bytes += randomLogLine(random);
         dir.write("SENT.LOG", bytes);
-        SentLog log(dir / "SENT.LOG");
+        SentLog log(dir / "SENT.LOG", warnings);
         for (int step = 0; step < 12; ++step) {
             const std::string name = names[random() % 4];
             const std::int64_t size = sizes[random() % 4];

@@ -4,12 +4,12 @@
 // waits, a wait only moves its steady clock on, so that a test of a long wait takes no time.
 #pragma once
 
-#include "platform/os.h"
+#include "platform/pass_through_os.h"
 
 #include <array>
 #include <vector>
 
-class FaultyOs final : public platform::Os {
+class FaultyOs final : public platform::PassThroughOs {
   public:
     FaultyOs();
 
@@ -58,21 +58,6 @@ class FaultyOs final : public platform::Os {
     bool errorWrite(const char* bytes, std::size_t count) override;
     std::chrono::steady_clock::time_point steadyNow() override;
     void sleepFor(std::chrono::steady_clock::duration duration) override;
-    std::time_t localToTime(std::tm& calendar) override { return inner_.localToTime(calendar); }
-    bool timeToLocal(std::time_t time, std::tm& calendar) override {
-        return inner_.timeToLocal(time, calendar);
-    }
-    pid_t processId() override { return inner_.processId(); }
-    std::time_t now() override { return inner_.now(); }
-    void ignoreSignal(int signal) override { inner_.ignoreSignal(signal); }
-    void catchSignal(int signal, void (*handler)(int)) override {
-        inner_.catchSignal(signal, handler);
-    }
-    bool processExists(pid_t process) override { return inner_.processExists(process); }
-    uid_t userId() override { return inner_.userId(); }
-    gid_t groupId() override { return inner_.groupId(); }
-    std::string userName(uid_t user) override { return inner_.userName(user); }
-    std::string groupName(gid_t group) override { return inner_.groupName(group); }
 
   private:
     struct Fault {
@@ -86,7 +71,6 @@ class FaultyOs final : public platform::Os {
     // Counts the call; true (errno set) when it is to fail.
     bool fails(platform::Call call);
 
-    platform::Os& inner_;
     std::array<int, static_cast<std::size_t>(platform::Call::Count)> counts_{};
     std::vector<Fault> faults_;
     int injected_ = 0;
