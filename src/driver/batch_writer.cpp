@@ -2,6 +2,7 @@
 
 #include "driver/lock_wait.h"
 #include "driver/numbering.h"
+#include "fido/attributes.h"
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"
 #include "fido/fido_message.h"
@@ -14,8 +15,10 @@ namespace {
 // What a packed message carries of the attribute: Private, Crash, FileAttached, Hold,
 // FileRequest and the receipt bits. Local, KillSent and Sent belong to the sending system.
 constexpr std::uint16_t kPackedAttributes =
-    FidoMessage::kPrivate | FidoMessage::kCrash | FidoMessage::kFileAttached |
-    FidoMessage::kHoldForPickup | 0x0800 | 0x1000 | 0x2000 | 0x4000;
+    fido::attribute::kPrivate | fido::attribute::kCrash | fido::attribute::kFileAttached |
+    fido::attribute::kHoldForPickup | fido::attribute::kFileRequest |
+    fido::attribute::kReturnReceiptRequest | fido::attribute::kIsReturnReceipt |
+    fido::attribute::kAuditRequest;
 
 OutboundSetup outboundSetup(const FidoMessage& message, const RunSettings& settings) {
     OutboundSetup setup;
@@ -41,8 +44,8 @@ FidoMessage messageTemplate(const RunSettings& settings) {
     message.setOrigin(FidoAddress(settings.fromAddress.c_str()));
     message.setCost(0);
     message.setReplyTo(0);
-    message.setAttribute(FidoMessage::kPrivate | FidoMessage::kFileAttached | FidoMessage::kLocal |
-                         settings.priority);
+    message.setAttribute(fido::attribute::kPrivate | fido::attribute::kFileAttached |
+                         fido::attribute::kLocal | settings.priority);
     message.setNextReply(0);
     message.makePid(fido::kProgramName);
     return message;
@@ -65,7 +68,7 @@ BatchWriter::BatchWriter(FidoMessage& message, const RunSettings& settings, int 
     message_.setOrigin(outbound_->origin);
     scanHostDirectory_ = settings.fileHostDirectory;
     // The stored copy is the sysop's record of what went out; no tosser may send it again.
-    message_.setAttribute(message_.getAttribute() | FidoMessage::kSent);
+    message_.setAttribute(message_.getAttribute() | fido::attribute::kSent);
 }
 
 Status BatchWriter::write(const FileBatch& batch) {

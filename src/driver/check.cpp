@@ -407,7 +407,7 @@ CheckReport gatherReport(const std::string& configurationFile, const std::string
     reportSettings(reader, settings, report);
     reportUnknownKeys(reader, report);
     reportDestinations(settings, report);
-    const Lookup outbound = lookUp(reader, "OUTBOUND_DIR");
+    const Lookup outbound = lookUp(reader, Setting::OutboundDir);
     reportPaths(settings, outbound.hasValue() ? outbound.text : std::nullopt, report);
     for (const PathReport& path : report.paths) {
         if (!path.problem.empty() && path.setting != "CONFIGURATION")

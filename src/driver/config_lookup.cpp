@@ -27,6 +27,10 @@ Lookup lookUp(config::KeyedSnapshot& reader, const char* key, std::int16_t occur
     return lookup;
 }
 
+Lookup lookUp(config::KeyedSnapshot& reader, Setting setting, std::int16_t occurrence) {
+    return lookUp(reader, settingRow(setting).key, occurrence);
+}
+
 Status configurationError() {
     return Status::fatal(kConfigurationError);
 }

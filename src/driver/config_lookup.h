@@ -1,6 +1,7 @@
 // One lookup of a configuration key, and the lines that report a bad configuration.
 #pragma once
 
+#include "driver/setting_table.h"
 #include "driver/status.h"
 
 #include <cstdint>
@@ -32,6 +33,8 @@ struct Lookup {
 // Looks the key up in the configuration file as the run read it, and copies the result. The
 // reader's `error` is left at 0.
 Lookup lookUp(config::KeyedSnapshot& reader, const char* key, std::int16_t occurrence = 1);
+// The same for a setting of the table, by its Setting.
+Lookup lookUp(config::KeyedSnapshot& reader, Setting setting, std::int16_t occurrence = 1);
 
 // "Error reading configuration file", alone or followed by a note in parentheses.
 Status configurationError();

@@ -1,5 +1,6 @@
 #include "driver/outbound.h"
 
+#include "fido/attributes.h"
 #include "fido/fido_message.h"
 #include "fido/packet_header.h"
 #include "platform/entry_lookup.h"
@@ -22,9 +23,9 @@ std::string hex(std::int16_t number, int digits) {
 } // namespace
 
 Flavour flavourOf(std::uint16_t priorityBits) {
-    if (priorityBits & FidoMessage::kHoldForPickup)
+    if (priorityBits & fido::attribute::kHoldForPickup)
         return Flavour::Hold;
-    if (priorityBits & FidoMessage::kCrash)
+    if (priorityBits & fido::attribute::kCrash)
         return Flavour::Crash;
     return Flavour::Normal;
 }

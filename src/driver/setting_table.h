@@ -1,13 +1,39 @@
 // The settings a configuration file may hold: one row each, in the order the help text and the
-// check report list them. A new setting gets its row here and its step in settings.cpp.
+// check report list them, and by which the reader looks each key up. A new setting gets its
+// Setting and its row here, and its step in settings.cpp.
 #pragma once
+
+#include "fido/version.h"
 
 #include <cstddef>
 #include <string>
 
 namespace driver {
 
+// Each setting, in the table's order: the reader looks a key up by its Setting, so that every
+// key it reads is a row of the table, named there alone.
+enum class Setting : std::size_t {
+    LogFile,
+    ScanDir,
+    ScanPattern,
+    FromAddress,
+    FromUserName,
+    ToAddress,
+    ToUserName,
+    Priority,
+    LetterFile,
+    MessageDir,
+    OutboundDir,
+    OutboundZone,
+    PacketPassword,
+    AddFileList,
+    InitScan,
+    DbridgeDir,
+    LongNames,
+};
+
 struct SettingInfo {
+    Setting id;
     const char* key;
     // What a missing key stands for, as a person reads it; null for a key the run requires.
     const char* defaultText;
@@ -20,31 +46,56 @@ struct SettingInfo {
 };
 
 inline constexpr SettingInfo kSettingTable[] = {
-    {"LOG_FILE", "the program's path with .LOG", false,
+    {Setting::LogFile, "LOG_FILE", "the program's path with .LOG", false,
      "the sent-file log (default: the program's path with .LOG)"},
-    {"SCAN_DIR", "the current directory", false,
+    {Setting::ScanDir, "SCAN_DIR", "the current directory", false,
      "the watched directory (default: the current directory)"},
-    {"SCAN_PATTERN", "*.*", false, "the files to send, a DOS wildcard (default: *.*)"},
-    {"FROM_ADDRESS", nullptr, false, "this system's address, zone:net/node[.point] (required)"},
-    {"FROM_USER_NAME", "TALVEN 1.10", false,
+    {Setting::ScanPattern, "SCAN_PATTERN", "*.*", false,
+     "the files to send, a DOS wildcard (default: *.*)"},
+    {Setting::FromAddress, "FROM_ADDRESS", nullptr, false,
+     "this system's address, zone:net/node[.point] (required)"},
+    {Setting::FromUserName, "FROM_USER_NAME", fido::kProgramName, false,
      "the sender's name (default: the program's name and version)"},
-    {"TO_ADDRESS", nullptr, true, "a destination address; repeat for more (required)"},
-    {"TO_USER_NAME", "<Symbvar not found>", true,
+    {Setting::ToAddress, "TO_ADDRESS", nullptr, true,
+     "a destination address; repeat for more (required)"},
+    {Setting::ToUserName, "TO_USER_NAME", "<Symbvar not found>", true,
      "the recipient's name; the n-th pairs with the n-th TO_ADDRESS"},
-    {"PRIORITY", nullptr, false, "HOLD, CRASH or NORMAL (required)"},
-    {"LETTER_FILE", "talven.msg", false, "the text of every message (default: talven.msg)"},
-    {"MESSAGE_DIR", nullptr, false,
+    {Setting::Priority, "PRIORITY", nullptr, false, "HOLD, CRASH or NORMAL (required)"},
+    {Setting::LetterFile, "LETTER_FILE", "talven.msg", false,
+     "the text of every message (default: talven.msg)"},
+    {Setting::MessageDir, "MESSAGE_DIR", nullptr, false,
      "the mailer's netmail directory (required without OUTBOUND_DIR)"},
-    {"OUTBOUND_DIR", "none", false,
+    {Setting::OutboundDir, "OUTBOUND_DIR", "none", false,
      "the mailer's BinkleyTerm-style outbound: packets and flow files go there"},
-    {"OUTBOUND_ZONE", "the zone of FROM_ADDRESS", false,
+    {Setting::OutboundZone, "OUTBOUND_ZONE", "the zone of FROM_ADDRESS", false,
      "the zone of OUTBOUND_DIR (default: the zone of FROM_ADDRESS)"},
-    {"PACKET_PASSWORD", "none", false, "the password of new packets, up to 8 characters"},
-    {"ADD_FILELIST", "No", false, "Yes: end each message with a table of its attached files", true},
-    {"INIT_SCAN", "No", false, "Yes: create DBRIDGE.RSN in DBRIDGE_DIR at the end of a run", true},
-    {"DBRIDGE_DIR", "none", false, "where DBRIDGE.RSN goes (required with INIT_SCAN = Yes)"},
-    {"LONG_NAMES", "No", false, "Yes: send files whose names are not 8.3 names too", true},
+    {Setting::PacketPassword, "PACKET_PASSWORD", "none", false,
+     "the password of new packets, up to 8 characters"},
+    {Setting::AddFileList, "ADD_FILELIST", "No", false,
+     "Yes: end each message with a table of its attached files", true},
+    {Setting::InitScan, "INIT_SCAN", "No", false,
+     "Yes: create DBRIDGE.RSN in DBRIDGE_DIR at the end of a run", true},
+    {Setting::DbridgeDir, "DBRIDGE_DIR", "none", false,
+     "where DBRIDGE.RSN goes (required with INIT_SCAN = Yes)"},
+    {Setting::LongNames, "LONG_NAMES", "No", false,
+     "Yes: send files whose names are not 8.3 names too", true},
 };
+
+constexpr std::size_t kSettingCount = sizeof kSettingTable / sizeof kSettingTable[0];
+
+constexpr bool rowsInTheirOrder() {
+    for (std::size_t i = 0; i < kSettingCount; ++i) {
+        if (static_cast<std::size_t>(kSettingTable[i].id) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(rowsInTheirOrder(), "each row of kSettingTable stands at the place of its Setting");
+
+// The row of a setting.
+constexpr const SettingInfo& settingRow(Setting setting) {
+    return kSettingTable[static_cast<std::size_t>(setting)];
+}
 
 // The row of `key`, compared without regard to ASCII case; null when it is no setting.
 const SettingInfo* findSetting(const std::string& key);

@@ -6,6 +6,7 @@
 #include "driver/dos_paths.h"
 #include "driver/numbering.h"
 #include "driver/scan_dir.h"
+#include "fido/attributes.h"
 #include "fido/fido_address.h"
 #include "fido/fido_message.h"
 #include "platform/ascii.h"
@@ -67,7 +68,7 @@ bool leadsOutOfDirectory(const std::string& part) {
 }
 
 Status readLogFile(SettingsContext& context) {
-    const Lookup lookup = lookUp(context.reader, "LOG_FILE");
+    const Lookup lookup = lookUp(context.reader, Setting::LogFile);
     std::string& logFile = context.settings.logFile;
     logFile =
         lookup.hasValue() ? *lookup.text : platform::replaceExtension(context.programPath, ".LOG");
@@ -81,7 +82,7 @@ Status readLogFile(SettingsContext& context) {
 Status readScanPattern(SettingsContext& context) {
     config::KeyedSnapshot& reader = context.reader;
     RunSettings& settings = context.settings;
-    const Lookup directory = lookUp(reader, "SCAN_DIR");
+    const Lookup directory = lookUp(reader, Setting::ScanDir);
     if (directory.cut)
         return valueTooLong("SCAN_DIR");
     const Status status =
@@ -90,7 +91,7 @@ Status readScanPattern(SettingsContext& context) {
         return status;
     if (holdsControl(settings.scanDirectory))
         return holdsControlError("SCAN_DIR");
-    const Lookup pattern = lookUp(reader, "SCAN_PATTERN");
+    const Lookup pattern = lookUp(reader, Setting::ScanPattern);
     const std::string patternText = pattern.hasValue() ? *pattern.text : "*.*";
     settings.scanPattern = settings.scanDirectory + patternText;
     if (pattern.cut || !fitsPathBuffer(settings.scanPattern))
@@ -105,7 +106,7 @@ Status readScanPattern(SettingsContext& context) {
 
 // An address text that is empty after construction was refused, or was too long to keep.
 Status readOrigin(SettingsContext& context) {
-    const Lookup lookup = lookUp(context.reader, "FROM_ADDRESS");
+    const Lookup lookup = lookUp(context.reader, Setting::FromAddress);
     context.settings.fromAddress = lookup.found ? *lookup.text : "";
     const FidoAddress origin(context.settings.fromAddress.c_str());
     if (!lookup.found || origin.getText()[0] == '\0')
@@ -114,7 +115,7 @@ Status readOrigin(SettingsContext& context) {
 }
 
 Status readFromUserName(SettingsContext& context) {
-    const Lookup lookup = lookUp(context.reader, "FROM_USER_NAME");
+    const Lookup lookup = lookUp(context.reader, Setting::FromUserName);
     context.settings.fromUserName = lookup.found ? *lookup.text : "";
     return Status::ok();
 }
@@ -122,10 +123,10 @@ Status readFromUserName(SettingsContext& context) {
 Status readRescanRequest(SettingsContext& context) {
     config::KeyedSnapshot& reader = context.reader;
     RunSettings& settings = context.settings;
-    settings.rescanRequested = lookUp(reader, "INIT_SCAN").isYes();
+    settings.rescanRequested = lookUp(reader, Setting::InitScan).isYes();
     if (!settings.rescanRequested)
         return Status::ok();
-    const Lookup lookup = lookUp(reader, "DBRIDGE_DIR");
+    const Lookup lookup = lookUp(reader, Setting::DbridgeDir);
     if (!lookup.hasValue())
         return configurationError("DBRIDGE_DIR mandatory with INIT_SCAN = Yes");
     settings.rescanFlagPath = withTrailingSeparator(*lookup.text) + "DBRIDGE.RSN";
@@ -139,7 +140,7 @@ Status readRescanRequest(SettingsContext& context) {
 // A missing key is refused only after its not-found text has been compared, so that it gets
 // the warning line before the error line.
 Status readPriority(SettingsContext& context) {
-    const Lookup lookup = lookUp(context.reader, "PRIORITY");
+    const Lookup lookup = lookUp(context.reader, Setting::Priority);
     std::uint16_t& priority = context.settings.priority;
     if (!lookup.text)
         return configurationError();
@@ -160,7 +161,7 @@ constexpr std::size_t kPacketPasswordLimit = 8;
 // OUTBOUND_DIR is kept as the host path it names, which must be a directory: the outbound's
 // folders and files are made below it, and never a directory of that name.
 Status readOutboundDirectory(config::KeyedSnapshot& reader, RunSettings& settings) {
-    const Lookup lookup = lookUp(reader, "OUTBOUND_DIR");
+    const Lookup lookup = lookUp(reader, Setting::OutboundDir);
     if (!lookup.hasValue())
         return Status::ok();
     std::string hostPath;
@@ -189,7 +190,7 @@ Status readOutboundDirectory(config::KeyedSnapshot& reader, RunSettings& setting
 Status readOutboundZone(config::KeyedSnapshot& reader, const FidoAddress& origin,
                         RunSettings& settings) {
     settings.outboundZone = origin.getZone();
-    const Lookup lookup = lookUp(reader, "OUTBOUND_ZONE");
+    const Lookup lookup = lookUp(reader, Setting::OutboundZone);
     // Zone 0 has no outbound folder a mailer reads.
     if (!lookup.hasValue() && origin.getZone() == 0)
         return configurationError("OUTBOUND_ZONE needed: FROM_ADDRESS has no zone");
@@ -205,7 +206,7 @@ Status readOutboundZone(config::KeyedSnapshot& reader, const FidoAddress& origin
 }
 
 Status readPacketPassword(config::KeyedSnapshot& reader, RunSettings& settings) {
-    const Lookup lookup = lookUp(reader, "PACKET_PASSWORD");
+    const Lookup lookup = lookUp(reader, Setting::PacketPassword);
     if (!lookup.hasValue())
         return Status::ok();
     if (lookup.cut || lookup.text->size() > kPacketPasswordLimit)
@@ -230,7 +231,7 @@ Status readOutbound(SettingsContext& context) {
 
 // Optional when the run sends into the outbound.
 Status readMessageDirectory(SettingsContext& context) {
-    const Lookup lookup = lookUp(context.reader, "MESSAGE_DIR");
+    const Lookup lookup = lookUp(context.reader, Setting::MessageDir);
     RunSettings& settings = context.settings;
     if (!lookup.hasValue() && !settings.outboundDirectory.empty())
         return Status::ok();
@@ -320,8 +321,8 @@ Status readLetterFile(SettingsContext& context) {
 
 // The switches of the directory walk: they are only looked up, and cannot be refused.
 Status readWalkSwitches(SettingsContext& context) {
-    context.settings.withFileList = lookUp(context.reader, "ADD_FILELIST").isYes();
-    context.settings.longNames = lookUp(context.reader, "LONG_NAMES").isYes();
+    context.settings.withFileList = lookUp(context.reader, Setting::AddFileList).isYes();
+    context.settings.longNames = lookUp(context.reader, Setting::LongNames).isYes();
     return Status::ok();
 }
 
@@ -383,9 +384,9 @@ bool beginsWithWord(const std::string& value, const std::string& word) {
 
 std::optional<std::uint16_t> priorityBits(const std::string& value) {
     if (beginsWithWord(value, "HOLD"))
-        return FidoMessage::kHoldForPickup;
+        return fido::attribute::kHoldForPickup;
     if (beginsWithWord(value, "CRASH"))
-        return FidoMessage::kCrash;
+        return fido::attribute::kCrash;
     if (beginsWithWord(value, "NORMAL"))
         return std::uint16_t{0};
     return std::nullopt;
@@ -402,12 +403,12 @@ Status readDestinations(config::KeyedSnapshot& reader, std::vector<Destination>&
     constexpr int kLastOccurrence = std::numeric_limits<std::int16_t>::max();
     for (int n = 1; n <= kLastOccurrence; ++n) {
         const std::int16_t occurrence = static_cast<std::int16_t>(n);
-        const Lookup address = lookUp(reader, "TO_ADDRESS", occurrence);
+        const Lookup address = lookUp(reader, Setting::ToAddress, occurrence);
         if (!address.hasValue())
             return n == 1 ? configurationError("TO_ADDRESS mandatory") : Status::ok();
         if (address.text->size() > kAddressTextLimit)
             return valueTooLong("TO_ADDRESS");
-        const Lookup userName = lookUp(reader, "TO_USER_NAME", occurrence);
+        const Lookup userName = lookUp(reader, Setting::ToUserName, occurrence);
         destinations.push_back(
             {*address.text, userName.text.value_or("").substr(0, kUserNameLimit)});
     }
@@ -421,7 +422,7 @@ constexpr const char* kDefaultLetterFile = "talven.msg";
 } // namespace
 
 Status readLetter(config::KeyedSnapshot& reader, std::string& fileName, std::string& letter) {
-    const Lookup lookup = lookUp(reader, "LETTER_FILE");
+    const Lookup lookup = lookUp(reader, Setting::LetterFile);
     fileName = lookup.hasValue() ? *lookup.text : kDefaultLetterFile;
     if (lookup.cut || !fitsPathBuffer(fileName))
         return valueTooLong("LETTER_FILE");

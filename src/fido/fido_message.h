@@ -24,14 +24,6 @@ namespace fido {
 
 class FidoMessage {
   public:
-    // FidoNet attribute bits that this system sets.
-    static constexpr std::uint16_t kPrivate = 0x0001;
-    static constexpr std::uint16_t kCrash = 0x0002;
-    static constexpr std::uint16_t kSent = 0x0008;
-    static constexpr std::uint16_t kFileAttached = 0x0010;
-    static constexpr std::uint16_t kLocal = 0x0100;
-    static constexpr std::uint16_t kHoldForPickup = 0x0200;
-
     // All header fields zero, no text, empty kludge lines, packet offset -1, no file name.
     FidoMessage();
     // As the default constructor, with an owned copy of `fileName` (none for null).

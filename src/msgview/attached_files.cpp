@@ -1,5 +1,6 @@
 #include "msgview/attached_files.h"
 
+#include "fido/attributes.h"
 #include "fido/fido_message.h"
 #include "platform/dos_path.h"
 
@@ -17,7 +18,7 @@ bool fileFoundHere(const std::string& path) {
 std::vector<AttachedFile> attachedFiles(std::uint16_t attribute, const std::string& subject) {
     std::vector<AttachedFile> files;
     // With this bit the subject holds the paths of the attached files.
-    if (!(attribute & FidoMessage::kFileAttached))
+    if (!(attribute & fido::attribute::kFileAttached))
         return files;
     std::string current;
     for (const char c : subject + ' ') {

@@ -1,32 +1,10 @@
 #include "msgview/attributes.h"
 
+#include "fido/attributes.h"
+
 #include <cstdio>
 
 namespace msgview {
-
-namespace {
-
-// Indexed by bit number: the name of 1 << i.
-const char* const kBitNames[16] = {
-    "Private",
-    "Crash",
-    "Received",
-    "Sent",
-    "FileAttached",
-    "InTransit",
-    "Orphan",
-    "KillSent",
-    "Local",
-    "HoldForPickup",
-    "Unused",
-    "FileRequest",
-    "ReturnReceiptRequest",
-    "IsReturnReceipt",
-    "AuditRequest",
-    "FileUpdateRequest",
-};
-
-} // namespace
 
 std::string attributeHex(std::uint16_t attribute) {
     char buffer[8];
@@ -38,7 +16,7 @@ std::vector<std::string> attributeNames(std::uint16_t attribute) {
     std::vector<std::string> names;
     for (unsigned bit = 0; bit < 16; ++bit) {
         if (attribute & (1u << bit))
-            names.emplace_back(kBitNames[bit]);
+            names.emplace_back(fido::attribute::kBitNames[bit]);
     }
     return names;
 }

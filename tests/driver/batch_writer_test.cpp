@@ -3,6 +3,7 @@
 // number limit; each stored message read back as a mailer would.
 #include "driver/batch_writer.h"
 #include "driver/numbering.h"
+#include "fido/attributes.h"
 #include "fido/fido_message.h"
 #include "support/temp_dir.h"
 
@@ -38,7 +39,7 @@ StoredMessage readBack(const std::string& path) {
 
 TEST(BatchWriter, WritesOneNumberedMessagePerDestination) {
     constexpr std::uint16_t kShared =
-        FidoMessage::kPrivate | FidoMessage::kFileAttached | FidoMessage::kLocal;
+        fido::attribute::kPrivate | fido::attribute::kFileAttached | fido::attribute::kLocal;
     struct Case {
         const char* what;
         std::vector<Destination> destinations;
@@ -60,7 +61,7 @@ TEST(BatchWriter, WritesOneNumberedMessagePerDestination) {
         {"numbered on from the highest in use, in list order",
          {{"2:250/1", "First"}, {"1:105/42.7", "Second"}},
          "Robot",
-         FidoMessage::kCrash,
+         fido::attribute::kCrash,
          17,
          {"18.msg", "19.msg"},
          {"2:250/1.0", "1:105/42.7"},
@@ -68,7 +69,7 @@ TEST(BatchWriter, WritesOneNumberedMessagePerDestination) {
         {"no sender name gives the program's",
          {{"2:250/1", "Sysop"}},
          "",
-         FidoMessage::kHoldForPickup,
+         fido::attribute::kHoldForPickup,
          0,
          {"1.msg"},
          {"2:250/1.0"},

@@ -2,6 +2,7 @@
 // files and folders for nodes, points, other zones and each flavour; the bytes of a new packet
 // and of one added to; the flow lines; the stored copy beside it; and the runs that must leave
 // a node alone: a damaged packet, a busy flag, a locked outbound.
+#include "fido/attributes.h"
 #include "fido/fido_message.h"
 #include "fido/packet_header.h"
 #include "outbound_reading.h"
@@ -129,8 +130,8 @@ TEST(OutboundPacket, ANewOneHasItsHeaderThePackedMessageAndTheClosingWord) {
     const PackedRecord& message = packet.messages[0];
     EXPECT_EQ(message.subject, "b.zip C.ZIP ");
     EXPECT_EQ(message.toName, "Sysop");
-    EXPECT_EQ(message.attribute,
-              FidoMessage::kPrivate | FidoMessage::kFileAttached | FidoMessage::kHoldForPickup);
+    EXPECT_EQ(message.attribute, fido::attribute::kPrivate | fido::attribute::kFileAttached |
+                                     fido::attribute::kHoldForPickup);
     EXPECT_EQ(message.text, std::string("\1INTL 2:250/1 2:250/100\r\n\1TOPT 7\r\n"
                                         "\1PID TALVEN 1.10\r\n") +
                                 Sandbox::kLetter);
@@ -196,14 +197,14 @@ TEST(OutboundStoredCopy, IsMarkedSentWhileThePacketCarriesNoLocalOrSent) {
     ASSERT_EQ(sandbox.run().exitStatus, 0);
     ASSERT_EQ(sandbox.netmailFiles(), std::vector<std::string>{"1.msg"});
     const StoredMessage stored = sandbox.message("1.msg");
-    EXPECT_EQ(stored.attribute, FidoMessage::kPrivate | FidoMessage::kFileAttached |
-                                    FidoMessage::kLocal | FidoMessage::kHoldForPickup |
-                                    FidoMessage::kSent);
+    EXPECT_EQ(stored.attribute, fido::attribute::kPrivate | fido::attribute::kFileAttached |
+                                    fido::attribute::kLocal | fido::attribute::kHoldForPickup |
+                                    fido::attribute::kSent);
     EXPECT_EQ(stored.subject, "C:\\OUT\\b.zip C:\\OUT\\C.ZIP ");
     const PacketContents packet = readPacket(sandbox.drive / "outb/00fa0001.hut");
     ASSERT_EQ(packet.messages.size(), 1u);
     EXPECT_EQ(packet.messages[0].attribute,
-              stored.attribute & ~(FidoMessage::kLocal | FidoMessage::kSent));
+              stored.attribute & ~(fido::attribute::kLocal | fido::attribute::kSent));
 }
 
 struct SettingCase {

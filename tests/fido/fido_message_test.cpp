@@ -1,3 +1,4 @@
+#include "fido/attributes.h"
 #include "fido/fido_message.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,7 @@ TEST(FidoMessage, AssignmentCopiesHeaderAndTextOnly) {
     FidoMessage source("source.msg");
     source.setFromName("Ann");
     source.setDestination(FidoAddress("2:250/1.7"));
-    source.setAttribute(FidoMessage::kPrivate | FidoMessage::kLocal);
+    source.setAttribute(fido::attribute::kPrivate | fido::attribute::kLocal);
     source.setNextReply(9);
     source.setText("hello");
     source.makePid(nullptr);

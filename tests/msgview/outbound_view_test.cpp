@@ -1,6 +1,7 @@
 // talven-msg on an outbound: --packet reads an outbound's *.?ut like any packet, and
 // --outbound lists every node's packets (with their messages) and flow files (each line,
 // marked when its file is missing), across the zone siblings and point folders.
+#include "fido/attributes.h"
 #include "fido/fido_message.h"
 #include "fido/packet_header.h"
 #include "run_program.h"
@@ -105,7 +106,7 @@ TEST(OutboundView, FlowPrefixesAndAttachmentsThroughTheFlowFile) {
     message.setOrigin(FidoAddress(2, 250, 100, 0));
     message.setDestination(FidoAddress(2, 250, 1, 0));
     message.setSubject("a.zip b.zip c.zip d.zip ");
-    message.setAttribute(FidoMessage::kFileAttached);
+    message.setAttribute(fido::attribute::kFileAttached);
     message.setText("Hi\r");
     dir.write("outb/00fa0001.out",
               fido::packetHeader(FidoAddress(2, 250, 100, 0), FidoAddress(2, 250, 1, 0),

@@ -1,4 +1,5 @@
 // talven-msg on stored message files, run as the user runs it.
+#include "fido/attributes.h"
 #include "message_fixtures.h"
 #include "msgview/json_string.h"
 #include "run_program.h"
@@ -136,7 +137,7 @@ TEST(StoredView, JsonListsTheAttachedFilesNotFoundHere) {
         SCOPED_TRACE(path);
         const std::string name = std::to_string(++number) + ".msg";
         FidoMessage message = netmail("2:250/100", "2:250/1", path.c_str(), "");
-        message.setAttribute(FidoMessage::kFileAttached);
+        message.setAttribute(fido::attribute::kFileAttached);
         writeStoredMessage(message, dir / name);
 
         const ProgramRun run = runTalvenMsg({"--json", name}, {{"TALVEN_DRIVE_C", dir.path()}});

@@ -2,6 +2,7 @@
 // exports them, understands names, subject, date, both 4D addresses (zones from INTL, points
 // from FMPT/TOPT), attributes and body as written, marks them Sent, and packs them so that
 // readPacked gets the same fields back.
+#include "fido/attributes.h"
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"
 #include "fido/fido_message.h"
@@ -92,19 +93,19 @@ const std::string kFullSubject = std::string(70, 'S') + "!";
 
 const StoredCase kCases[] = {
     {"node to node, CR LF body", "Ada Sender", "Bob Sysop", "Files for you", "2:250/100", "2:250/1",
-     FidoMessage::kPrivate | FidoMessage::kLocal, 0, "05 Mar 93  14:07:09",
-     "First line\r\nSecond line\r\n", FidoMessage::kPrivate},
+     fido::attribute::kPrivate | fido::attribute::kLocal, 0, "05 Mar 93  14:07:09",
+     "First line\r\nSecond line\r\n", fido::attribute::kPrivate},
     {"point to point, crash, bare LF body", "Cy Point", "Di Point", "From one point to another",
-     "2:250/100.3", "2:251/7.12", FidoMessage::kCrash | FidoMessage::kLocal, 12,
-     "22 Dec 26  09:30:00", "Bare LF\nline ends\n", FidoMessage::kCrash},
+     "2:250/100.3", "2:251/7.12", fido::attribute::kCrash | fido::attribute::kLocal, 12,
+     "22 Dec 26  09:30:00", "Bare LF\nline ends\n", fido::attribute::kCrash},
     {"zone to zone point, hold, high cost", "Ed Abroad", "Flo Overseas", "Across zones",
      "1:153/150", "3:633/260.2",
-     FidoMessage::kPrivate | FidoMessage::kHoldForPickup | FidoMessage::kLocal, 40000,
+     fido::attribute::kPrivate | fido::attribute::kHoldForPickup | fido::attribute::kLocal, 40000,
      "31 Dec 99  23:59:59", "No final line end",
-     FidoMessage::kPrivate | FidoMessage::kHoldForPickup},
+     fido::attribute::kPrivate | fido::attribute::kHoldForPickup},
     {"full-width names and subject, empty body", kFullName.c_str(), kFullName.c_str(),
-     kFullSubject.c_str(), "2:250/100.1", "2:250/2", FidoMessage::kLocal, 0, "29 Feb 96  00:00:01",
-     "", 0},
+     kFullSubject.c_str(), "2:250/100.1", "2:250/2", fido::attribute::kLocal, 0,
+     "29 Feb 96  00:00:01", "", 0},
 };
 
 TEST_F(CrashmailExport, ScanExportsStoredMessagesAsWritten) {
@@ -160,11 +161,11 @@ TEST_F(CrashmailExport, FileAttachSubjectSendsTheNamedFiles) {
                                subject.c_str(),
                                "2:250/100",
                                "2:250/4",
-                               FidoMessage::kFileAttached | FidoMessage::kLocal,
+                               fido::attribute::kFileAttached | fido::attribute::kLocal,
                                0,
                                "02 Jan 26  03:04:05",
                                "a.zip 16\r\nb.txt 17\r\n",
-                               FidoMessage::kFileAttached};
+                               fido::attribute::kFileAttached};
     writeMessage(attach, site.netmailFile(2));
 
     const peer::RunResult scan = site.run("SCAN");

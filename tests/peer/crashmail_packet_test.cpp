@@ -2,6 +2,7 @@
 // message of a crashwrite packet, and the several messages that `crashmail TOSS` routes into
 // one packet for one destination; after the last message it reports the closing zero word.
 // The other way round, crashmail tosses a packet whose messages appendPacked wrote.
+#include "fido/attributes.h"
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"
 #include "fido/fido_message.h"
@@ -126,14 +127,14 @@ class CrashmailPackets : public ::testing::Test {
 
 const WrittenCase kWritten[] = {
     {"point to point", "Carol Writer", "2:250/100.3", "Dave Reader", "2:250/1.7", "Point mail",
-     "First line\nSecond line\r\nThird\n", false, false, FidoMessage::kPrivate,
+     "First line\nSecond line\r\nThird\n", false, false, fido::attribute::kPrivate,
      "\001FMPT 3\r\001TOPT 7\r\001INTL 2:250/1 2:250/100\r", "2:250/100.3",
      "First line\rSecond line\rThird\r"},
     {"zone to zone without MSGID", "Ed Abroad", "1:153/150", "Flo Overseas", "3:633/260",
-     "Across zones", "a\rb\n\nlast line without end", true, false, FidoMessage::kPrivate,
+     "Across zones", "a\rb\n\nlast line without end", true, false, fido::attribute::kPrivate,
      "\001INTL 3:633/260 1:153/150\r", "", "a\rb\r\rlast line without end"},
     {"file attach", "Gus Files", "2:250/100", "Hal Sysop", "2:250/4", "report.zip",
-     "See attached.\n", false, true, FidoMessage::kPrivate | FidoMessage::kFileAttached,
+     "See attached.\n", false, true, fido::attribute::kPrivate | fido::attribute::kFileAttached,
      "\001INTL 2:250/4 2:250/100\r", "2:250/100.0", "See attached.\r"},
 };
 
@@ -158,13 +159,13 @@ TEST_F(CrashmailPackets, ReadsTheMessageOfACrashwritePacket) {
 // Three senders, one destination point: crashmail routes all three into one packet.
 const WrittenCase kToss[] = {
     {"node sender", "Sender One", "2:260/5", "Point Owner", "2:250/1.7", "First of three", "One\n",
-     false, false, FidoMessage::kPrivate, "\001TOPT 7\r\001INTL 2:250/1 2:260/5\r", "2:260/5.0",
+     false, false, fido::attribute::kPrivate, "\001TOPT 7\r\001INTL 2:250/1 2:260/5\r", "2:260/5.0",
      "One\r"},
     {"point sender", "Sender Two", "2:260/6.1", "Point Owner", "2:250/1.7", "Second of three",
-     "Two\r\nlines\r\n", false, false, FidoMessage::kPrivate,
+     "Two\r\nlines\r\n", false, false, fido::attribute::kPrivate,
      "\001FMPT 1\r\001TOPT 7\r\001INTL 2:250/1 2:260/6\r", "2:260/6.1", "Two\rlines\r"},
     {"sender in another zone", "Sender Three", "1:153/150", "Point Owner", "2:250/1.7",
-     "Third of three", "Three\n", true, false, FidoMessage::kPrivate,
+     "Third of three", "Three\n", true, false, fido::attribute::kPrivate,
      "\001TOPT 7\r\001INTL 2:250/1 1:153/150\r", "", "Three\r"},
 };
 
@@ -225,8 +226,9 @@ std::string packetHeader(const FidoAddress& from, const FidoAddress& to) {
 }
 
 const AppendedCase kAppended[] = {
-    {"to a point", "Ann Builder", "Bob Point", "Appended first", "2:250/1.7", FidoMessage::kPrivate,
-     3, "05 Mar 93  14:07:09", "\001INTL 2:250/1 2:260/5\r\n\001TOPT 7\r\nHello\r\n"},
+    {"to a point", "Ann Builder", "Bob Point", "Appended first", "2:250/1.7",
+     fido::attribute::kPrivate, 3, "05 Mar 93  14:07:09",
+     "\001INTL 2:250/1 2:260/5\r\n\001TOPT 7\r\nHello\r\n"},
     {"to a node, no attributes", "Ann Builder", "Cat Node", "Appended second", "2:250/2", 0, 0,
      "06 Mar 93  08:00:00", "\001INTL 2:250/2 2:260/5\r\nWorld"},
 };

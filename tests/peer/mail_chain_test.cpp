@@ -5,6 +5,7 @@
 // named in lower and in upper case must arrive byte-identical and be named in the tossed
 // subject, and a later run must send a new file and only that one. Skips itself where
 // crashmail or binkd is not installed.
+#include "fido/attributes.h"
 #include "fido/fido_message.h"
 #include "peer/binkd_node.h"
 #include "peer/crashmail_peer.h"
@@ -137,7 +138,7 @@ class MailChainTest : public ::testing::Test {
             FidoMessage message;
             message.readStored((siteB_.netmail() + "/" + name).c_str());
             EXPECT_EQ(message.getError(), fido::kNoError) << name;
-            EXPECT_NE(message.getAttribute() & FidoMessage::kFileAttached, 0) << name;
+            EXPECT_NE(message.getAttribute() & fido::attribute::kFileAttached, 0) << name;
             EXPECT_EQ(message.getDestNode(), 1) << name;
             EXPECT_EQ(message.getOrigNode(), 100) << name;
             const Names subject = peer::wordsOf(message.getSubject());

@@ -4,6 +4,7 @@
 // there imports the message naming the files. Cases: Crash, Hold, two destinations, a point,
 // another zone, a busy flag held during a run, and a second run that sends only its new file.
 // Skips itself where binkd or crashmail is not installed.
+#include "fido/attributes.h"
 #include "fido/fido_message.h"
 #include "peer/binkd_node.h"
 #include "peer/crashmail_peer.h"
@@ -173,7 +174,7 @@ class OutboundBinkd : public ::testing::Test {
             FidoMessage message;
             message.readStored((netmail + "/" + name).c_str());
             EXPECT_EQ(message.getError(), fido::kNoError) << name;
-            EXPECT_NE(message.getAttribute() & FidoMessage::kFileAttached, 0) << name;
+            EXPECT_NE(message.getAttribute() & fido::attribute::kFileAttached, 0) << name;
             EXPECT_EQ(message.getOrigNode(), 100) << name;
             const Names subject = peer::wordsOf(message.getSubject());
             words.insert(subject.begin(), subject.end());

@@ -3,6 +3,7 @@
 // its owner, group and mode; crashmail, as nobody again, then adds its next netmail to the same
 // packet, and every message of the three reads back from it. Skips itself without crashmail,
 // without root or without the user nobody.
+#include "fido/attributes.h"
 #include "fido/fido_address.h"
 #include "fido/fido_message.h"
 #include "peer/crashmail_peer.h"
@@ -35,7 +36,7 @@ void writeNetmail(const std::string& path, const std::string& subject) {
     message.setDestination(FidoAddress(kNodeB));
     message.makeIntl();
     message.setDate(FidoDate("25 Dec 26  12:00:00"));
-    message.setAttribute(FidoMessage::kPrivate | FidoMessage::kLocal);
+    message.setAttribute(fido::attribute::kPrivate | fido::attribute::kLocal);
     message.setText("Hello.\r");
     message.writeStored(path.c_str());
     ASSERT_EQ(message.getError(), 0) << path;
