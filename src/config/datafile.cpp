@@ -1,6 +1,6 @@
 #include "config/datafile.h"
 
-#include "platform/text_copy.h"
+#include "text/text_copy.h"
 
 #include <new>
 #include <string>
@@ -8,7 +8,7 @@
 namespace config {
 
 Datafile::Datafile(const char* name, Boolean keep) : keepOpen(keep) {
-    fileName = platform::copyText(name);
+    fileName = text::copyText(name);
     if (name != nullptr && !fileName) {
         error = kNoMemory;
         return;
@@ -24,7 +24,7 @@ Datafile::~Datafile() {
 }
 
 void Datafile::setLabel(const char* text) {
-    label = platform::copyText(text);
+    label = text::copyText(text);
     if (text != nullptr && !label)
         error = kNoMemory;
 }

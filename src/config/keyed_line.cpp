@@ -1,6 +1,6 @@
 #include "config/keyed_line.h"
 
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 #include <cstring>
 
@@ -36,7 +36,7 @@ KeyedLine::KeyedLine(char* line, std::size_t length) : line_(line), length_(leng
 }
 
 bool KeyedLine::hasKey(const char* key) const {
-    return !ignored_ && platform::equalsIgnoringAsciiCase(this->key(), key);
+    return !ignored_ && text::equalsIgnoringAsciiCase(this->key(), key);
 }
 
 char* KeyedLine::cutValue() {

@@ -2,7 +2,7 @@
 
 #include "config/keyed_line.h"
 #include "config/symbvar.h"
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 #include <limits>
 
@@ -36,8 +36,7 @@ void KeyedSnapshot::readAll() {
         if (line.isIgnored())
             continue;
         keysInFileOrder_.emplace_back(line.key());
-        std::vector<Occurrence>& ofKey =
-            occurrences_[platform::upperAscii(std::string(line.key()))];
+        std::vector<Occurrence>& ofKey = occurrences_[text::upperAscii(std::string(line.key()))];
         if (ofKey.size() < kLastOccurrence)
             ofKey.push_back({line.cutValue(), lineWasCut()});
     }
@@ -47,7 +46,7 @@ const char* KeyedSnapshot::get(const char* key, std::int16_t occurrence) {
     error = kNoError;
     valueCut_ = false;
     if (key != nullptr) {
-        key_ = platform::upperAscii(key);
+        key_ = text::upperAscii(key);
         hasKey_ = true;
     } else if (!hasKey_) {
         error = kNotFound;

@@ -1,8 +1,8 @@
 #include "config/symbvar.h"
 
 #include "config/keyed_line.h"
-#include "platform/ascii.h"
-#include "platform/text_copy.h"
+#include "text/ascii.h"
+#include "text/text_copy.h"
 
 #include <cstring>
 
@@ -59,7 +59,7 @@ char* Symbvar::getCopy(const char* copyKey, std::int16_t occurrence) {
     const char* value = get(copyKey, occurrence);
     if (value == nullptr)
         return nullptr;
-    char* copy = platform::copyText(value).release();
+    char* copy = text::copyText(value).release();
     if (copy == nullptr)
         error = kNoMemory;
     return copy;
@@ -82,10 +82,10 @@ bool Symbvar::takeKey(const char* newKey) {
             error = kNotFound;
         return static_cast<bool>(key);
     }
-    const bool sameKey = key && platform::equalsIgnoringAsciiCase(key.get(), newKey);
+    const bool sameKey = key && text::equalsIgnoringAsciiCase(key.get(), newKey);
     if (!sameKey)
         matchCount = 0;
-    key = platform::copyText(newKey);
+    key = text::copyText(newKey);
     if (!key)
         error = kNoMemory;
     return static_cast<bool>(key);

@@ -1,6 +1,5 @@
 #include "driver/batch_writer.h"
 
-#include "driver/lock_wait.h"
 #include "driver/numbering.h"
 #include "fido/attributes.h"
 #include "fido/fido_address.h"
@@ -28,7 +27,7 @@ OutboundSetup outboundSetup(const FidoMessage& message, const RunSettings& setti
     setup.origin = withZone(message.getOrigin(), settings.outboundZone);
     setup.date = message.getDate();
     setup.password = settings.packetPassword;
-    setup.busyWait = lockWait();
+    setup.busyWait = settings.lockWait;
     return setup;
 }
 

@@ -13,10 +13,10 @@
 #include "driver/setting_table.h"
 #include "driver/settings.h"
 #include "fido/fido_address.h"
-#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/directory_lock.h"
 #include "platform/process.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <chrono>
@@ -30,7 +30,7 @@ using Kind = platform::PathAccess::Kind;
 std::size_t linesOfKey(const config::KeyedSnapshot& reader, const std::string& key) {
     const std::vector<std::string>& keys = reader.keysInFileOrder();
     return static_cast<std::size_t>(std::count_if(keys.begin(), keys.end(), [&](const auto& k) {
-        return platform::equalsIgnoringAsciiCase(k, key);
+        return text::equalsIgnoringAsciiCase(k, key);
     }));
 }
 
@@ -363,7 +363,7 @@ Status planWalk(const RunSettings& settings, CheckReport& report) {
     addWarnings(report, warnings.lines());
     std::stable_sort(report.passedOver.begin(), report.passedOver.end(),
                      [](const PassedOverFile& a, const PassedOverFile& b) {
-                         return platform::upperAscii(a.name) < platform::upperAscii(b.name);
+                         return text::upperAscii(a.name) < text::upperAscii(b.name);
                      });
     warnOfRootCheckOfFiles(settings, report);
     return walked;

@@ -5,7 +5,7 @@
 #include "driver/address_rule.h"
 #include "driver/config_lookup.h"
 #include "driver/setting_table.h"
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 
@@ -29,8 +29,8 @@ void warnOfSwitch(config::KeyedSnapshot& reader, const SettingInfo& setting,
         return;
     const std::string& value = *lookup.text;
     const std::string word = trimmed(value);
-    const bool yes = platform::equalsIgnoringAsciiCase(word, "Yes");
-    if (word.empty() || platform::equalsIgnoringAsciiCase(word, "No") || (yes && lookup.isYes()))
+    const bool yes = text::equalsIgnoringAsciiCase(word, "Yes");
+    if (word.empty() || text::equalsIgnoringAsciiCase(word, "No") || (yes && lookup.isYes()))
         return;
     const std::string key = setting.key;
     warnings.push_back(
@@ -46,7 +46,7 @@ void warnOfRepeatedKey(config::KeyedSnapshot& reader, const SettingInfo& setting
         return;
     const std::vector<std::string>& keys = reader.keysInFileOrder();
     const auto lines = std::count_if(keys.begin(), keys.end(), [&](const std::string& k) {
-        return platform::equalsIgnoringAsciiCase(k, setting.key);
+        return text::equalsIgnoringAsciiCase(k, setting.key);
     });
     if (lines < 2)
         return;

@@ -1,6 +1,5 @@
 #include "driver/check_outbound.h"
 
-#include "driver/lock_wait.h"
 #include "fido/packet_header.h"
 #include "platform/busy_flag.h"
 #include "platform/existing_file.h"
@@ -35,6 +34,7 @@ bool takesNewEntries(const NodePlace& place) {
 
 OutboundLook::OutboundLook(const RunSettings& settings, std::vector<std::string>& warnings)
     : warnings_(warnings) {
+    setup_.busyWait = settings.lockWait;
     setup_.directory = settings.outboundDirectory;
     setup_.zone = settings.outboundZone;
     setup_.flavour = flavourOf(settings.priority);
@@ -116,7 +116,8 @@ bool OutboundLook::warnOfBusyFlag(const NodePlace& place, const FidoAddress& des
                        : "a run would remove it as stale (its process " +
                              std::to_string(*flag.holder) + " is gone) and go on";
     } else {
-        const long long wait = std::chrono::duration_cast<std::chrono::seconds>(lockWait()).count();
+        const long long wait =
+            std::chrono::duration_cast<std::chrono::seconds>(setup_.busyWait).count();
         warning += "a run would wait for it (" + std::to_string(wait) +
                    " seconds at most, TALVEN_LOCK_WAIT), then end with \"" +
                    outboundBusy(destination).line() + "\" while it stays";

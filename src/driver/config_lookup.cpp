@@ -2,7 +2,7 @@
 
 #include "config/error_codes.h"
 #include "config/keyed_snapshot.h"
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 namespace driver {
 
@@ -13,7 +13,7 @@ constexpr const char* kConfigurationError = "Error reading configuration file";
 } // namespace
 
 bool Lookup::isYes() const {
-    return text && platform::equalsIgnoringAsciiCase(*text, "Yes");
+    return text && text::equalsIgnoringAsciiCase(*text, "Yes");
 }
 
 Lookup lookUp(config::KeyedSnapshot& reader, const char* key, std::int16_t occurrence) {

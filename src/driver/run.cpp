@@ -4,7 +4,6 @@
 #include "driver/batch_writer.h"
 #include "driver/check.h"
 #include "driver/command_line.h"
-#include "driver/lock_wait.h"
 #include "driver/new_files.h"
 #include "driver/settings.h"
 #include "platform/console.h"
@@ -53,7 +52,7 @@ Status runSteps(config::KeyedSnapshot& reader, const std::string& programPath,
     // Without a message directory the outbound is what two runs share.
     const bool withMessages = !settings.messageDirectory.empty();
     const platform::DirectoryLock runLock(
-        withMessages ? settings.messageDirectory : settings.outboundDirectory, lockWait());
+        withMessages ? settings.messageDirectory : settings.outboundDirectory, settings.lockWait);
     if (platform::stopRequested())
         return stoppedBySignal();
     if (runLock.wasHeldElsewhere())

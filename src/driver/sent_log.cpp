@@ -1,9 +1,9 @@
 #include "driver/sent_log.h"
 
 #include "driver/numbering.h"
-#include "platform/ascii.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +32,7 @@ bool isScanfSpace(char c) {
 }
 
 std::string entryKey(const std::string& name, std::int64_t size) {
-    return platform::upperAscii(name) + ' ' + std::to_string(size);
+    return text::upperAscii(name) + ' ' + std::to_string(size);
 }
 
 // The entry of one line as "%s %ld" reads it: the first word is the name and the number after

@@ -1,6 +1,6 @@
 #include "driver/setting_table.h"
 
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,8 +12,8 @@ namespace {
 // Edits (a letter replaced, inserted, removed, or two neighbours swapped) that turn one word
 // into the other, blind to ASCII case.
 std::size_t editDistance(const std::string& a, const std::string& b) {
-    const std::string x = platform::upperAscii(a);
-    const std::string y = platform::upperAscii(b);
+    const std::string x = text::upperAscii(a);
+    const std::string y = text::upperAscii(b);
     std::vector<std::vector<std::size_t>> d(x.size() + 1, std::vector<std::size_t>(y.size() + 1));
     for (std::size_t i = 0; i <= x.size(); ++i)
         d[i][0] = i;
@@ -38,7 +38,7 @@ constexpr std::size_t kMostEdits = 2;
 
 const SettingInfo* findSetting(const std::string& key) {
     for (const SettingInfo& setting : kSettingTable) {
-        if (platform::equalsIgnoringAsciiCase(key, setting.key))
+        if (text::equalsIgnoringAsciiCase(key, setting.key))
             return &setting;
     }
     return nullptr;

@@ -4,16 +4,17 @@
 #include "driver/address_rule.h"
 #include "driver/config_lookup.h"
 #include "driver/dos_paths.h"
+#include "driver/lock_wait.h"
 #include "driver/numbering.h"
 #include "driver/scan_dir.h"
 #include "fido/attributes.h"
 #include "fido/fido_address.h"
 #include "fido/fido_message.h"
-#include "platform/ascii.h"
 #include "platform/directory_scan.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
 #include "platform/host_fs.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -319,10 +320,12 @@ Status readLetterFile(SettingsContext& context) {
     return readLetter(context.reader, context.settings.letterFile, context.settings.letter);
 }
 
-// The switches of the directory walk: they are only looked up, and cannot be refused.
+// The switches of the directory walk: they are only looked up, and cannot be refused. The
+// lock wait comes from the environment, the one place it is read.
 Status readWalkSwitches(SettingsContext& context) {
     context.settings.withFileList = lookUp(context.reader, Setting::AddFileList).isYes();
     context.settings.longNames = lookUp(context.reader, Setting::LongNames).isYes();
+    context.settings.lockWait = lockWait();
     return Status::ok();
 }
 
@@ -377,7 +380,7 @@ namespace {
 
 bool beginsWithWord(const std::string& value, const std::string& word) {
     return value.size() >= word.size() &&
-           platform::equalsIgnoringAsciiCase(value.substr(0, word.size()), word);
+           text::equalsIgnoringAsciiCase(value.substr(0, word.size()), word);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "driver/text_limit.h"
 #include "driver/warnings.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -50,6 +51,9 @@ struct RunSettings {
     std::string packetPassword;       // at most 8 characters
     bool withFileList = false;        // ADD_FILELIST
     bool longNames = false;           // LONG_NAMES: the scan offers long names too
+    // TALVEN_LOCK_WAIT, read once with the settings: how long the run waits for the run lock
+    // and for each node's busy flag.
+    std::chrono::milliseconds lockWait{0};
     // What the check tells of the destination list: repeats that the run sends to once, and
     // addresses the stored-message mode writes although they do not parse.
     std::vector<std::string> destinationNotes;

@@ -1,8 +1,8 @@
 #include "fido/fido_date.h"
 
 #include "fido/text_scanner.h"
-#include "platform/ascii.h"
 #include "platform/process.h"
+#include "text/ascii.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,7 +18,7 @@ const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 // The month index of a name, or -1.
 int monthIndex(const char* name) {
     for (int i = 0; i < 12; ++i) {
-        if (platform::equalsIgnoringAsciiCase(name, kMonthNames[i]))
+        if (text::equalsIgnoringAsciiCase(name, kMonthNames[i]))
             return i;
     }
     return -1;

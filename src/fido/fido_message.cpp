@@ -1,6 +1,6 @@
 #include "fido/fido_message.h"
 
-#include "platform/text_copy.h"
+#include "text/text_copy.h"
 
 #include <new>
 
@@ -8,7 +8,7 @@ namespace fido {
 
 FidoMessage::FidoMessage() = default;
 
-FidoMessage::FidoMessage(const char* fileName) : fileName_(platform::copyText(fileName)) {
+FidoMessage::FidoMessage(const char* fileName) : fileName_(text::copyText(fileName)) {
     if (fileName != nullptr && !fileName_)
         error = fido::kFileNameNotCopied;
 }
@@ -16,7 +16,7 @@ FidoMessage::FidoMessage(const char* fileName) : fileName_(platform::copyText(fi
 FidoMessage::FidoMessage(const FidoMessage& other)
     : intlLine_(other.intlLine_), toptLine_(other.toptLine_), fmptLine_(other.fmptLine_),
       pidLine_(other.pidLine_), packetOffset_(other.packetOffset_),
-      fileName_(platform::copyText(other.fileName_.get())) {
+      fileName_(text::copyText(other.fileName_.get())) {
     *this = other;
     if (other.fileName_ && !fileName_)
         error = fido::kFileNameNotCopied;
@@ -66,14 +66,14 @@ void FidoMessage::setDestination(const FidoAddress& destination) {
 
 void FidoMessage::setText(const char* text) {
     // Copied before the old text goes, which may be the argument itself.
-    text_ = platform::copyText(text);
+    text_ = text::copyText(text);
     if (text != nullptr && !text_)
         error = fido::kNoMemoryForText;
 }
 
 void FidoMessage::setFileName(const char* fileName) {
     endPacketReading();
-    fileName_ = platform::copyText(fileName);
+    fileName_ = text::copyText(fileName);
 }
 
 std::int16_t FidoMessage::getError() {

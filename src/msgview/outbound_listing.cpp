@@ -2,11 +2,11 @@
 
 #include "msgview/json_string.h"
 #include "msgview/show_file.h"
-#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
 #include "platform/host_fs.h"
+#include "text/ascii.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -228,7 +228,7 @@ std::vector<ZoneFolder> zoneFolders(const std::string& outbound) {
     for (const std::string& entry : names) {
         const std::string suffix = entry.size() == name.size() + 4 ? entry.substr(name.size()) : "";
         if (suffix.size() == 4 && suffix[0] == '.' && isHex(suffix.substr(1)) &&
-            platform::equalsIgnoringAsciiCase(entry.substr(0, name.size()), name) &&
+            text::equalsIgnoringAsciiCase(entry.substr(0, name.size()), name) &&
             platform::isHostDirectory(platform::joinHostPath(parent, entry)))
             folders.push_back({platform::joinHostPath(parent, entry), hexValue(suffix.substr(1))});
     }

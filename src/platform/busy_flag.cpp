@@ -4,6 +4,7 @@
 #include "platform/new_file.h"
 #include "platform/os.h"
 #include "platform/process.h"
+#include "platform/stat_facts.h"
 #include "platform/stop_signal.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ std::optional<pid_t> holderOf(const std::string& text) {
 // Removes the flag only when it is still the file that was looked at.
 bool removeStale(const std::string& path, const FlagFacts& facts) {
     struct stat info;
-    if (os().lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+    if (os().lstat(path.c_str(), &info) != 0 || kindOf(info) != PathKind::RegularFile ||
         static_cast<std::uint64_t>(info.st_dev) != facts.device ||
         static_cast<std::uint64_t>(info.st_ino) != facts.inode)
         return false;
@@ -79,7 +80,8 @@ FlagFacts lookAtFlag(const std::string& hostPath) {
     if (!flag.identity(identity)) {
         // A flag that cannot be opened is still a flag; its age tells, as lstat gives it.
         struct stat info;
-        facts.regular = os().lstat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+        facts.regular =
+            os().lstat(hostPath.c_str(), &info) == 0 && kindOf(info) == PathKind::RegularFile;
         if (facts.regular) {
             facts.age = std::chrono::seconds(os().now() - info.st_mtime);
             facts.device = static_cast<std::uint64_t>(info.st_dev);

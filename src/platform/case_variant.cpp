@@ -1,13 +1,13 @@
 #include "platform/case_variant.h"
 
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 
 namespace platform {
 
 std::size_t asciiLetterCount(const std::string& name) {
-    return static_cast<std::size_t>(std::count_if(name.begin(), name.end(), isAsciiLetter));
+    return static_cast<std::size_t>(std::count_if(name.begin(), name.end(), text::isAsciiLetter));
 }
 
 std::string caseVariant(const std::string& name, std::size_t index) {
@@ -17,10 +17,10 @@ std::string caseVariant(const std::string& name, std::size_t index) {
     std::size_t bit = asciiLetterCount(name);
     std::string variant = name;
     for (char& c : variant) {
-        if (!isAsciiLetter(c))
+        if (!text::isAsciiLetter(c))
             continue;
         --bit;
-        c = ((index >> bit) & 1) != 0 ? lowerAscii(c) : upperAscii(c);
+        c = ((index >> bit) & 1) != 0 ? text::lowerAscii(c) : text::upperAscii(c);
     }
     return variant;
 }

@@ -1,7 +1,7 @@
 #include "platform/console.h"
 
-#include "platform/ascii.h"
 #include "platform/os.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <unistd.h>
@@ -56,7 +56,7 @@ bool localeIsUtf8() {
         const char* const value = os().getenv(name);
         if (value == nullptr || value[0] == '\0')
             continue;
-        std::string upper = upperAscii(value);
+        std::string upper = text::upperAscii(value);
         upper.erase(std::remove(upper.begin(), upper.end(), '-'), upper.end());
         return upper.find("UTF8") != std::string::npos;
     }

@@ -1,10 +1,11 @@
 #include "platform/directory_scan.h"
 
-#include "platform/ascii.h"
 #include "platform/dos_name.h"
 #include "platform/dos_path.h"
 #include "platform/host_fs.h"
 #include "platform/os.h"
+#include "platform/stat_facts.h"
+#include "text/ascii.h"
 
 #include <map>
 
@@ -29,7 +30,7 @@ namespace {
 std::map<std::string, std::string> entriesByDosName(const std::vector<std::string>& names) {
     std::map<std::string, std::string> chosen;
     for (const std::string& name : names) {
-        const std::string dosName = upperAscii(name);
+        const std::string dosName = text::upperAscii(name);
         auto inserted = chosen.emplace(dosName, name);
         if (!inserted.second && name == dosName)
             inserted.first->second = name;
@@ -59,7 +60,7 @@ void listCaseTwins(const std::vector<std::string>& names,
                    const std::map<std::string, std::string>& chosen, const std::string& mask,
                    NameRule rule, std::vector<PassedOverName>& passedOver) {
     for (const std::string& name : names) {
-        const std::string dosName = upperAscii(name);
+        const std::string dosName = text::upperAscii(name);
         const std::string& taken = chosen.at(dosName);
         if (taken != name && offerOf(mask, dosName, taken, rule, true) != Offer::NoMatch)
             passedOver.push_back({name, PassedOverName::Reason::CaseTwin, taken});
@@ -109,8 +110,8 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
             if (links != nullptr) {
                 std::string pointsTo;
                 os().readlink(hostPath.c_str(), pointsTo);
-                links->push_back(
-                    {hostPath, pointsTo, !trusted, trusted && found && S_ISREG(info.st_mode)});
+                links->push_back({hostPath, pointsTo, !trusted,
+                                  trusted && found && kindOf(info) == PathKind::RegularFile});
             }
             if (!trusted) {
                 if (passedOver != nullptr)
@@ -118,7 +119,7 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
                 continue;
             }
         }
-        if (!found || !S_ISREG(info.st_mode)) {
+        if (!found || kindOf(info) != PathKind::RegularFile) {
             if (passedOver != nullptr)
                 passedOver->push_back({hostName, Reason::NotRegularFile});
             continue;

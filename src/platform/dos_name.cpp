@@ -1,6 +1,6 @@
 #include "platform/dos_name.h"
 
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 #include <cstring>
 
@@ -38,7 +38,7 @@ std::string templateField(const std::string& text, std::size_t width) {
             field.resize(width, '?');
             break;
         }
-        field += upperAscii(c);
+        field += text::upperAscii(c);
     }
     field.resize(width, ' ');
     return field;
@@ -55,8 +55,8 @@ std::string patternTemplate(const std::string& pattern) {
 // The 11 characters of a valid 8.3 name as its directory entry holds them.
 std::string nameTemplate(const std::string& name) {
     const std::size_t dot = name.find('.');
-    std::string base = upperAscii(name.substr(0, dot));
-    std::string extension = dot == std::string::npos ? "" : upperAscii(name.substr(dot + 1));
+    std::string base = text::upperAscii(name.substr(0, dot));
+    std::string extension = dot == std::string::npos ? "" : text::upperAscii(name.substr(dot + 1));
     base.resize(kNameWidth, ' ');
     extension.resize(kExtensionWidth, ' ');
     return base + extension;
@@ -71,7 +71,7 @@ bool globMatches(const char* pattern, const char* name) {
             starPattern = ++pattern;
             starName = name;
         } else if (*pattern != '\0' &&
-                   (*pattern == '?' || upperAscii(*pattern) == upperAscii(*name))) {
+                   (*pattern == '?' || text::upperAscii(*pattern) == text::upperAscii(*name))) {
             ++pattern;
             ++name;
         } else if (starPattern != nullptr) {

@@ -7,6 +7,7 @@
 #include "platform/host_fs.h"
 #include "platform/os.h"
 #include "platform/settled_directories.h"
+#include "platform/stat_facts.h"
 
 #include <vector>
 
@@ -119,12 +120,10 @@ bool pathFacts(const std::string& dosPath, PathFacts& facts) {
     std::string hostPath;
     if (!resolvePath(dosPath, hostPath))
         return false;
-    struct stat info;
-    if (os().stat(hostPath.c_str(), &info) == 0) {
-        facts.exists = true;
-        facts.directory = S_ISDIR(info.st_mode);
-        facts.size = info.st_size;
-    }
+    const StatFacts found = statFacts(hostPath);
+    facts.exists = found.kind != PathKind::Missing;
+    facts.directory = found.kind == PathKind::Directory;
+    facts.size = found.size;
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "platform/entry_lookup.h"
 
-#include "platform/ascii.h"
 #include "platform/case_variant.h"
 #include "platform/host_fs.h"
 #include "platform/os.h"
+#include "text/ascii.h"
 
 #include <cerrno>
 #include <utility>
@@ -34,7 +34,7 @@ bool firstListedMatch(const std::string& dir, const std::string& component, std:
     if (!listDirectory(dir, names))
         return false;
     for (const std::string& name : names) {
-        if (equalsIgnoringAsciiCase(name, component)) {
+        if (text::equalsIgnoringAsciiCase(name, component)) {
             found = name;
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/host_fs.h"
 #include "platform/os.h"
+#include "platform/stat_facts.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -34,7 +35,7 @@ ExistingFile::ExistingFile(const std::string& hostPath, Access access) {
     struct stat info;
     if (os().fstat(fd_, &info) != 0) {
         state_ = State::Failed;
-    } else if (!S_ISREG(info.st_mode)) {
+    } else if (kindOf(info) != PathKind::RegularFile) {
         state_ = State::NotRegular;
     } else {
         state_ = State::Regular;

@@ -4,6 +4,7 @@
 #include "platform/new_file.h"
 #include "platform/os.h"
 #include "platform/settled_directories.h"
+#include "platform/stat_facts.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -54,19 +55,14 @@ int openFlags(FileMode mode) {
     return O_RDONLY;
 }
 
-bool isNullDevice(const struct stat& info) {
-    struct stat null;
-    return S_ISCHR(info.st_mode) && os().stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
-           info.st_rdev == null.st_rdev;
-}
-
 bool isOpenable(const struct stat& info) {
-    return S_ISREG(info.st_mode) || isNullDevice(info);
+    const PathKind kind = kindOf(info);
+    return kind == PathKind::RegularFile || kind == PathKind::NullDevice;
 }
 
 // What a descriptor open on something other than a file to read or write stands on.
 Failure unopenable(const struct stat& info) {
-    return S_ISDIR(info.st_mode) ? Failure::IsDirectory : Failure::NotRegularFile;
+    return kindOf(info) == PathKind::Directory ? Failure::IsDirectory : Failure::NotRegularFile;
 }
 
 // Makes the descriptor of a file just opened ready for use; None when it is.
@@ -76,7 +72,8 @@ Failure prepareOpened(int fd, FileMode mode) {
         return failureOf(errno);
     if (!isOpenable(info))
         return unopenable(info);
-    if (mode == FileMode::CreateBinary && S_ISREG(info.st_mode) && os().ftruncate(fd, 0) != 0)
+    if (mode == FileMode::CreateBinary && kindOf(info) == PathKind::RegularFile &&
+        os().ftruncate(fd, 0) != 0)
         return failureOf(errno);
     const int flags = os().fcntl(fd, F_GETFL, 0);
     if (flags == -1 || os().fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)

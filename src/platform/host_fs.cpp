@@ -1,6 +1,7 @@
 #include "platform/host_fs.h"
 
 #include "platform/os.h"
+#include "platform/stat_facts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -114,8 +115,7 @@ bool makeDirectory(const std::string& dir) {
 }
 
 bool isHostDirectory(const std::string& path) {
-    struct stat info;
-    return os().stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return statFacts(path).kind == PathKind::Directory;
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/dos_path.h"
 #include "platform/host_fs.h"
 #include "platform/os.h"
+#include "platform/stat_facts.h"
 
 #include <unistd.h>
 
@@ -10,28 +11,12 @@ namespace platform {
 
 namespace {
 
-PathAccess::Kind kindOf(const struct stat& info) {
-    if (S_ISDIR(info.st_mode))
-        return PathAccess::Kind::Directory;
-    if (S_ISREG(info.st_mode))
-        return PathAccess::Kind::RegularFile;
-    struct stat null;
-    if (S_ISCHR(info.st_mode) && os().stat("/dev/null", &null) == 0 && null.st_rdev == info.st_rdev)
-        return PathAccess::Kind::NullDevice;
-    return PathAccess::Kind::Other;
-}
-
 // The host directory that holds `hostPath` (a trailing '/' belongs to the path itself).
 std::string parentOf(std::string hostPath) {
     while (hostPath.size() > 1 && hostPath.back() == '/')
         hostPath.pop_back();
     const std::string parent = hostDirectoryOf(hostPath);
     return parent.empty() ? "." : parent;
-}
-
-bool isDirectory(const std::string& path) {
-    struct stat info;
-    return os().stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 } // namespace
@@ -44,7 +29,7 @@ PathAccess pathAccess(const std::string& dosPath) {
     struct stat info;
     if (os().stat(facts.hostPath.c_str(), &info) != 0) {
         const std::string parent = parentOf(facts.hostPath);
-        facts.parentExists = isDirectory(parent);
+        facts.parentExists = isHostDirectory(parent);
         facts.parentTakesNewFiles =
             facts.parentExists && os().access(parent.c_str(), W_OK | X_OK) == 0;
         return facts;

@@ -2,13 +2,15 @@
 // access(2) alone: nothing is opened, created or changed.
 #pragma once
 
+#include "platform/stat_facts.h"
+
 #include <optional>
 #include <string>
 
 namespace platform {
 
 struct PathAccess {
-    enum class Kind { Missing, Directory, RegularFile, NullDevice, Other };
+    using Kind = PathKind;
 
     bool mapped = false;  // false when the path names a drive that is not mapped
     std::string hostPath; // the host path it resolves to

@@ -1,9 +1,9 @@
 #include "platform/settled_directories.h"
 
-#include "platform/ascii.h"
 #include "platform/dos_path.h"
 #include "platform/host_fs.h"
 #include "platform/os.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <map>
@@ -32,7 +32,7 @@ bool isSeparator(char c) {
 // one `\` at the end.
 // A leading `/` stays, since it makes a host path where a `\` names the current drive's root.
 std::string directoryKey(const std::string& dosDirectory) {
-    std::string key = upperAscii(dosDirectory);
+    std::string key = text::upperAscii(dosDirectory);
     if (!key.empty())
         std::replace(key.begin() + 1, key.end(), '/', '\\');
     while (!key.empty() && key.back() == '\\')
@@ -64,21 +64,16 @@ bool canBeSettled(const std::string& dosDirectory) {
     return !(trimmed.empty() && !wasRoot) && !(bareDrive && !wasRoot);
 }
 
-bool isDirectory(const std::string& hostPath) {
-    struct stat info;
-    return os().stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool settleInto(const std::string& dosDirectory, Settled& settled) {
     std::string hostDirectory;
     std::vector<std::string> names;
-    if (!resolvePath(dosDirectory, hostDirectory) || !isDirectory(hostDirectory) ||
+    if (!resolvePath(dosDirectory, hostDirectory) || !isHostDirectory(hostDirectory) ||
         !listDirectory(hostDirectory, names))
         return false;
     settled.dosDirectory = dosDirectory;
     settled.hostDirectory = hostDirectory;
     for (std::string& name : names)
-        settled.spellings[upperAscii(name)].push_back(std::move(name));
+        settled.spellings[text::upperAscii(name)].push_back(std::move(name));
     return true;
 }
 
@@ -90,7 +85,7 @@ bool present(const std::string& hostPath) {
 // The spelling the ordinary lookup would find: the exact one when listed, else the first
 // listed one that is still there.
 std::string listedSpelling(Settled& settled, const std::string& leaf) {
-    const auto found = settled.spellings.find(upperAscii(leaf));
+    const auto found = settled.spellings.find(text::upperAscii(leaf));
     if (found == settled.spellings.end())
         return leaf;
     std::vector<std::string>& names = found->second;
@@ -154,7 +149,7 @@ void noteNewEntry(const std::string& hostPath) {
     for (auto& [key, settled] : *active) {
         if (joinHostPath(settled.hostDirectory, name) != hostPath)
             continue;
-        std::vector<std::string>& names = settled.spellings[upperAscii(name)];
+        std::vector<std::string>& names = settled.spellings[text::upperAscii(name)];
         const auto at = std::lower_bound(names.begin(), names.end(), name);
         if (at == names.end() || *at != name)
             names.insert(at, name);
@@ -167,7 +162,7 @@ bool resettleDirectoryOf(const std::string& dosPath) {
     if (active == nullptr || !splitLast(dosPath, key, leaf))
         return false;
     const auto found = active->find(key);
-    if (found == active->end() || isDirectory(found->second.hostDirectory))
+    if (found == active->end() || isHostDirectory(found->second.hostDirectory))
         return false;
     const std::string dosDirectory = found->second.dosDirectory;
     active->erase(found);

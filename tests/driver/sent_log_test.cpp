@@ -1,8 +1,8 @@
 // The sent-file log: how lines are matched and written, and that its in-memory index answers
 // every lookup as a fresh read of the whole log would.
 #include "driver/sent_log.h"
-#include "platform/ascii.h"
 #include "sandbox.h"
+#include "text/ascii.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST(SentLog, WithLongNamesALineIsReadWhole) {
     dir.write("SENT.LOG", std::string(127, 'X') + "A.ZIP 1\r\n" + name + " 9\r\n");
     SentLog whole(dir / "SENT.LOG", warnings, true);
     SentLog pieces(dir / "SENT.LOG", warnings, false);
-    EXPECT_TRUE(whole.contains(platform::upperAscii(name), 9));
+    EXPECT_TRUE(whole.contains(text::upperAscii(name), 9));
     EXPECT_FALSE(whole.contains("A.ZIP", 1));
     EXPECT_FALSE(pieces.contains(name, 9));
     EXPECT_TRUE(pieces.contains("A.ZIP", 1));

@@ -1,5 +1,5 @@
-#include "platform/ascii.h"
 #include "platform/case_variant.h"
+#include "text/ascii.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,8 @@ TEST(CaseVariant, EverySpellingOnceAscending) {
             << name;
         EXPECT_TRUE(std::is_sorted(variants.begin(), variants.end())) << name;
         for (const std::string& variant : variants)
-            EXPECT_TRUE(platform::equalsIgnoringAsciiCase(variant, name)) << variant;
-        EXPECT_EQ(variants.front(), platform::upperAscii(name));
+            EXPECT_TRUE(text::equalsIgnoringAsciiCase(variant, name)) << variant;
+        EXPECT_EQ(variants.front(), text::upperAscii(name));
     }
 }
 

@@ -1,8 +1,8 @@
-#include "platform/ascii.h"
 #include "platform/case_variant.h"
 #include "platform/entry_lookup.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "text/ascii.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ std::string listedAnswer(const std::string& dir, const std::string& component) {
     if (std::find(names.begin(), names.end(), component) != names.end())
         return component;
     for (const std::string& name : names) {
-        if (platform::equalsIgnoringAsciiCase(name, component))
+        if (text::equalsIgnoringAsciiCase(name, component))
             return name;
     }
     return kNoEntry;

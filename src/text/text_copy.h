@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-namespace platform {
+namespace text {
 
 // A copy of `text`, or null when `text` is null or there is no memory for the copy.
 inline std::unique_ptr<char[]> copyText(const char* text) {
@@ -20,4 +20,4 @@ inline std::unique_ptr<char[]> copyText(const char* text) {
     return copy;
 }
 
-} // namespace platform
+} // namespace text

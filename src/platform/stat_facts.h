@@ -1,0 +1,27 @@
+// What stands at a host path, as one stat tells it: its kind, size, owner and mode. The one
+// place that tells a directory, a regular file and the null device apart.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace platform {
+
+enum class PathKind { Missing, Directory, RegularFile, NullDevice, Other };
+
+// The kind of what `info` describes (never Missing).
+PathKind kindOf(const struct stat& info);
+
+struct StatFacts {
+    PathKind kind = PathKind::Missing;
+    std::int64_t size = 0; // bytes, for a file
+    uid_t owner = 0;
+    mode_t mode = 0; // the permission bits
+};
+
+// What stands at `hostPath`, links followed; Missing when nothing can be found there.
+StatFacts statFacts(const std::string& hostPath);
+
+} // namespace platform
