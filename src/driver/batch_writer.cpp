@@ -56,9 +56,10 @@ Status messageWriteFailed() {
 }
 
 BatchWriter::BatchWriter(FidoMessage& message, const RunSettings& settings, int lastNumber,
-                         Warnings& warnings)
+                         Warnings& warnings, platform::PathResolver* resolver)
     : message_(message), destinations_(settings.destinations),
-      messageDirectory_(settings.messageDirectory), lastNumber_(lastNumber), warnings_(warnings) {
+      messageDirectory_(settings.messageDirectory), lastNumber_(lastNumber), warnings_(warnings),
+      resolver_(resolver) {
     if (settings.outboundDirectory.empty())
         return;
     outbound_ = outboundSetup(message, settings);
@@ -172,7 +173,7 @@ Status BatchWriter::writeStored() {
 }
 
 Status BatchWriter::writeStored(FidoMessage& message, const std::string& path) {
-    message.writeStored(path.c_str());
+    message.writeStored(path.c_str(), resolver_);
     if (message.getError() != fido::kNoError)
         return messageWriteFailed();
     return Status::ok();

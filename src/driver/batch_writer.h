@@ -34,8 +34,9 @@ class BatchWriter {
     // `lastNumber` is the highest message number in use; `message`, `settings` and
     // `warnings` (what the outbound warns of) outlive the writer. The message holds the run's
     // shared fields already.
+    // Stored messages are found and created through `resolver` when there is one.
     BatchWriter(FidoMessage& message, const RunSettings& settings, int lastNumber,
-                Warnings& warnings);
+                Warnings& warnings, platform::PathResolver* resolver = nullptr);
 
     // Fatal when a destination cannot be written to or no message number is left; what was
     // written for the destinations before stays.
@@ -79,6 +80,7 @@ class BatchWriter {
     const std::string& messageDirectory_;
     int lastNumber_;
     Warnings& warnings_;
+    platform::PathResolver* resolver_;
     std::optional<OutboundSetup> outbound_;
     std::string scanHostDirectory_; // ends in '/'; with the outbound only
     std::vector<WaitingNode> waiting_;

@@ -4,6 +4,7 @@
 #include "driver/numbering.h"
 #include "platform/dos_name.h"
 #include "platform/host_fs.h"
+#include "platform/path_resolver.h"
 #include "platform/stop_signal.h"
 
 namespace driver {
@@ -140,7 +141,12 @@ Status sendNewFiles(const RunSettings& settings, FidoMessage& message, Warnings&
     std::vector<platform::ScannedLink> links;
     platform::DirectoryScan scan(settings.scanPattern, scanNameRule(settings), nullptr, &links);
     warnOfLinksByOthers(links, warnings);
-    BatchWriter writer(message, settings, highestNumber, warnings);
+    // Thousands of messages are created in the message directory: it is found on the host
+    // and listed once.
+    platform::PathResolver resolver;
+    if (withMessages)
+        resolver.settle(settings.messageDirectory);
+    BatchWriter writer(message, settings, highestNumber, warnings, &resolver);
     SentLog sentLog(settings.logFile, warnings, settings.longNames);
     std::vector<PendingLog::Written> written;
     if (withMessages)

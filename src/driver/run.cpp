@@ -11,7 +11,6 @@
 #include "platform/file.h"
 #include "platform/new_file.h"
 #include "platform/program_path.h"
-#include "platform/settled_directories.h"
 #include "platform/stop_signal.h"
 
 #include <new>
@@ -62,14 +61,6 @@ Status runSteps(config::KeyedSnapshot& reader, const std::string& programPath,
     // over from a run that was killed.
     if (withMessages && runLock.isHeld())
         platform::removeLeftoverTemporaries(settings.messageDirectory);
-    // Thousands of files are created and opened in these directories; each is found on the
-    // host once.
-    platform::SettledDirectories settled;
-    if (withMessages)
-        settled.settle(settings.messageDirectory);
-    settled.settleDirectoryOf(settings.logFile);
-    if (settings.rescanRequested)
-        settled.settleDirectoryOf(settings.rescanFlagPath);
     FidoMessage message = messageTemplate(settings);
     if (Status status = sendNewFiles(settings, message, warnings, notAllRecorded); status.isFatal())
         return status;

@@ -124,8 +124,9 @@ class FidoMessage {
     // NUL). The file is created exclusively: anything already at the path gives kAlreadyExists and
     // stays untouched. kCannotOpen when it cannot be created; kCannotWrite when a write or the
     // final flush fails, there is no text or no memory for the bytes: the file then appears
-    // under no name.
-    void writeStored(const char* path = nullptr);
+    // under no name. With a `resolver`, the path is resolved by it and the new file noted there.
+    void writeStored(const char* path = nullptr) { writeStored(path, nullptr); }
+    void writeStored(const char* path, platform::PathResolver* resolver);
     // Clears the header and the text, then reads a stored message file: the header (kCutShort when
     // the file is shorter) and, as text, everything behind it up to a NUL or the end.
     void readStored(const char* path = nullptr);

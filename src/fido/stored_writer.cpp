@@ -29,12 +29,12 @@ std::int16_t createNew(platform::File& file, const char* name) {
 
 } // namespace
 
-void FidoMessage::writeStored(const char* path) {
+void FidoMessage::writeStored(const char* path, platform::PathResolver* resolver) {
     if (!takeFileName(path))
         return;
     // Another message of that number is never overwritten, nor even opened: the new file gets
     // its name only where nothing stands, and says so at the close.
-    platform::File file;
+    platform::File file(resolver);
     if (const std::int16_t code = createNew(file, fileName_.get()); code != fido::kNoError) {
         error = code;
         return;

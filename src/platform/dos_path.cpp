@@ -6,7 +6,6 @@
 #include "platform/entry_lookup.h"
 #include "platform/host_fs.h"
 #include "platform/os.h"
-#include "platform/settled_directories.h"
 #include "platform/stat_facts.h"
 
 #include <vector>
@@ -77,8 +76,6 @@ std::string joinComponents(const std::string& root, const std::vector<std::strin
 } // namespace
 
 bool resolvePath(const std::string& dosPath, std::string& hostPath) {
-    if (resolveInSettledDirectory(dosPath, hostPath))
-        return true;
     Start start;
     std::string rest;
     if (!findStart(dosPath, start, rest))

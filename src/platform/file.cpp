@@ -3,7 +3,7 @@
 #include "platform/dos_path.h"
 #include "platform/new_file.h"
 #include "platform/os.h"
-#include "platform/settled_directories.h"
+#include "platform/path_resolver.h"
 #include "platform/stat_facts.h"
 
 #include <cerrno>
@@ -167,7 +167,8 @@ bool File::open(const std::string& dosPath, FileMode mode) {
     if (openOnHost(dosPath, mode))
         return true;
     // A settled directory that the host says is gone is settled again, once.
-    if (failure_ != Failure::NotFound || !resettleDirectoryOf(dosPath))
+    if (failure_ != Failure::NotFound || resolver_ == nullptr ||
+        !resolver_->resettleDirectoryOf(dosPath))
         return false;
     failure_ = Failure::None;
     return openOnHost(dosPath, mode);
@@ -180,7 +181,9 @@ bool File::fail(Failure cause) {
 
 bool File::openOnHost(const std::string& dosPath, FileMode mode) {
     std::string hostPath;
-    if (!resolvePath(dosPath, hostPath)) {
+    const bool mapped = resolver_ != nullptr ? resolver_->resolve(dosPath, hostPath)
+                                             : resolvePath(dosPath, hostPath);
+    if (!mapped) {
         errno = ENXIO;
         return fail(Failure::DriveNotMapped);
     }
@@ -344,10 +347,12 @@ bool File::closeNew() {
     }
     const Publication outcome = publishNewFile(newFile_.draft, newFile_.target, newFile_.bytes);
     nameTaken_ = outcome == Publication::NameTaken;
-    if (outcome == Publication::Published)
-        noteNewEntry(newFile_.target);
-    else
+    if (outcome == Publication::Published) {
+        if (resolver_ != nullptr)
+            resolver_->noteNewEntry(newFile_.target);
+    } else {
         noteWriteFailure(nameTaken_ ? Failure::Other : failureOf(errno));
+    }
     newFile_ = NewFile();
     return !writeFailed_;
 }

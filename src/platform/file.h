@@ -29,9 +29,13 @@ enum class FileMode {
     CreateNewBinary
 };
 
+class PathResolver;
+
 class File {
   public:
     File() = default;
+    // A file whose paths `resolver` (which outlives it) resolves, and learns the new files of.
+    explicit File(PathResolver* resolver) : resolver_(resolver) {}
     File(const std::string& dosPath, FileMode mode) { open(dosPath, mode); }
     ~File();
     File(const File&) = delete;
@@ -98,6 +102,7 @@ class File {
     void noteReadFailure();
     void noteWriteFailure(Failure cause);
 
+    PathResolver* resolver_ = nullptr; // none: the ordinary lookup
     std::FILE* stream_ = nullptr;
     Channel channel_; // the stream refers to it
     NewFile newFile_;

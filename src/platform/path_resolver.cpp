@@ -1,4 +1,4 @@
-#include "platform/settled_directories.h"
+#include "platform/path_resolver.h"
 
 #include "platform/dos_path.h"
 #include "platform/host_fs.h"
@@ -13,16 +13,6 @@
 namespace platform {
 
 namespace {
-
-struct Settled {
-    std::string dosDirectory; // as the caller gave it, for settling it again
-    std::string hostDirectory;
-    // The listing: each upper-case name with the host's spellings of it, in byte order.
-    std::unordered_map<std::string, std::vector<std::string>> spellings;
-};
-
-// The set in force, keyed by directoryKey: the one on the run's stack, if any.
-std::map<std::string, Settled>* active = nullptr;
 
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
@@ -64,7 +54,14 @@ bool canBeSettled(const std::string& dosDirectory) {
     return !(trimmed.empty() && !wasRoot) && !(bareDrive && !wasRoot);
 }
 
-bool settleInto(const std::string& dosDirectory, Settled& settled) {
+bool present(const std::string& hostPath) {
+    struct stat info;
+    return os().lstat(hostPath.c_str(), &info) == 0;
+}
+
+} // namespace
+
+bool PathResolver::settleInto(const std::string& dosDirectory, Settled& settled) {
     std::string hostDirectory;
     std::vector<std::string> names;
     if (!resolvePath(dosDirectory, hostDirectory) || !isHostDirectory(hostDirectory) ||
@@ -77,14 +74,9 @@ bool settleInto(const std::string& dosDirectory, Settled& settled) {
     return true;
 }
 
-bool present(const std::string& hostPath) {
-    struct stat info;
-    return os().lstat(hostPath.c_str(), &info) == 0;
-}
-
 // The spelling the ordinary lookup would find: the exact one when listed, else the first
 // listed one that is still there.
-std::string listedSpelling(Settled& settled, const std::string& leaf) {
+std::string PathResolver::listedSpelling(Settled& settled, const std::string& leaf) {
     const auto found = settled.spellings.find(text::upperAscii(leaf));
     if (found == settled.spellings.end())
         return leaf;
@@ -99,54 +91,34 @@ std::string listedSpelling(Settled& settled, const std::string& leaf) {
     return leaf;
 }
 
-} // namespace
-
-SettledDirectories::SettledDirectories() : owner_(active == nullptr) {
-    if (owner_)
-        active = new std::map<std::string, Settled>();
-}
-
-SettledDirectories::~SettledDirectories() {
-    if (!owner_)
-        return;
-    delete active;
-    active = nullptr;
-}
-
-void SettledDirectories::settle(const std::string& dosDirectory) {
-    if (!owner_ || !canBeSettled(dosDirectory))
+void PathResolver::settle(const std::string& dosDirectory) {
+    if (!canBeSettled(dosDirectory))
         return;
     const std::string key = directoryKey(dosDirectory);
-    if (active->count(key) != 0)
+    if (settled_.count(key) != 0)
         return;
     Settled settled;
     if (settleInto(dosDirectory, settled))
-        active->emplace(key, std::move(settled));
+        settled_.emplace(key, std::move(settled));
 }
 
-void SettledDirectories::settleDirectoryOf(const std::string& dosPath) {
-    const std::size_t separator = dosPath.find_last_of("\\/");
-    if (separator != std::string::npos)
-        settle(dosPath.substr(0, separator + 1));
-}
-
-bool resolveInSettledDirectory(const std::string& dosPath, std::string& hostPath) {
+bool PathResolver::resolve(const std::string& dosPath, std::string& hostPath) {
     std::string key;
     std::string leaf;
-    if (active == nullptr || !splitLast(dosPath, key, leaf))
-        return false;
-    const auto found = active->find(key);
-    if (found == active->end())
-        return false;
-    hostPath = joinHostPath(found->second.hostDirectory, listedSpelling(found->second, leaf));
-    return true;
+    if (splitLast(dosPath, key, leaf)) {
+        const auto found = settled_.find(key);
+        if (found != settled_.end()) {
+            hostPath =
+                joinHostPath(found->second.hostDirectory, listedSpelling(found->second, leaf));
+            return true;
+        }
+    }
+    return resolvePath(dosPath, hostPath);
 }
 
-void noteNewEntry(const std::string& hostPath) {
-    if (active == nullptr)
-        return;
+void PathResolver::noteNewEntry(const std::string& hostPath) {
     const std::string name = hostNameOf(hostPath);
-    for (auto& [key, settled] : *active) {
+    for (auto& [key, settled] : settled_) {
         if (joinHostPath(settled.hostDirectory, name) != hostPath)
             continue;
         std::vector<std::string>& names = settled.spellings[text::upperAscii(name)];
@@ -156,20 +128,20 @@ void noteNewEntry(const std::string& hostPath) {
     }
 }
 
-bool resettleDirectoryOf(const std::string& dosPath) {
+bool PathResolver::resettleDirectoryOf(const std::string& dosPath) {
     std::string key;
     std::string leaf;
-    if (active == nullptr || !splitLast(dosPath, key, leaf))
+    if (!splitLast(dosPath, key, leaf))
         return false;
-    const auto found = active->find(key);
-    if (found == active->end() || isHostDirectory(found->second.hostDirectory))
+    const auto found = settled_.find(key);
+    if (found == settled_.end() || isHostDirectory(found->second.hostDirectory))
         return false;
     const std::string dosDirectory = found->second.dosDirectory;
-    active->erase(found);
+    settled_.erase(found);
     // Whether it is found again or not, the next try takes a fresh lookup.
     Settled settled;
     if (settleInto(dosDirectory, settled))
-        active->emplace(key, std::move(settled));
+        settled_.emplace(key, std::move(settled));
     return true;
 }
 
