@@ -2,11 +2,14 @@
 // path the platform layer asks for, that the message readers and writers work on without
 // touching the disk. It knows open (create, exclusive, append, unnamed), read, write, seek,
 // truncate, stat and the links and renames that publish a new file; a call it does not know
-// fails with ENOSYS. It is in force while it lives.
+// fails with ENOSYS. Standard error takes everything and keeps nothing, waits take no time,
+// and local time is UTC. It is in force while it lives.
 #pragma once
 
 #include "platform/os.h"
 
+#include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,9 +53,24 @@ class MemoryOs final : public platform::Os {
     bool isTerminal(int fd) override;
     bool consoleWrite(const char* bytes, std::size_t count) override;
     bool consoleFlush() override;
+    bool errorWrite(const char*, std::size_t) override { return true; }
     pid_t processId() override { return 1; }
     std::time_t now() override { return 0; }
     void ignoreSignal(int) override {}
+    void catchSignal(int, void (*)(int)) override {}
+    bool processExists(pid_t process) override { return process == 1; }
+    uid_t userId() override { return 0; }
+    gid_t groupId() override { return 0; }
+    std::string userName(uid_t user) override { return std::to_string(user); }
+    std::string groupName(gid_t group) override { return std::to_string(group); }
+    std::chrono::steady_clock::time_point steadyNow() override { return steady_; }
+    void sleepFor(std::chrono::steady_clock::duration duration) override { steady_ += duration; }
+    // Local time is UTC here, whatever the machine's zone, so that a date reads the same
+    // on every machine.
+    std::time_t localToTime(std::tm& calendar) override { return timegm(&calendar); }
+    bool timeToLocal(std::time_t time, std::tm& calendar) override {
+        return gmtime_r(&time, &calendar) != nullptr;
+    }
 
   private:
     using Bytes = std::shared_ptr<std::string>;
@@ -71,5 +89,6 @@ class MemoryOs final : public platform::Os {
     std::map<std::string, Bytes> files_;
     std::map<int, Descriptor> descriptors_;
     int nextDescriptor_ = 3;
+    std::chrono::steady_clock::time_point steady_{};
     platform::ScopedOs inForce_;
 };

@@ -66,7 +66,6 @@ Publication giveName(const std::string& temporaryPath, const std::string& target
 // O_TMPFILE makes a file that no directory lists until it is linked. The link goes through
 // /proc, which needs no privilege, or the descriptor itself, which may.
 Publication linkUnnamed(int fd, const std::string& target, const std::string& bytes) {
-#if defined(__linux__) && defined(O_TMPFILE)
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (os().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return Publication::Published;
@@ -76,22 +75,15 @@ Publication linkUnnamed(int fd, const std::string& target, const std::string& by
         return Publication::Published;
     if (errno == EEXIST)
         return Publication::NameTaken;
-#else
-    (void)fd;
-#endif
     return createExclusively(target, bytes);
 }
 
 bool startUnnamed(const std::string& target, NewFileDraft& draft) {
-#if defined(__linux__) && defined(O_TMPFILE)
+    // A file system without O_TMPFILE refuses it (EOPNOTSUPP, EISDIR): a named draft then.
     const std::string directory = hostDirectoryOf(target);
     draft.fd = os().open(directory.empty() ? "." : directory.c_str(),
                          O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     draft.unnamed = draft.fd >= 0;
-#else
-    (void)target;
-    (void)draft;
-#endif
     return draft.unnamed;
 }
 

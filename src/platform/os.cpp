@@ -13,6 +13,12 @@
 #include <unistd.h>
 #include <vector>
 
+// The host this layer is written for: Linux with the GNU C library (O_TMPFILE, syncfs,
+// renameat2, fopencookie). No other POSIX host is built or tested.
+#if !defined(__linux__) || !defined(__GLIBC__)
+#error "the POSIX host layer builds on Linux with glibc only"
+#endif
+
 namespace platform {
 
 namespace {
@@ -36,68 +42,28 @@ class RealOs final : public Os {
     int ftruncate(int fd, off_t length) override { return ::ftruncate(fd, length); }
     int fcntl(int fd, int command, int argument) override { return ::fcntl(fd, command, argument); }
     int fsync(int fd) override { return ::fsync(fd); }
-    int syncfs(int fd) override {
-#ifdef __linux__
-        return ::syncfs(fd);
-#else
-        ::sync();
-        return ::fsync(fd);
-#endif
-    }
-    int close(int fd) override {
-        return ::close(fd);
-    }
-    int stat(const char* path, struct stat* info) override {
-        return ::stat(path, info);
-    }
-    int lstat(const char* path, struct stat* info) override {
-        return ::lstat(path, info);
-    }
-    int fstat(int fd, struct stat* info) override {
-        return ::fstat(fd, info);
-    }
-    int access(const char* path, int mode) override {
-        return ::access(path, mode);
-    }
+    int syncfs(int fd) override { return ::syncfs(fd); }
+    int close(int fd) override { return ::close(fd); }
+    int stat(const char* path, struct stat* info) override { return ::stat(path, info); }
+    int lstat(const char* path, struct stat* info) override { return ::lstat(path, info); }
+    int fstat(int fd, struct stat* info) override { return ::fstat(fd, info); }
+    int access(const char* path, int mode) override { return ::access(path, mode); }
 
-    DIR* opendir(const char* path) override {
-        return ::opendir(path);
-    }
-    dirent* readdir(DIR* dir) override {
-        return ::readdir(dir);
-    }
-    int closedir(DIR* dir) override {
-        return ::closedir(dir);
-    }
+    DIR* opendir(const char* path) override { return ::opendir(path); }
+    dirent* readdir(DIR* dir) override { return ::readdir(dir); }
+    int closedir(DIR* dir) override { return ::closedir(dir); }
 
-    int link(const char* from, const char* to) override {
-        return ::link(from, to);
-    }
+    int link(const char* from, const char* to) override { return ::link(from, to); }
     int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) override {
         return ::linkat(fromDir, from, toDir, to, flags);
     }
-    int rename(const char* from, const char* to) override {
-        return std::rename(from, to);
-    }
+    int rename(const char* from, const char* to) override { return std::rename(from, to); }
     int renameNoReplace(const char* from, const char* to) override {
-#if defined(__linux__) && defined(RENAME_NOREPLACE)
         return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
-#else
-        (void)from;
-        (void)to;
-        errno = ENOSYS;
-        return -1;
-#endif
     }
-    int unlink(const char* path) override {
-        return ::unlink(path);
-    }
-    int mkdir(const char* path, mode_t mode) override {
-        return ::mkdir(path, mode);
-    }
-    int flock(int fd, int operation) override {
-        return ::flock(fd, operation);
-    }
+    int unlink(const char* path) override { return ::unlink(path); }
+    int mkdir(const char* path, mode_t mode) override { return ::mkdir(path, mode); }
+    int flock(int fd, int operation) override { return ::flock(fd, operation); }
 
     bool getcwd(std::string& dir) override {
         const std::unique_ptr<char, MallocFree> cwd(::getcwd(nullptr, 0));
@@ -106,9 +72,7 @@ class RealOs final : public Os {
         dir = cwd.get();
         return true;
     }
-    const char* getenv(const char* name) override {
-        return std::getenv(name);
-    }
+    const char* getenv(const char* name) override { return std::getenv(name); }
     bool realpath(const char* path, std::string& resolved) override {
         const std::unique_ptr<char, MallocFree> real(::realpath(path, nullptr));
         if (!real)
@@ -130,26 +94,16 @@ class RealOs final : public Os {
             buffer.resize(buffer.size() * 2);
         }
     }
-    bool isTerminal(int fd) override {
-        return ::isatty(fd) != 0;
-    }
+    bool isTerminal(int fd) override { return ::isatty(fd) != 0; }
 
     bool consoleWrite(const char* bytes, std::size_t count) override {
         return std::fwrite(bytes, 1, count, stdout) == count;
     }
-    bool consoleFlush() override {
-        return std::fflush(stdout) == 0;
-    }
+    bool consoleFlush() override { return std::fflush(stdout) == 0; }
 
-    pid_t processId() override {
-        return ::getpid();
-    }
-    std::time_t now() override {
-        return std::time(nullptr);
-    }
-    void ignoreSignal(int signal) override {
-        std::signal(signal, SIG_IGN);
-    }
+    pid_t processId() override { return ::getpid(); }
+    std::time_t now() override { return std::time(nullptr); }
+    void ignoreSignal(int signal) override { std::signal(signal, SIG_IGN); }
     bool errorWrite(const char* bytes, std::size_t count) override {
         return std::fwrite(bytes, 1, count, stderr) == count && std::fflush(stderr) == 0;
     }
@@ -162,13 +116,9 @@ class RealOs final : public Os {
         ::sigaction(signal, &action, nullptr);
     }
 
-    uid_t userId() override {
-        return ::geteuid();
-    }
+    uid_t userId() override { return ::geteuid(); }
 
-    gid_t groupId() override {
-        return ::getegid();
-    }
+    gid_t groupId() override { return ::getegid(); }
 
     std::string userName(uid_t user) override {
         std::vector<char> buffer(16384);
@@ -190,9 +140,7 @@ class RealOs final : public Os {
         return std::to_string(group);
     }
 
-    bool processExists(pid_t process) override {
-        return ::kill(process, 0) == 0 || errno == EPERM;
-    }
+    bool processExists(pid_t process) override { return ::kill(process, 0) == 0 || errno == EPERM; }
 
     std::chrono::steady_clock::time_point steadyNow() override {
         return std::chrono::steady_clock::now();
@@ -202,9 +150,7 @@ class RealOs final : public Os {
         std::this_thread::sleep_for(duration);
     }
 
-    std::time_t localToTime(std::tm& calendar) override {
-        return std::mktime(&calendar);
-    }
+    std::time_t localToTime(std::tm& calendar) override { return std::mktime(&calendar); }
 
     bool timeToLocal(std::time_t time, std::tm& calendar) override {
         return ::localtime_r(&time, &calendar) != nullptr;

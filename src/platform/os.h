@@ -65,8 +65,7 @@ class Os {
     // fcntl with an int argument (F_GETFL, F_SETFL).
     virtual int fcntl(int fd, int command, int argument) = 0;
     virtual int fsync(int fd) = 0;
-    // Flushes the whole file system that holds `fd` (sync, then fsync, where the host has
-    // no syncfs).
+    // Flushes the whole file system that holds `fd`.
     virtual int syncfs(int fd) = 0;
     virtual int close(int fd) = 0;
     virtual int stat(const char* path, struct stat* info) = 0;
@@ -83,7 +82,7 @@ class Os {
     virtual int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) = 0;
     virtual int rename(const char* from, const char* to) = 0;
     // rename that refuses an existing target (renameat2 with RENAME_NOREPLACE, relative to
-    // the working directory); EINVAL or ENOSYS where the host cannot.
+    // the working directory); EINVAL or ENOSYS where the file system or kernel cannot.
     virtual int renameNoReplace(const char* from, const char* to) = 0;
     virtual int unlink(const char* path) = 0;
     virtual int mkdir(const char* path, mode_t mode) = 0;
