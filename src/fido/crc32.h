@@ -1,0 +1,25 @@
+// The CRC-32 of a file echo's TIC (ITU-T V.42, as ZIP and ZMODEM use it): the register starts
+// at FFFFFFFF, each byte goes through the reflected polynomial EDB88320, and the result is
+// inverted. "123456789" gives CBF43926; nothing at all gives 00000000.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fido {
+
+class Crc32 {
+  public:
+    // Adds `count` bytes, so that a file is summed as it is read, block by block.
+    void add(const void* bytes, std::size_t count);
+    std::uint32_t value() const { return ~register_; }
+
+  private:
+    std::uint32_t register_ = 0xFFFFFFFFu;
+};
+
+// Eight upper-case hex digits, leading zeros kept, as a TIC's Crc line holds them.
+std::string crcText(std::uint32_t crc);
+
+} // namespace fido

@@ -1,0 +1,47 @@
+// A TIC file: the text that travels beside a file in a file echo and names the area, the
+// file, its size and CRC, who hatched it and who has seen it. Written field by field with CR
+// LF line ends, one blank between keyword and value, in one fixed order; a keyword whose
+// value is empty is left out. A control byte in a value (a description taken from a file
+// listing, say) is written as a blank, so that no value can end or split its line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fido {
+
+struct TicPathLine {
+    std::string address;
+    std::int64_t time = 0; // Unix seconds, UTC
+    std::string words;     // the time in words, or empty
+};
+
+struct TicFile {
+    std::string area;
+    std::string areaDescription; // Areadesc
+    std::string origin;          // addresses as text, the zone always written
+    std::string from;
+    std::string to;
+    std::string file;     // the name it travels under, an 8.3 name
+    std::string longFile; // Lfile: the long name the 8.3 one stands for
+    std::optional<std::int64_t> size;
+    std::uint32_t crc = 0;
+    std::optional<std::int64_t> date;         // the file's time, Unix seconds
+    std::string description;                  // Desc
+    std::vector<std::string> longDescription; // Ldesc, in order
+    std::string created;                      // what follows "Created"
+    std::vector<TicPathLine> path;
+    std::vector<std::string> seenBy;
+    std::string password; // Pw
+};
+
+// The bytes of the TIC: Area, Areadesc, Origin, From, To, File, Lfile, Size, Crc, Date, Desc,
+// the Ldesc lines, Created, the Path lines, the Seenby lines, Pw.
+std::string ticText(const TicFile& tic);
+
+// A Unix time in words, in UTC, as a Path line gives it: "Tue Nov 14 22:13:20 2023 UTC".
+std::string utcWords(std::int64_t unixSeconds);
+
+} // namespace fido
