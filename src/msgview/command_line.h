@@ -9,6 +9,7 @@ namespace msgview {
 struct Options {
     bool packet = false;   // the files are mail packets, not stored messages
     bool outbound = false; // the files are outbound directories
+    bool tic = false;      // the files are TIC files of a file echo
     bool json = false;     // JSON Lines instead of the view for a person
     bool help = false;
     bool version = false;

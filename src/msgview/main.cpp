@@ -4,6 +4,7 @@
 #include "msgview/outbound_listing.h"
 #include "msgview/person_view.h"
 #include "msgview/show_file.h"
+#include "msgview/tic_view.h"
 #include "platform/console.h"
 
 #include <memory>
@@ -42,8 +43,9 @@ bool showFiles(const msgview::Options& options, msgview::MessageWriter& view) {
             allRead = allRead && problems.empty();
             continue;
         }
-        const std::string problem = options.packet ? msgview::showPacket(file, view)
-                                                   : msgview::showStoredMessage(file, view);
+        const std::string problem = options.tic      ? msgview::showTic(file, options.json)
+                                    : options.packet ? msgview::showPacket(file, view)
+                                                     : msgview::showStoredMessage(file, view);
         if (!problem.empty()) {
             complain(file + ": " + problem);
             allRead = false;

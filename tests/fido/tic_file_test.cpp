@@ -3,6 +3,7 @@
 #include "fido/crc32.h"
 #include "fido/files_bbs.h"
 #include "fido/tic_file.h"
+#include "fido/tic_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,56 @@ TEST(FileListing, TakesEachNamesDescriptionWithItsContinuationLines) {
     EXPECT_EQ(news.moreLines, (std::vector<std::string>{"in two lines", "and a third"}));
     EXPECT_EQ(entries.at("EMPTY.ZIP").firstLine, "");
     EXPECT_EQ(entries.count("AFTER.ZIP"), 0U);
+}
+
+TEST(TicReader, ReadsBackEveryKeywordTheWriterWrote) {
+    fido::TicFile written = typicalTic();
+    written.areaDescription = "Daily nodelist differences";
+    written.longFile = "nodelist-difference-023.txt";
+    written.longDescription = {"first line", "second line"};
+    written.password = "SECRET";
+
+    const fido::TicReading reading = fido::readTic(fido::ticText(written));
+
+    EXPECT_FALSE(reading.damaged());
+    EXPECT_TRUE(reading.unknown.empty());
+    const fido::TicFile& read = reading.tic;
+    EXPECT_EQ(read.area, written.area);
+    EXPECT_EQ(read.areaDescription, written.areaDescription);
+    EXPECT_EQ(read.origin, written.origin);
+    EXPECT_EQ(read.from, written.from);
+    EXPECT_EQ(read.to, written.to);
+    EXPECT_EQ(read.file, written.file);
+    EXPECT_EQ(read.longFile, written.longFile);
+    EXPECT_EQ(read.size, written.size);
+    EXPECT_EQ(read.crc, written.crc);
+    EXPECT_EQ(read.date, written.date);
+    EXPECT_EQ(read.description, written.description);
+    EXPECT_EQ(read.longDescription, written.longDescription);
+    EXPECT_EQ(read.created, written.created);
+    ASSERT_EQ(read.path.size(), 1U);
+    EXPECT_EQ(read.path[0].address, "2:250/100");
+    EXPECT_EQ(read.path[0].time, 1798761599);
+    EXPECT_EQ(read.path[0].words, "Thu Dec 31 23:59:59 2026 UTC");
+    EXPECT_EQ(read.seenBy, written.seenBy);
+    EXPECT_EQ(read.password, written.password);
+}
+
+TEST(TicReader, TakesAnyCaseAndLineEndAndNamesWhatIsMissingOrUnreadable) {
+    const fido::TicReading reading =
+        fido::readTic("area NODEDIFF\nFULLNAME a-long-name.txt\rfrom 2:250/100\r\n"
+                      "File\r\nCrc 12345\r\nSize many\r\nMagic NODEDIFF\r\n");
+    EXPECT_EQ(reading.tic.area, "NODEDIFF");
+    EXPECT_EQ(reading.tic.longFile, "a-long-name.txt");
+    EXPECT_EQ(reading.tic.from, "2:250/100");
+    EXPECT_EQ(reading.missing,
+              (std::vector<std::string>{"Origin", "File", "Crc", "Path", "Seenby"}));
+    EXPECT_EQ(reading.malformed, (std::vector<std::string>{"Crc", "Size"}));
+    ASSERT_EQ(reading.unknown.size(), 1U);
+    EXPECT_EQ(reading.unknown[0].keyword, "Magic");
+    EXPECT_EQ(reading.unknown[0].value, "NODEDIFF");
+    EXPECT_TRUE(reading.damaged());
+    EXPECT_EQ(fido::readTic("Crc cbf43926\r\n").tic.crc, 0xCBF43926u);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kUsage = "Usage: talven-msg [--packet | --outbound] [--json] FILE...\n"
+const std::string kUsage = "Usage: talven-msg [--packet | --outbound | --tic] [--json] FILE...\n"
                            "Try 'talven-msg --help' for more.\n";
 
 TEST(MsgviewCommandLine, UsageErrorsHelpAndFileNamesThatLookLikeOptions) {
@@ -27,6 +27,10 @@ TEST(MsgviewCommandLine, UsageErrorsHelpAndFileNamesThatLookLikeOptions) {
         {{"--packet", "--outbound", "x"},
          2,
          "talven-msg: --packet and --outbound exclude each other\n" + kUsage,
+         false},
+        {{"--tic", "--packet", "x"},
+         2,
+         "talven-msg: --tic excludes --packet and --outbound\n" + kUsage,
          false},
         {{"--help"}, 0, "", true},
         {{"-h", "--bogus-after-help-is-still-refused"},
@@ -50,10 +54,11 @@ TEST(MsgviewCommandLine, UsageErrorsHelpAndFileNamesThatLookLikeOptions) {
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err, c.err);
         if (c.fullHelp) {
-            EXPECT_EQ(run.out.rfind("Usage: talven-msg [--packet | --outbound] [--json] FILE...\n"
-                                    "Shows FTS-0001 stored netmail messages",
-                                    0),
-                      0u)
+            EXPECT_EQ(
+                run.out.rfind("Usage: talven-msg [--packet | --outbound | --tic] [--json] FILE...\n"
+                              "Shows FTS-0001 stored netmail messages",
+                              0),
+                0u)
                 << run.out;
             EXPECT_NE(
                 run.out.find("  --          end of options; every later argument is a FILE\n"),
