@@ -69,6 +69,16 @@ BatchWriter::BatchWriter(FidoMessage& message, const RunSettings& settings, int 
     scanHostDirectory_ = settings.fileHostDirectory;
     // The stored copy is the sysop's record of what went out; no tosser may send it again.
     message_.setAttribute(message_.getAttribute() | fido::attribute::kSent);
+    if (settings.fileArea.empty())
+        return;
+    outbound_->packets = false;
+    const std::time_t hatchTime = message.getDate().getTime();
+    hatchery_.emplace(settings, outbound_->origin, hatchTime);
+    ticNames_.emplace(hatchTime);
+}
+
+bool BatchWriter::admit(const platform::DirectoryEntry& entry) {
+    return !hatchery_ || hatchery_->admit(scanHostDirectory_, entry.name, warnings_);
 }
 
 Status BatchWriter::write(const FileBatch& batch) {
@@ -76,9 +86,11 @@ Status BatchWriter::write(const FileBatch& batch) {
     message_.setText(batch.text().c_str());
     const OutboundBatch outbound = outbound_ ? outboundBatch(batch) : OutboundBatch();
     for (const Destination& destination : destinations_) {
-        if (Status status = writeFor(destination, outbound); status.isFatal())
+        if (Status status = writeFor(destination, outbound, batch); status.isFatal())
             return status;
     }
+    if (hatchery_)
+        hatchery_->forget(batch.files());
     return Status::ok();
 }
 
@@ -106,7 +118,8 @@ std::string BatchWriter::packedMessage(const OutboundBatch& batch) const {
 
 // The address's error is not looked at: a text that is no proper address still gives the
 // numbers it supplies, and the message is written all the same.
-Status BatchWriter::writeFor(const Destination& destination, const OutboundBatch& batch) {
+Status BatchWriter::writeFor(const Destination& destination, const OutboundBatch& batch,
+                             const FileBatch& files) {
     const FidoAddress written(destination.address.c_str());
     const FidoAddress address = outbound_ ? withZone(written, outbound_->zone) : written;
     message_.setDestination(address);
@@ -116,6 +129,10 @@ Status BatchWriter::writeFor(const Destination& destination, const OutboundBatch
     message_.setToName(destination.userName.c_str());
     if (!messageDirectory_.empty() && lastNumber_ >= kLastMessageNumber)
         return messageNumberLimitReached();
+    if (hatchery_) {
+        keepHatched(address, destination, files);
+        return Status::ok();
+    }
     if (outbound_) {
         keepForOutbound(address, batch);
         return Status::ok();
@@ -123,21 +140,40 @@ Status BatchWriter::writeFor(const Destination& destination, const OutboundBatch
     return writeStored();
 }
 
-void BatchWriter::keepForOutbound(const FidoAddress& address, const OutboundBatch& batch) {
+BatchWriter::WaitingNode& BatchWriter::waitingNode(const FidoAddress& address) {
     const std::string key = addressText(address);
     auto [at, added] = waitingIndex_.emplace(key, waiting_.size());
     if (added)
-        waiting_.push_back({address, "", "", {}});
-    WaitingNode& node = waiting_[at->second];
-    const std::string packed = packedMessage(batch);
-    node.packedMessages += packed;
-    node.flowLines += batch.flowLines;
-    waitingBytes_ += packed.size() + batch.flowLines.size();
+        waiting_.push_back({address, "", "", {}, {}});
+    return waiting_[at->second];
+}
+
+void BatchWriter::keepStoredCopy(WaitingNode& node, std::size_t bytes) {
     if (messageDirectory_.empty())
         return;
     node.storedCopies.emplace_back(messageDirectory_ + std::to_string(++lastNumber_) + ".msg",
                                    message_);
-    waitingBytes_ += packed.size();
+    waitingBytes_ += bytes;
+}
+
+void BatchWriter::keepForOutbound(const FidoAddress& address, const OutboundBatch& batch) {
+    WaitingNode& node = waitingNode(address);
+    const std::string packed = packedMessage(batch);
+    node.packedMessages += packed;
+    node.flowLines += batch.flowLines;
+    waitingBytes_ += packed.size() + batch.flowLines.size();
+    keepStoredCopy(node, packed.size());
+}
+
+void BatchWriter::keepHatched(const FidoAddress& address, const Destination& destination,
+                              const FileBatch& batch) {
+    WaitingNode& node = waitingNode(address);
+    for (WaitingTic& tic :
+         hatchery_->ticsFor(batch.files(), destination, address, scanHostDirectory_)) {
+        waitingBytes_ += tic.fileLine.size() + tic.text.size();
+        node.tics.push_back(std::move(tic));
+    }
+    keepStoredCopy(node, batch.subject().size() + batch.text().size());
 }
 
 // Nothing is written for a node before its busy flag is held and its packet found sound.
@@ -158,8 +194,10 @@ Status BatchWriter::writeWaitingNode(WaitingNode& waiting) {
                       warnings_);
     if (Status status = node.open(); status.isFatal())
         return status;
-    if (Status status = node.add(waiting.packedMessages, waiting.flowLines); status.isFatal())
-        return status;
+    const Status added = hatchery_ ? node.addHatched(waiting.tics, *ticNames_)
+                                   : node.add(waiting.packedMessages, waiting.flowLines);
+    if (added.isFatal())
+        return added;
     for (auto& [path, copy] : waiting.storedCopies) {
         if (Status status = writeStored(copy, path); status.isFatal())
             return status;

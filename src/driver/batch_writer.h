@@ -7,6 +7,7 @@
 #pragma once
 
 #include "driver/file_batch.h"
+#include "driver/hatch.h"
 #include "driver/outbound.h"
 #include "driver/settings.h"
 #include "driver/status.h"
@@ -42,6 +43,10 @@ class BatchWriter {
     // written for the destinations before stays.
     Status write(const FileBatch& batch);
 
+    // Whether the file may join a batch: when hatching into a file echo, the file is read for
+    // its TIC now, and one that cannot be (or changes meanwhile) is refused with a warning.
+    bool admit(const platform::DirectoryEntry& entry);
+
     // Bytes of messages and flow lines waiting for writeOutbound.
     std::size_t waitingOutboundBytes() const { return waitingBytes_; }
     // Adds what waits to each node's packet and flow file and writes its stored copies, node
@@ -57,6 +62,7 @@ class BatchWriter {
         FidoAddress address; // zone filled in
         std::string packedMessages;
         std::string flowLines;
+        std::vector<WaitingTic> tics; // when hatching into a file echo
         // The stored copies, each with its path, numbered when their batch was written.
         std::vector<std::pair<std::string, FidoMessage>> storedCopies;
     };
@@ -69,8 +75,14 @@ class BatchWriter {
 
     OutboundBatch outboundBatch(const FileBatch& batch) const;
     std::string packedMessage(const OutboundBatch& batch) const;
-    Status writeFor(const Destination& destination, const OutboundBatch& batch);
+    Status writeFor(const Destination& destination, const OutboundBatch& batch,
+                    const FileBatch& files);
     void keepForOutbound(const FidoAddress& address, const OutboundBatch& batch);
+    void keepHatched(const FidoAddress& address, const Destination& destination,
+                     const FileBatch& batch);
+    WaitingNode& waitingNode(const FidoAddress& address);
+    // With MESSAGE_DIR, the message's stored copy, of about `bytes`, waits with the node.
+    void keepStoredCopy(WaitingNode& node, std::size_t bytes);
     Status writeStored();
     Status writeStored(FidoMessage& message, const std::string& path);
     Status writeWaitingNode(WaitingNode& waiting);
@@ -88,6 +100,8 @@ class BatchWriter {
     // What the run left in each node's packet, by address text.
     std::unordered_map<std::string, std::optional<PacketMemory>> packetMemory_;
     std::size_t waitingBytes_ = 0;
+    std::optional<Hatchery> hatchery_; // when hatching into a file echo
+    std::optional<TicNames> ticNames_;
 };
 
 } // namespace driver

@@ -204,6 +204,10 @@ const char* passOverText(PassOverReason why) {
         return "already in the log with that size";
     case PassOverReason::TooLongForSubject:
         return "too long for a subject";
+    case PassOverReason::FileListing:
+        return "the file listing that describes the files hatched, never hatched itself";
+    case PassOverReason::NotAdmitted:
+        return "not hatched now";
     case PassOverReason::Unreadable:
         break;
     }

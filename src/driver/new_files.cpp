@@ -1,11 +1,13 @@
 #include "driver/new_files.h"
 
 #include "driver/batch_writer.h"
+#include "driver/hatch.h"
 #include "driver/numbering.h"
 #include "platform/dos_name.h"
 #include "platform/host_fs.h"
 #include "platform/path_resolver.h"
 #include "platform/stop_signal.h"
+#include "text/ascii.h"
 
 namespace driver {
 
@@ -14,8 +16,9 @@ namespace {
 // The steps of the walk, on the state that lives through it.
 class Walk {
   public:
-    Walk(FileBatch& batch, SentLog& sentLog, BatchOutlet& outlet, Warnings& warnings)
-        : batch_(batch), sentLog_(sentLog), outlet_(outlet), warnings_(warnings) {}
+    Walk(FileBatch& batch, SentLog& sentLog, BatchOutlet& outlet, Warnings& warnings, bool hatching)
+        : batch_(batch), sentLog_(sentLog), outlet_(outlet), warnings_(warnings),
+          hatching_(hatching) {}
 
     Status run(platform::DirectoryScan& scan);
 
@@ -26,6 +29,7 @@ class Walk {
     SentLog& sentLog_;
     BatchOutlet& outlet_;
     Warnings& warnings_;
+    const bool hatching_; // into a file echo, whose descriptions FILES.BBS holds
 };
 
 Status Walk::run(platform::DirectoryScan& scan) {
@@ -40,6 +44,10 @@ Status Walk::run(platform::DirectoryScan& scan) {
         // committed by the caller, the one being collected waits for the next run.
         if (platform::stopRequested())
             return stoppedBySignal();
+        if (hatching_ && text::equalsIgnoringAsciiCase(entry.name, kFileListingName)) {
+            outlet_.passOver(entry, PassOverReason::FileListing);
+            continue;
+        }
         if (sentLog_.contains(entry.name, entry.size)) {
             outlet_.passOver(entry, PassOverReason::InLog);
             continue;
@@ -50,6 +58,10 @@ Status Walk::run(platform::DirectoryScan& scan) {
         if (!platform::isReadable(hostPath)) {
             warnings_.warn("File " + hostPath + " not sent: it cannot be read");
             outlet_.passOver(entry, PassOverReason::Unreadable);
+            continue;
+        }
+        if (!outlet_.admit(entry)) {
+            outlet_.passOver(entry, PassOverReason::NotAdmitted);
             continue;
         }
         if (Status status = takeFile(entry); status.isFatal())
@@ -107,6 +119,7 @@ class MessageOutlet : public BatchOutlet {
             pending_.isDue() || writer_.waitingOutboundBytes() >= kMostWaitingOutboundBytes;
         return due ? commitPoint(writer_, pending_) : Status::ok();
     }
+    bool admit(const platform::DirectoryEntry& entry) override { return writer_.admit(entry); }
     void passOver(const platform::DirectoryEntry&, PassOverReason) override {}
 
   private:
@@ -130,7 +143,7 @@ platform::NameRule scanNameRule(const RunSettings& settings) {
 Status walkNewFiles(const RunSettings& settings, platform::DirectoryScan& scan, SentLog& sentLog,
                     BatchOutlet& outlet, Warnings& warnings) {
     FileBatch batch(subjectDirectory(settings), settings.letter, settings.withFileList);
-    return Walk(batch, sentLog, outlet, warnings).run(scan);
+    return Walk(batch, sentLog, outlet, warnings, !settings.fileArea.empty()).run(scan);
 }
 
 Status sendNewFiles(const RunSettings& settings, FidoMessage& message, Warnings& warnings,

@@ -21,6 +21,8 @@ enum class PassOverReason {
     InLog,             // the log holds its name with this size
     TooLongForSubject, // a long name that leaves no room in a subject: a warning, not an end
     Unreadable,        // the run cannot read it, nor could a mailer of its user: a warning
+    FileListing,       // the watched directory's FILES.BBS, which describes the files it hatches
+    NotAdmitted,       // the outlet would not take it (a file that changed while it was read)
 };
 
 // What the walk does with each finished batch and with each file it passes over.
@@ -29,6 +31,8 @@ class BatchOutlet {
     virtual ~BatchOutlet() = default;
     // Fatal ends the walk.
     virtual Status send(const FileBatch& batch) = 0;
+    // Whether the file may join a batch; an outlet that refuses one has warned why.
+    virtual bool admit(const platform::DirectoryEntry&) { return true; }
     virtual void passOver(const platform::DirectoryEntry& entry, PassOverReason why) = 0;
 };
 

@@ -6,8 +6,10 @@
 #include "platform/entry_lookup.h"
 #include "platform/host_fs.h"
 #include "platform/new_file.h"
+#include "text/ascii.h"
 
 #include <cstdio>
+#include <set>
 
 namespace driver {
 
@@ -158,8 +160,10 @@ Status OutboundNode::open() {
                                               destination_, setup_.flavour);
     place_.packet = entryPath(place_.directory, names.packet);
     place_.flow = entryPath(place_.directory, names.flow);
-    if (Status status = openPacket(); status.isFatal())
-        return status;
+    if (setup_.packets) {
+        if (Status status = openPacket(); status.isFatal())
+            return status;
+    }
     return openFlow();
 }
 
@@ -309,6 +313,37 @@ bool OutboundNode::closePacket(const std::string& packedMessages) {
     else
         memory_.reset();
     return true;
+}
+
+Status OutboundNode::addHatched(const std::vector<WaitingTic>& tics, TicNames& names) {
+    std::vector<std::string> listed;
+    if (!platform::listDirectory(place_.directory, listed))
+        return outboundWriteFailed();
+    std::set<std::string> taken;
+    for (const std::string& name : listed)
+        taken.insert(text::upperAscii(name));
+    std::vector<std::string> ticPaths;
+    std::string flowLines;
+    for (const WaitingTic& tic : tics) {
+        ticPaths.push_back(platform::joinHostPath(place_.directory, names.next(taken)));
+        flowLines += tic.fileLine + "^" + ticPaths.back() + "\r\n";
+    }
+    if (Status status = addFlowLines(flowLines); status.isFatal())
+        return status;
+    for (std::size_t i = 0; i < tics.size(); ++i) {
+        platform::NewFileDraft draft;
+        const bool written = platform::startNewFile(ticPaths[i], draft) &&
+                             platform::publishNewFile(draft, ticPaths[i], tics[i].text,
+                                                      platform::Durability::BeforeName) ==
+                                 platform::Publication::Published;
+        if (written)
+            continue;
+        for (std::size_t done = 0; done < i; ++done)
+            platform::removeFile(ticPaths[done]);
+        undoFlowLines();
+        return outboundWriteFailed();
+    }
+    return Status::ok();
 }
 
 void OutboundNode::undoFlowLines() {

@@ -4,6 +4,7 @@
 // finds them on disk and adds to a node's packet and flow file.
 #pragma once
 
+#include "driver/hatch.h"
 #include "driver/status.h"
 #include "driver/warnings.h"
 #include "fido/fido_address.h"
@@ -56,6 +57,8 @@ struct OutboundSetup {
     FidoAddress origin;   // zone filled in
     FidoDate date;        // the run's date stamp
     std::string password; // PACKET_PASSWORD
+    // False when the run only hatches into a file echo: no packet is read or written.
+    bool packets = true;
     std::chrono::milliseconds busyWait{0};
 };
 
@@ -127,6 +130,13 @@ class OutboundNode {
     // the flow lines, and last the two bytes that turn the closing word into the first
     // message's start. On a failure both are as they were.
     Status add(const std::string& packedMessages, const std::string& flowLines);
+
+    // After open: for each TIC, its file's line and the TIC's line (`^`: the TIC goes once
+    // sent) added to the flow file, then each TIC written whole beside the flow file under a
+    // name from `names` that stands nowhere in the node's folder, on stable storage before it
+    // has its name. The flow lines come first, so that no TIC ever stands without its line;
+    // on a failure the flow file is as it was and no TIC is left.
+    Status addHatched(const std::vector<WaitingTic>& tics, TicNames& names);
 
   private:
     Status openPacket();

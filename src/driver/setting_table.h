@@ -30,6 +30,10 @@ enum class Setting : std::size_t {
     InitScan,
     DbridgeDir,
     LongNames,
+    FileArea,
+    TicPassword,
+    FileAreaDescription,
+    FileDescription,
 };
 
 struct SettingInfo {
@@ -79,6 +83,14 @@ inline constexpr SettingInfo kSettingTable[] = {
      "where DBRIDGE.RSN goes (required with INIT_SCAN = Yes)"},
     {Setting::LongNames, "LONG_NAMES", "No", false,
      "Yes: send files whose names are not 8.3 names too", true},
+    {Setting::FileArea, "FILE_AREA", "none", false,
+     "a file echo: hatch every new file into it, a TIC per downlink (needs OUTBOUND_DIR)"},
+    {Setting::TicPassword, "TIC_PASSWORD", "none", true,
+     "a downlink's TIC password; the n-th pairs with the n-th TO_ADDRESS"},
+    {Setting::FileAreaDescription, "FILE_AREA_DESCRIPTION", "none", false,
+     "the file echo's description, for the Areadesc line"},
+    {Setting::FileDescription, "FILE_DESCRIPTION", "the file's name", false,
+     "the description of a file that FILES.BBS does not describe"},
 };
 
 constexpr std::size_t kSettingCount = sizeof kSettingTable / sizeof kSettingTable[0];

@@ -230,6 +230,44 @@ Status readOutbound(SettingsContext& context) {
     return readPacketPassword(reader, settings);
 }
 
+constexpr std::size_t kFileAreaLimit = 60;
+constexpr std::size_t kFileAreaDescriptionLimit = 80;
+
+// A file echo's tag is one word: the TIC's Area line, and the key a file processor files it by.
+Status readFileArea(SettingsContext& context) {
+    config::KeyedSnapshot& reader = context.reader;
+    RunSettings& settings = context.settings;
+    const Lookup area = lookUp(reader, Setting::FileArea);
+    if (!area.hasValue())
+        return Status::ok();
+    if (settings.outboundDirectory.empty())
+        return configurationError("FILE_AREA needs OUTBOUND_DIR");
+    if (area.cut || area.text->size() > kFileAreaLimit)
+        return valueTooLong("FILE_AREA");
+    if (holdsControl(*area.text))
+        return holdsControlError("FILE_AREA");
+    if (area.text->find_first_of(" \t") != std::string::npos)
+        return configurationError("FILE_AREA holds a blank");
+    settings.fileArea = *area.text;
+    const Lookup areaDescription = lookUp(reader, Setting::FileAreaDescription);
+    if (areaDescription.hasValue()) {
+        if (areaDescription.cut || areaDescription.text->size() > kFileAreaDescriptionLimit)
+            return valueTooLong("FILE_AREA_DESCRIPTION");
+        if (holdsControl(*areaDescription.text))
+            return holdsControlError("FILE_AREA_DESCRIPTION");
+        settings.fileAreaDescription = *areaDescription.text;
+    }
+    const Lookup description = lookUp(reader, Setting::FileDescription);
+    if (description.hasValue()) {
+        if (description.cut)
+            return valueTooLong("FILE_DESCRIPTION");
+        if (holdsControl(*description.text))
+            return holdsControlError("FILE_DESCRIPTION");
+        settings.fileDescription = *description.text;
+    }
+    return Status::ok();
+}
+
 // Optional when the run sends into the outbound.
 Status readMessageDirectory(SettingsContext& context) {
     const Lookup lookup = lookUp(context.reader, Setting::MessageDir);
@@ -333,9 +371,9 @@ using SettingStep = Status (*)(SettingsContext&);
 
 // The run's order: the lines of a bad configuration come in this order.
 constexpr SettingStep kSettingSteps[] = {
-    readLogFile,          readScanPattern, readOrigin,       readFromUserName, readDestinationList,
-    readRescanRequest,    readPriority,    readLetterFile,   readOutbound,     settleDestinations,
-    readMessageDirectory, readFilePlaces,  readWalkSwitches,
+    readLogFile,        readScanPattern,      readOrigin,     readFromUserName, readDestinationList,
+    readRescanRequest,  readPriority,         readLetterFile, readOutbound,     readFileArea,
+    settleDestinations, readMessageDirectory, readFilePlaces, readWalkSwitches,
 };
 
 } // namespace
@@ -399,6 +437,7 @@ namespace {
 
 constexpr std::size_t kAddressTextLimit = 22;
 constexpr std::size_t kUserNameLimit = 36;
+constexpr std::size_t kTicPasswordLimit = 8;
 
 } // namespace
 
@@ -412,8 +451,14 @@ Status readDestinations(config::KeyedSnapshot& reader, std::vector<Destination>&
         if (address.text->size() > kAddressTextLimit)
             return valueTooLong("TO_ADDRESS");
         const Lookup userName = lookUp(reader, Setting::ToUserName, occurrence);
-        destinations.push_back(
-            {*address.text, userName.text.value_or("").substr(0, kUserNameLimit)});
+        const Lookup ticPassword = lookUp(reader, Setting::TicPassword, occurrence);
+        if (ticPassword.hasValue() &&
+            (ticPassword.cut || ticPassword.text->size() > kTicPasswordLimit))
+            return valueTooLong("TIC_PASSWORD");
+        if (ticPassword.hasValue() && holdsControl(*ticPassword.text))
+            return holdsControlError("TIC_PASSWORD");
+        destinations.push_back({*address.text, userName.text.value_or("").substr(0, kUserNameLimit),
+                                ticPassword.hasValue() ? *ticPassword.text : ""});
     }
     return Status::ok();
 }

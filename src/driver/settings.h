@@ -23,8 +23,9 @@ namespace driver {
 
 // One TO_ADDRESS and the TO_USER_NAME of the same occurrence.
 struct Destination {
-    std::string address;  // at most 22 characters
-    std::string userName; // at most 36 characters
+    std::string address;       // at most 22 characters
+    std::string userName;      // at most 36 characters
+    std::string ticPassword{}; // TIC_PASSWORD, at most 8 characters; empty: none
 };
 
 struct RunSettings {
@@ -54,6 +55,11 @@ struct RunSettings {
     // TALVEN_LOCK_WAIT, read once with the settings: how long the run waits for the run lock
     // and for each node's busy flag.
     std::chrono::milliseconds lockWait{0};
+    // FILE_AREA: the file echo every new file is hatched into, a TIC per destination (each a
+    // downlink of the area); empty when unset. Only with OUTBOUND_DIR.
+    std::string fileArea;
+    std::string fileAreaDescription; // FILE_AREA_DESCRIPTION, at most 80 characters
+    std::string fileDescription;     // FILE_DESCRIPTION; empty: each file's name
     // What the check tells of the destination list: repeats that the run sends to once, and
     // addresses the stored-message mode writes although they do not parse.
     std::vector<std::string> destinationNotes;

@@ -26,6 +26,8 @@ StatFacts statFacts(const std::string& hostPath) {
     facts.size = info.st_size;
     facts.owner = info.st_uid;
     facts.mode = info.st_mode & 07777;
+    facts.modified = info.st_mtim.tv_sec;
+    facts.modifiedNanoseconds = info.st_mtim.tv_nsec;
     return facts;
 }
 

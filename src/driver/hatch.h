@@ -1,0 +1,116 @@
+// Hatching a file into a file echo: the file read once for its CRC-32, its description from
+// the watched directory's FILES.BBS (or FILE_DESCRIPTION, or its name), and the TIC each
+// downlink gets for it, under a name that does not come back for years.
+#pragma once
+
+#include "driver/settings.h"
+#include "driver/warnings.h"
+#include "fido/fido_address.h"
+#include "fido/tic_file.h"
+#include "platform/directory_scan.h"
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fido {
+struct FileDescription;
+} // namespace fido
+
+namespace driver {
+
+// The name of the watched directory's file listing, which gives the files their descriptions
+// and is never hatched itself.
+constexpr const char* kFileListingName = "FILES.BBS";
+
+// What every downlink's TIC says of one file.
+struct HatchedFile {
+    std::string name; // as the host spells it
+    std::int64_t size = 0;
+    std::uint32_t crc = 0;
+    std::int64_t modified = 0; // Unix seconds
+    std::string description;
+    std::vector<std::string> longDescription;
+    bool describedByListing = false; // the description is its FILES.BBS entry's
+};
+
+enum class SumOutcome {
+    Summed,
+    Unreadable,
+    Changed, // its size or modification time after the reading differ from those before
+};
+
+// Reads the file at `hostPath` once for its CRC-32, size and modification time. A file whose
+// bytes changed meanwhile is not summed: the TIC would not describe them.
+SumOutcome sumForHatch(const std::string& hostPath, HatchedFile& file);
+
+// The descriptions of the watched directory's FILES.BBS, read once; a file it does not
+// describe gets FILE_DESCRIPTION, or else its own name.
+class FileDescriptions {
+  public:
+    explicit FileDescriptions(const RunSettings& settings);
+    void describe(HatchedFile& file) const;
+
+  private:
+    std::map<std::string, std::vector<std::string>> lines_; // by upper-case name, first line first
+    std::string fallback_;
+};
+
+// The TIC the downlink `to` (zone filled in) gets for `file`, hatched by this system at
+// `hatchTime`: every downlink of the area is in its Seenby lines, with this system.
+fido::TicFile ticFor(const HatchedFile& file, const RunSettings& settings,
+                     const fido::FidoAddress& origin, const fido::FidoAddress& to,
+                     const std::string& password, const std::vector<std::string>& seenBy,
+                     std::time_t hatchTime);
+
+// A TIC waiting for its node: the flow line of its file, and its text.
+struct WaitingTic {
+    std::string fileLine; // the file's host path, CR LF
+    std::string text;
+};
+
+class TicNames;
+
+// The run's hatching: the files admitted to batches with what their TICs say of them, and the
+// TICs of each downlink.
+class Hatchery {
+  public:
+    // `settings` outlives it; `origin` has its zone filled in.
+    Hatchery(const RunSettings& settings, const fido::FidoAddress& origin, std::time_t hatchTime);
+
+    // Reads the file (in the watched directory, `hostDirectory` ending in '/') for its TIC;
+    // false, after a warning, when it cannot be hatched now (the next run offers it again).
+    bool admit(const std::string& hostDirectory, const std::string& name, Warnings& warnings);
+    // The TICs of the batch's files for one downlink.
+    std::vector<WaitingTic> ticsFor(const std::vector<platform::DirectoryEntry>& files,
+                                    const Destination& destination, const fido::FidoAddress& to,
+                                    const std::string& hostDirectory) const;
+    // The batch went to every downlink: what was read of its files is no longer needed.
+    void forget(const std::vector<platform::DirectoryEntry>& files);
+
+  private:
+    const RunSettings& settings_;
+    const fido::FidoAddress origin_;
+    const std::time_t hatchTime_;
+    FileDescriptions descriptions_;
+    std::vector<std::string> seenBy_;
+    std::map<std::string, HatchedFile> admitted_; // by name as the host spells it
+};
+
+// TIC names: eight base-36 characters of a counter that starts at the run's time times 4096,
+// so that a later run starts past the names of an earlier one and a name comes back only
+// after some seventeen years; a name that stands in the node's folder already is passed over.
+class TicNames {
+  public:
+    explicit TicNames(std::time_t start);
+    // The next free name (with `.tic`) among `taken` (upper-case names), which it joins.
+    std::string next(std::set<std::string>& taken);
+
+  private:
+    std::uint64_t counter_;
+};
+
+} // namespace driver
