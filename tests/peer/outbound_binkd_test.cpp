@@ -3,9 +3,13 @@
 // destination's inbound holds the packet and every file byte-identical, and `crashmail TOSS`
 // there imports the message naming the files. Cases: Crash, Hold, two destinations, a point,
 // another zone, a busy flag held during a run, and a second run that sends only its new file.
+// And a hatch into a file echo: each downlink receives every file and its TIC, whose CRC and
+// size match what arrived, and A's outbound keeps no TIC once sent.
 // Skips itself where binkd or crashmail is not installed.
 #include "fido/attributes.h"
+#include "fido/crc32.h"
 #include "fido/fido_message.h"
+#include "fido/tic_reader.h"
 #include "peer/binkd_node.h"
 #include "peer/crashmail_peer.h"
 #include "support/child_process.h"
@@ -13,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -113,7 +118,8 @@ class OutboundBinkd : public ::testing::Test {
                    << "TO_USER_NAME   = Sysop\n";
         config << "PRIORITY       = " << priority << "\n"
                << "LETTER_FILE    = " << (robot_ / "talven.msg") << "\n"
-               << "OUTBOUND_DIR   = " << (robot_ / "outb") << "\n";
+               << "OUTBOUND_DIR   = " << (robot_ / "outb") << "\n"
+               << moreConfig_;
         robot_.write("talven.cnf", config.str());
     }
 
@@ -193,7 +199,56 @@ class OutboundBinkd : public ::testing::Test {
         expectDelivered(names);
     }
 
+    // Hatches `names` into the file echo NODEDIFF and sends them; each destination's inbound
+    // holds each file byte-identical and its TIC, whose Crc and Size match what arrived and
+    // whose Path and Seenby name A; A's outbound keeps no TIC, the watched directory the files.
+    void hatchAndCheck(const Names& names) {
+        moreConfig_ = "FILE_AREA      = NODEDIFF\n";
+        writeRobot("CRASH");
+        for (const std::string& name : names)
+            addFile(name);
+        const ChildResult run = runRobot();
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        ASSERT_NO_FATAL_FAILURE(transfer(false));
+        for (const auto& destination : destinations_) {
+            SCOPED_TRACE(destination->address);
+            const std::string inbound = destination->site.inbound();
+            Names arrived;
+            Names ticFiles;
+            for (const std::string& name : filesIn(inbound))
+                (fs::path(name).extension() == ".tic" ? ticFiles : arrived).insert(name);
+            EXPECT_EQ(arrived, names) << nodeA_->log();
+            ASSERT_EQ(ticFiles.size(), names.size()) << nodeA_->log();
+            for (const std::string& ticName : ticFiles) {
+                const fido::TicReading reading =
+                    fido::readTic(peer::readFile(inbound + "/" + ticName));
+                const fido::TicFile& tic = reading.tic;
+                EXPECT_FALSE(reading.damaged()) << ticName;
+                ASSERT_EQ(names.count(tic.file), 1U) << tic.file;
+                const std::string bytes = peer::readFile(inbound + "/" + tic.file);
+                EXPECT_TRUE(bytes == peer::distinctContent(tic.file)) << tic.file;
+                fido::Crc32 crc;
+                crc.add(bytes.data(), bytes.size());
+                EXPECT_EQ(tic.crc, crc.value()) << tic.file;
+                EXPECT_EQ(tic.size, static_cast<std::int64_t>(bytes.size()));
+                EXPECT_EQ(tic.to, destination->address);
+                ASSERT_EQ(tic.path.size(), 1U);
+                EXPECT_EQ(tic.path[0].address, kNodeA);
+                EXPECT_NE(std::find(tic.seenBy.begin(), tic.seenBy.end(), kNodeA),
+                          tic.seenBy.end());
+                fs::remove(inbound + "/" + ticName);
+            }
+            for (const std::string& name : names)
+                fs::remove(inbound + "/" + name);
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(robot_ / "outb"))
+            EXPECT_NE(entry.path().extension(), ".tic") << entry.path() << " was sent";
+        for (const std::string& name : names)
+            EXPECT_TRUE(fs::exists(robot_ / ("out/" + name))) << name;
+    }
+
     // Ended in the reverse order of declaration: servers first, while their folders exist.
+    std::string moreConfig_; // lines at the end of talven.cnf
     TempDir robot_;
     std::vector<std::unique_ptr<Destination>> destinations_;
     std::unique_ptr<BinkdNode> nodeA_;
@@ -211,6 +266,12 @@ TEST_F(OutboundBinkd, CrashAndASecondRunSendsOnlyItsNewFile) {
     ASSERT_NO_FATAL_FAILURE(connect({"2:250/1"}, false));
     ASSERT_NO_FATAL_FAILURE(deliverAndCheck("CRASH", {"b.zip", "C.ZIP"}));
     ASSERT_NO_FATAL_FAILURE(deliverAndCheck("CRASH", {"d.zip"}));
+}
+
+TEST_F(OutboundBinkd, AHatchReachesEveryDownlinkWithItsTicAndASecondOnlyTheNewFile) {
+    ASSERT_NO_FATAL_FAILURE(connect({"2:250/1", "2:250/2"}, false));
+    ASSERT_NO_FATAL_FAILURE(hatchAndCheck({"nodediff.023", "NEWS.TXT"}));
+    ASSERT_NO_FATAL_FAILURE(hatchAndCheck({"nodediff.024"}));
 }
 
 TEST_F(OutboundBinkd, HoldWaitsUntilTheDestinationPolls) {
