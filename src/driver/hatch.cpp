@@ -8,6 +8,7 @@
 #include "platform/stat_facts.h"
 #include "text/ascii.h"
 
+#include <optional>
 #include <vector>
 
 namespace driver {
@@ -159,14 +160,48 @@ void Hatchery::forget(const std::vector<platform::DirectoryEntry>& files) {
 TicNames::TicNames(std::time_t start)
     : counter_(static_cast<std::uint64_t>(start < 0 ? 0 : start) * 4096) {}
 
+namespace {
+
+constexpr char kTicDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr std::uint64_t kTicNames = 2821109907456ULL; // 36 to the 8th
+
+// The counter value of a name this run's way makes (upper case), if it is one.
+std::optional<std::uint64_t> ticNumber(const std::string& upperName) {
+    if (upperName.size() != 12 || upperName.compare(8, 4, ".TIC") != 0)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const char c = upperName[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'Z' ? c - 'A' + 10 : -1;
+        if (digit < 0)
+            return std::nullopt;
+        value = value * 36 + static_cast<std::uint64_t>(digit);
+    }
+    return value;
+}
+
+} // namespace
+
+// A name no more than half the name space ahead of the counter is one this counter would
+// still give: the counter moves past it.
+void TicNames::passBeyond(const std::set<std::string>& taken) {
+    for (const std::string& name : taken) {
+        const std::optional<std::uint64_t> number = ticNumber(name);
+        if (!number)
+            continue;
+        const std::uint64_t ahead = (*number + kTicNames - counter_ % kTicNames) % kTicNames;
+        if (ahead < kTicNames / 2)
+            counter_ += ahead + 1;
+    }
+}
+
 std::string TicNames::next(std::set<std::string>& taken) {
-    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    constexpr std::uint64_t kNames = 2821109907456ULL; // 36 to the 8th
+    passBeyond(taken);
     for (;;) {
-        std::uint64_t value = counter_++ % kNames;
+        std::uint64_t value = counter_++ % kTicNames;
         std::string name(8, '0');
         for (int i = 7; i >= 0; --i) {
-            name[static_cast<std::size_t>(i)] = kDigits[value % 36];
+            name[static_cast<std::size_t>(i)] = kTicDigits[value % 36];
             value /= 36;
         }
         name += ".tic";

@@ -102,13 +102,19 @@ class Hatchery {
 
 // TIC names: eight base-36 characters of a counter that starts at the run's time times 4096,
 // so that a later run starts past the names of an earlier one and a name comes back only
-// after some seventeen years; a name that stands in the node's folder already is passed over.
+// after some seventeen years. The counter also moves past every such name that stands in a
+// node's folder or that its flow file names (a TIC a killed run listed but never wrote), so
+// that no name is given twice while anything of it is left.
 class TicNames {
   public:
     explicit TicNames(std::time_t start);
     // The next free name (with `.tic`) among `taken` (upper-case names), which it joins.
     std::string next(std::set<std::string>& taken);
 
+  private:
+    void passBeyond(const std::set<std::string>& taken);
+
+  public:
   private:
     std::uint64_t counter_;
 };

@@ -315,6 +315,35 @@ bool OutboundNode::closePacket(const std::string& packedMessages) {
     return true;
 }
 
+namespace {
+
+// A flow file of any flavour: `.flo`, `.clo`, `.hlo`, `.dlo`, `.ilo`, in any case.
+bool isFlowFileName(const std::string& name) {
+    const std::string upper = text::upperAscii(name);
+    return upper.size() > 4 && upper.compare(upper.size() - 2, 2, "LO") == 0 &&
+           upper[upper.size() - 4] == '.';
+}
+
+// Adds the names of the files the flow file at `hostPath` lists (upper case) to `taken`.
+void takeFlowNames(const std::string& hostPath, std::set<std::string>& taken) {
+    const ExistingFile flow(hostPath, ExistingFile::Access::ReadOnly);
+    std::string bytes;
+    if (flow.state() != ExistingFile::State::Regular || !flow.read(bytes))
+        return;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string line = bytes.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        taken.insert(text::upperAscii(platform::hostNameOf(line)));
+        at = end + 1;
+    }
+}
+
+} // namespace
+
 Status OutboundNode::addHatched(const std::vector<WaitingTic>& tics, TicNames& names) {
     std::vector<std::string> listed;
     if (!platform::listDirectory(place_.directory, listed))
@@ -322,6 +351,12 @@ Status OutboundNode::addHatched(const std::vector<WaitingTic>& tics, TicNames& n
     std::set<std::string> taken;
     for (const std::string& name : listed)
         taken.insert(text::upperAscii(name));
+    // A TIC a flow file here names counts as taken even where it is not there (a run killed
+    // between a node's flow lines and its TICs leaves such names), whichever node it is for.
+    for (const std::string& name : listed) {
+        if (isFlowFileName(name))
+            takeFlowNames(platform::joinHostPath(place_.directory, name), taken);
+    }
     std::vector<std::string> ticPaths;
     std::string flowLines;
     for (const WaitingTic& tic : tics) {

@@ -1,0 +1,148 @@
+// SIGKILL at thirty moments of a hatch of 1500 new files into a file echo with three
+// downlinks, each kill followed by a complete run: no file the killed run logged lacks its
+// flow line and TIC at any downlink, no TIC it left is cut, and none stands without its flow
+// line; after the complete run every file is logged, and every TIC and flow line is whole.
+// The moments follow the run's own progress in the outbound, watched by inotify.
+#include "bulk_run.h"
+#include "fido/tic_reader.h"
+#include "outbound_reading.h"
+#include "run_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFileCount = 1500;
+constexpr int kMoments = 30;
+const char* const kFlows[] = {"OUTB/00fa0001.hlo", "OUTB/00fa0002.hlo", "OUTB/00fa0003.hlo"};
+
+struct HatchSetup {
+    Sandbox sandbox;
+    TmpfsMount outbound{sandbox.drive / "OUTB", "size=64m"};
+    std::vector<NewFile> files;
+    HatchSetup() {
+        sandbox.writeConfig(twoDestinations()
+                                .add("TO_ADDRESS", "2:250/3")
+                                .add("TO_USER_NAME", "Third")
+                                .remove("MESSAGE_DIR")
+                                .add("OUTBOUND_DIR", "C:\\OUTB")
+                                .add("FILE_AREA", "NODEDIFF"));
+        files = makeNewFiles(sandbox, kFileCount);
+    }
+};
+
+int countEvents(const Sandbox& sandbox, StartedTalven& run, int killAt) {
+    RunWatch watch({{sandbox.drive / "OUTB", IN_CREATE | IN_MOVED_TO | IN_MODIFY}});
+    watch.follow(run.pid());
+    int seen = 0;
+    RunWatch::Event event;
+    while (watch.next(event)) {
+        if (++seen == killAt)
+            kill(run.pid(), SIGKILL);
+    }
+    return seen;
+}
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// For each downlink, the files whose line and TIC line its flow file holds with a whole TIC
+// naming them; checks that every TIC in the outbound is whole and listed in a flow file.
+std::vector<std::set<std::string>> checkHatch(const Sandbox& sandbox) {
+    std::vector<std::set<std::string>> hatched(3);
+    std::set<std::string> listedTics;
+    for (int node = 0; node < 3; ++node) {
+        if (!sandbox.drive.exists(kFlows[node]))
+            continue;
+        const std::vector<std::string> lines = flowLines(sandbox.drive.read(kFlows[node]));
+        for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+            const std::string ticPath = lines[i + 1].substr(1);
+            EXPECT_EQ(lines[i + 1].rfind('^', 0), 0U) << lines[i + 1];
+            listedTics.insert(ticPath);
+            if (!fs::exists(ticPath))
+                continue; // a kill between the flow lines and the TIC: the file is not logged
+            const fido::TicReading tic = fido::readTic(contentOf(ticPath));
+            EXPECT_FALSE(tic.damaged()) << ticPath;
+            EXPECT_EQ(tic.tic.file, fs::path(lines[i]).filename().string()) << ticPath;
+            hatched[static_cast<std::size_t>(node)].insert(tic.tic.file);
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(sandbox.drive / "OUTB")) {
+        if (entry.path().extension() != ".tic")
+            continue;
+        EXPECT_EQ(listedTics.count(entry.path().string()), 1U)
+            << entry.path() << " stands without its flow line";
+        const std::string text = contentOf(entry.path().string());
+        EXPECT_TRUE(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+            << entry.path() << " is cut";
+    }
+    return hatched;
+}
+
+std::size_t expectLoggedFilesHatched(const Sandbox& sandbox, const std::vector<NewFile>& files) {
+    const std::vector<std::set<std::string>> hatched = checkHatch(sandbox);
+    const auto inLog = loggedFiles(sandbox.log());
+    std::size_t logged = 0;
+    for (const NewFile& file : files) {
+        if (inLog.count({file.name, file.size}) == 0)
+            continue;
+        ++logged;
+        for (int node = 0; node < 3; ++node)
+            EXPECT_EQ(hatched[static_cast<std::size_t>(node)].count(file.name), 1U)
+                << file.name << " logged without its TIC at downlink " << node + 1;
+    }
+    return logged;
+}
+
+void ageBusyFlags(const Sandbox& sandbox) {
+    for (const auto& entry : fs::directory_iterator(sandbox.drive / "OUTB"))
+        if (entry.path().extension() == ".bsy")
+            fs::last_write_time(entry.path(),
+                                fs::file_time_type::clock::now() - std::chrono::minutes(2));
+}
+
+TEST(KilledWhileHatching, AtThirtyMomentsNoFileIsLoggedWithoutItsTicsAndNoTicIsCutOrUnlisted) {
+    int events = 0;
+    {
+        const HatchSetup setup;
+        StartedTalven run = startTalven(setup.sandbox.invocation());
+        events = countEvents(setup.sandbox, run, -1);
+        const TalvenRun result = finishTalven(std::move(run));
+        ASSERT_EQ(result.exitStatus, 0) << result.output;
+        EXPECT_EQ(expectLoggedFilesHatched(setup.sandbox, setup.files), setup.files.size());
+    }
+    // Two commit points, three nodes: flags, flow files and thousands of TICs.
+    ASSERT_GE(events, 3 * kFileCount) << "a TIC per file and downlink";
+    for (int i = 1; i <= kMoments; ++i) {
+        const int moment = i * events / (kMoments + 1);
+        SCOPED_TRACE("kill after " + std::to_string(moment) + " outbound events");
+        const HatchSetup setup;
+        const Sandbox& sandbox = setup.sandbox;
+        StartedTalven run = startTalven(sandbox.invocation());
+        countEvents(sandbox, run, moment);
+        finishTalven(std::move(run));
+
+        expectLoggedFilesHatched(sandbox, setup.files);
+        ageBusyFlags(sandbox);
+        const TalvenRun complete = sandbox.run();
+        EXPECT_EQ(complete.exitStatus, 0) << complete.output;
+        for (const std::string& line : linesAfterBanner(complete.output))
+            EXPECT_TRUE(line.rfind("Removed stale busy flag ", 0) == 0 ||
+                        line.rfind("Removed unfinished line ", 0) == 0)
+                << line;
+        EXPECT_EQ(expectLoggedFilesHatched(sandbox, setup.files), setup.files.size());
+    }
+}
+
+} // namespace
