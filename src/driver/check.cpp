@@ -8,6 +8,7 @@
 #include "driver/check_own_output.h"
 #include "driver/check_report.h"
 #include "driver/config_lookup.h"
+#include "driver/hatch.h"
 #include "driver/new_files.h"
 #include "driver/numbering.h"
 #include "driver/setting_table.h"
@@ -44,7 +45,7 @@ void reportSettings(config::KeyedSnapshot& reader, const RunSettings& settings,
                                        : setting.defaultText,
                           linesOfKey(reader, setting.key), std::nullopt};
         if (const Lookup lookup = lookUp(reader, setting.key); lookup.found) {
-            row.value = *lookup.text;
+            row.value = setting.isSecret ? std::string("(set, not shown)") : *lookup.text;
             if (setting.isSwitch)
                 row.on = lookup.isYes();
         }
@@ -68,9 +69,13 @@ void reportDestinations(const RunSettings& settings, CheckReport& report) {
         // Parsed as the messages' writer parses it.
         const FidoAddress address(destination.address.c_str());
         report.destinations.push_back({destination.address, address.getZone(), address.getNet(),
-                                       address.getNode(), address.getPoint(),
-                                       destination.userName});
+                                       address.getNode(), address.getPoint(), destination.userName,
+                                       std::nullopt});
+        if (!settings.fileArea.empty())
+            report.destinations.back().ticPassword = !destination.ticPassword.empty();
     }
+    if (!settings.fileArea.empty())
+        report.fileArea = settings.fileArea;
 }
 
 // The problem of a file the run reads, or none.
@@ -222,9 +227,12 @@ class PlanOutlet : public BatchOutlet {
     PlanOutlet(const RunSettings& settings, std::optional<int> highestNumber,
                bool messagesCanBeWritten, CheckReport& report)
         : destinations_(settings.destinations), lastNumber_(highestNumber),
-          messagesCanBeWritten_(messagesCanBeWritten), report_(report) {
+          messagesCanBeWritten_(messagesCanBeWritten), report_(report),
+          fileDescriptionSet_(!settings.fileDescription.empty()) {
         if (!settings.outboundDirectory.empty())
             outbound_.emplace(settings, outboundWarnings_);
+        if (!settings.fileArea.empty())
+            descriptions_.emplace(settings);
     }
 
     // What the look at the outbound found to warn of.
@@ -252,8 +260,11 @@ class PlanOutlet : public BatchOutlet {
                 return messageWriteFailed();
             outboundSlots.push_back(std::move(slot));
         }
-        for (const platform::DirectoryEntry& file : batch.files())
-            report_.sends.push_back({file.name, file.size, slots, outboundSlots});
+        for (const platform::DirectoryEntry& file : batch.files()) {
+            report_.sends.push_back({file.name, file.size, slots, outboundSlots, std::nullopt, ""});
+            if (descriptions_)
+                describe(report_.sends.back());
+        }
         return Status::ok();
     }
 
@@ -262,12 +273,29 @@ class PlanOutlet : public BatchOutlet {
     }
 
   private:
+    // A hatch writes no packet: the slots name none.
+    void describe(PlannedFile& planned) const {
+        HatchedFile file;
+        file.name = planned.name;
+        descriptions_->describe(file);
+        planned.description = file.description;
+        planned.descriptionSource = file.describedByListing ? std::string("FILES.BBS")
+                                    : fileDescriptionSet_   ? std::string("FILE_DESCRIPTION")
+                                                            : std::string("its name");
+        for (OutboundSlot& slot : planned.outbound) {
+            slot.packet.clear();
+            slot.packetExists = false;
+        }
+    }
+
     const std::vector<Destination>& destinations_;
     std::optional<int> lastNumber_;
     const bool messagesCanBeWritten_;
     CheckReport& report_;
     std::vector<std::string> outboundWarnings_;
     std::optional<OutboundLook> outbound_;
+    const bool fileDescriptionSet_;
+    std::optional<FileDescriptions> descriptions_; // with FILE_AREA
 };
 
 std::string passedOverReason(const platform::PassedOverName& name) {

@@ -67,7 +67,8 @@ std::string pathJson(const PathReport& p) {
 std::string destinationJson(const DestinationReport& d) {
     return "{\"address\":" + quoted(d.address) + ",\"zone\":" + std::to_string(d.zone) +
            ",\"net\":" + std::to_string(d.net) + ",\"node\":" + std::to_string(d.node) +
-           ",\"point\":" + std::to_string(d.point) + ",\"name\":" + quoted(d.name) + "}";
+           ",\"point\":" + std::to_string(d.point) + ",\"name\":" + quoted(d.name) +
+           (d.ticPassword ? ",\"tic_password_set\":" + truth(*d.ticPassword) : "") + "}";
 }
 
 std::string outboundJson(const OutboundSlot& o) {
@@ -85,7 +86,11 @@ std::string sendJson(const PlannedFile& f) {
                      return "{\"number\":" + std::to_string(m.number) +
                             ",\"destination\":" + quoted(m.destination) + "}";
                  }) +
-           ",\"outbound\":" + array(f.outbound, outboundJson) + "}";
+           ",\"outbound\":" + array(f.outbound, outboundJson) +
+           (f.description ? ",\"description\":" + quoted(*f.description) +
+                                ",\"description_from\":" + quoted(f.descriptionSource)
+                          : "") +
+           "}";
 }
 
 std::string passOverJson(const PassedOverFile& f) {
@@ -108,6 +113,7 @@ std::string reportJson(const CheckReport& report) {
                             ",\"nearest\":" + optionalText(k.nearest) + "}";
                  }) +
            ",\"destinations\":" + array(report.destinations, destinationJson) +
+           (report.fileArea ? ",\"file_area\":" + quoted(*report.fileArea) : "") +
            ",\"send\":" + array(report.sends, sendJson) +
            ",\"pass_over\":" + array(report.passedOver, passOverJson) + ",\"warnings\":" +
            array(report.warnings,

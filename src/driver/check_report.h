@@ -35,6 +35,7 @@ struct DestinationReport {
     std::string address; // as written
     int zone = 0, net = 0, node = 0, point = 0;
     std::string name;
+    std::optional<bool> ticPassword; // with FILE_AREA: whether its TICs carry a password
 };
 
 struct MessageSlot {
@@ -57,6 +58,9 @@ struct PlannedFile {
     std::int64_t size;
     std::vector<MessageSlot> messages;  // none when the messages cannot be numbered
     std::vector<OutboundSlot> outbound; // none without OUTBOUND_DIR
+    // With FILE_AREA: the TICs' description of the file, and where it comes from.
+    std::optional<std::string> description;
+    std::string descriptionSource; // "FILES.BBS", "FILE_DESCRIPTION" or "its name"
 };
 
 struct PassedOverFile {
@@ -79,6 +83,7 @@ struct CheckReport {
     std::vector<PathReport> paths;
     std::vector<UnknownKey> unknownKeys;
     std::vector<DestinationReport> destinations;
+    std::optional<std::string> fileArea; // FILE_AREA: every destination is a downlink of it
     std::vector<PlannedFile> sends;
     std::vector<PassedOverFile> passedOver;
     std::vector<CheckWarning> warnings;

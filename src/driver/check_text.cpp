@@ -74,9 +74,11 @@ std::string storedCopies(const PlannedFile& file) {
 }
 
 std::string outboundLine(const OutboundSlot& slot, const MessageSlot* storedCopy) {
-    std::string line = "    to " + slot.destination + ": packet " + slot.packet +
-                       (slot.packetExists ? " (added to)" : " (new)") + ", flow file " + slot.flow +
-                       (slot.flowExists ? " (added to)" : " (new)");
+    std::string line = "    to " + slot.destination + ": " +
+                       (slot.packet.empty() ? "a TIC beside the flow file"
+                                            : "packet " + slot.packet +
+                                                  (slot.packetExists ? " (added to)" : " (new)")) +
+                       ", flow file " + slot.flow + (slot.flowExists ? " (added to)" : " (new)");
     if (storedCopy != nullptr)
         line += ", stored copy " + std::to_string(storedCopy->number) + ".msg";
     for (std::size_t i = 0; i < slot.newFolders.size(); ++i)
@@ -86,7 +88,15 @@ std::string outboundLine(const OutboundSlot& slot, const MessageSlot* storedCopy
 
 // One line without the outbound; with it, one more for each destination.
 void addSendLines(const PlannedFile& file, std::vector<std::string>& lines) {
-    const std::string head = "  send " + file.name + ", " + std::to_string(file.size) + " bytes";
+    const std::string head = std::string(file.description ? "  hatch " : "  send ") + file.name +
+                             ", " + std::to_string(file.size) + " bytes";
+    if (file.description) {
+        lines.push_back(head + ", described by " + file.descriptionSource + " as \"" +
+                        *file.description + "\":");
+        for (const OutboundSlot& slot : file.outbound)
+            lines.push_back(outboundLine(slot, nullptr));
+        return;
+    }
     if (file.outbound.empty()) {
         lines.push_back(head + storedCopies(file));
         return;
@@ -144,12 +154,16 @@ std::vector<std::string> reportLines(const CheckReport& report) {
     body.clear();
     for (std::size_t i = 0; i < report.destinations.size(); ++i) {
         const DestinationReport& d = report.destinations[i];
-        body.push_back("  " + std::to_string(i + 1) + ". " + d.address + " (zone " +
-                       std::to_string(d.zone) + ", net " + std::to_string(d.net) + ", node " +
-                       std::to_string(d.node) + ", point " + std::to_string(d.point) + "), name " +
-                       d.name);
+        body.push_back(
+            "  " + std::to_string(i + 1) + ". " + d.address + " (zone " + std::to_string(d.zone) +
+            ", net " + std::to_string(d.net) + ", node " + std::to_string(d.node) + ", point " +
+            std::to_string(d.point) + "), name " + d.name +
+            (d.ticPassword ? *d.ticPassword ? ", TIC password set" : ", no TIC password" : ""));
     }
     addSection("Destinations:", lines, body, "none");
+    if (report.fileArea)
+        lines.push_back("  each a downlink of the file echo " + *report.fileArea +
+                        ": every new file is hatched to it with a TIC");
 
     body.clear();
     for (const PlannedFile& file : report.sends)

@@ -47,6 +47,8 @@ struct SettingInfo {
     const char* summary;
     // A switch: on only when the whole value is Yes, in any case.
     bool isSwitch = false;
+    // A password: the check says whether it is set, never what it is.
+    bool isSecret = false;
 };
 
 inline constexpr SettingInfo kSettingTable[] = {
@@ -74,7 +76,7 @@ inline constexpr SettingInfo kSettingTable[] = {
     {Setting::OutboundZone, "OUTBOUND_ZONE", "the zone of FROM_ADDRESS", false,
      "the zone of OUTBOUND_DIR (default: the zone of FROM_ADDRESS)"},
     {Setting::PacketPassword, "PACKET_PASSWORD", "none", false,
-     "the password of new packets, up to 8 characters"},
+     "the password of new packets, up to 8 characters", false, true},
     {Setting::AddFileList, "ADD_FILELIST", "No", false,
      "Yes: end each message with a table of its attached files", true},
     {Setting::InitScan, "INIT_SCAN", "No", false,
@@ -86,7 +88,7 @@ inline constexpr SettingInfo kSettingTable[] = {
     {Setting::FileArea, "FILE_AREA", "none", false,
      "a file echo: hatch every new file into it, a TIC per downlink (needs OUTBOUND_DIR)"},
     {Setting::TicPassword, "TIC_PASSWORD", "none", true,
-     "a downlink's TIC password; the n-th pairs with the n-th TO_ADDRESS"},
+     "a downlink's TIC password; the n-th pairs with the n-th TO_ADDRESS", false, true},
     {Setting::FileAreaDescription, "FILE_AREA_DESCRIPTION", "none", false,
      "the file echo's description, for the Areadesc line"},
     {Setting::FileDescription, "FILE_DESCRIPTION", "the file's name", false,

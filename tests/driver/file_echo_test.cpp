@@ -235,4 +235,41 @@ TEST(FileEcho, SettingsARunRefuses) {
     }
 }
 
+// The check names the area, each downlink's password as set or not (never in the clear), and
+// what each file's TICs would say of it, and where that comes from.
+TEST(FileEcho, TheCheckShowsTheAreaThePasswordsAndTheDescriptions) {
+    Sandbox sandbox;
+    sandbox.drive.makeDir("outb");
+    sandbox.drive.write("OUT/A.ZIP", "first");
+    sandbox.drive.write("OUT/B.ZIP", "second");
+    sandbox.drive.write("OUT/FILES.BBS", "A.ZIP  The first file\r\n");
+    sandbox.writeConfig(fileEcho()
+                            .add("TIC_PASSWORD", "SECRET")
+                            .add("TO_ADDRESS", "2:250/2")
+                            .add("TO_USER_NAME", "Second")
+                            .add("FILE_DESCRIPTION", "A new file"));
+
+    const TalvenRun text = sandbox.run({"--check", "ROBOT"});
+    const TalvenRun json = sandbox.run({"--check", "--json", "ROBOT"});
+
+    EXPECT_EQ(text.exitStatus, 0) << text.output;
+    for (const std::string& line :
+         {std::string("name Sysop, TIC password set\n"),
+          std::string("name Second, no TIC password\n"),
+          std::string(
+              "  each a downlink of the file echo NODEDIFF: every new file is hatched to it "
+              "with a TIC\n"),
+          std::string("  hatch A.ZIP, 5 bytes, described by FILES.BBS as \"The first file\":\n"),
+          std::string("  hatch B.ZIP, 6 bytes, described by FILE_DESCRIPTION as \"A new file\":\n"),
+          std::string("    to 2:250/1: a TIC beside the flow file, flow file "),
+          std::string("  pass over FILES.BBS, ")})
+        EXPECT_NE(text.output.find(line), std::string::npos) << line << text.output;
+    for (const std::string& field :
+         {std::string("\"tic_password_set\":true"), std::string("\"file_area\":\"NODEDIFF\""),
+          std::string("\"description\":\"The first file\",\"description_from\":\"FILES.BBS\"")})
+        EXPECT_NE(json.output.find(field), std::string::npos) << field;
+    EXPECT_EQ(text.output.find("SECRET"), std::string::npos);
+    EXPECT_EQ(json.output.find("SECRET"), std::string::npos);
+}
+
 } // namespace
