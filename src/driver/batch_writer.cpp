@@ -11,6 +11,8 @@ namespace driver {
 
 namespace {
 
+constexpr std::size_t kTicBytes = 400;
+
 // What a packed message carries of the attribute: Private, Crash, FileAttached, Hold,
 // FileRequest and the receipt bits. Local, KillSent and Sent belong to the sending system.
 constexpr std::uint16_t kPackedAttributes =
@@ -170,7 +172,10 @@ void BatchWriter::keepHatched(const FidoAddress& address, const Destination& des
     WaitingNode& node = waitingNode(address);
     for (WaitingTic& tic :
          hatchery_->ticsFor(batch.files(), destination, address, scanHostDirectory_)) {
-        waitingBytes_ += tic.fileLine.size() + tic.text.size();
+        // What a TIC holds, about: its fixed lines, its descriptions and its path names.
+        waitingBytes_ += kTicBytes + tic.filePath.size() + tic.tic.description.size();
+        for (const std::string& line : tic.tic.longDescription)
+            waitingBytes_ += line.size();
         node.tics.push_back(std::move(tic));
     }
     keepStoredCopy(node, batch.subject().size() + batch.text().size());

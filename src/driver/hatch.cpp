@@ -4,6 +4,7 @@
 #include "fido/crc32.h"
 #include "fido/files_bbs.h"
 #include "fido/version.h"
+#include "platform/dos_name.h"
 #include "platform/file.h"
 #include "platform/stat_facts.h"
 #include "text/ascii.h"
@@ -145,9 +146,13 @@ std::vector<WaitingTic> Hatchery::ticsFor(const std::vector<platform::DirectoryE
         const auto admitted = admitted_.find(entry.name);
         if (admitted == admitted_.end())
             continue;
-        const fido::TicFile tic = ticFor(admitted->second, settings_, origin_, to,
-                                         destination.ticPassword, seenBy_, hatchTime_);
-        tics.push_back({hostDirectory + entry.name + "\r\n", fido::ticText(tic)});
+        fido::TicFile tic = ticFor(admitted->second, settings_, origin_, to,
+                                   destination.ticPassword, seenBy_, hatchTime_);
+        if (!platform::isDosName(entry.name)) {
+            tic.longFile = entry.name;
+            tic.file.clear();
+        }
+        tics.push_back({hostDirectory + entry.name, std::move(tic)});
     }
     return tics;
 }
@@ -195,7 +200,7 @@ void TicNames::passBeyond(const std::set<std::string>& taken) {
     }
 }
 
-std::string TicNames::next(std::set<std::string>& taken) {
+std::string TicNames::next(std::set<std::string>& taken, const std::string& extension) {
     passBeyond(taken);
     for (;;) {
         std::uint64_t value = counter_++ % kTicNames;
@@ -204,7 +209,7 @@ std::string TicNames::next(std::set<std::string>& taken) {
             name[static_cast<std::size_t>(i)] = kTicDigits[value % 36];
             value /= 36;
         }
-        name += ".tic";
+        name += extension;
         if (taken.insert(text::upperAscii(name)).second)
             return name;
     }

@@ -66,10 +66,13 @@ fido::TicFile ticFor(const HatchedFile& file, const RunSettings& settings,
                      const std::string& password, const std::vector<std::string>& seenBy,
                      std::time_t hatchTime);
 
-// A TIC waiting for its node: the flow line of its file, and its text.
+// A TIC waiting for its node: its file's host path, and what it says. A file whose name is no
+// 8.3 name (LONG_NAMES) has its long name in the TIC's Lfile and no File yet: it travels under
+// an 8.3 alias beside the TIC, which the node's writer names.
 struct WaitingTic {
-    std::string fileLine; // the file's host path, CR LF
-    std::string text;
+    std::string filePath;
+    fido::TicFile tic;
+    bool needsAlias() const { return tic.file.empty(); }
 };
 
 class TicNames;
@@ -108,8 +111,9 @@ class Hatchery {
 class TicNames {
   public:
     explicit TicNames(std::time_t start);
-    // The next free name (with `.tic`) among `taken` (upper-case names), which it joins.
-    std::string next(std::set<std::string>& taken);
+    // The next free name (eight characters and `extension`, which has its dot, or nothing)
+    // among `taken` (upper-case names), which it joins.
+    std::string next(std::set<std::string>& taken, const std::string& extension = ".tic");
 
   private:
     void passBeyond(const std::set<std::string>& taken);

@@ -344,6 +344,51 @@ void takeFlowNames(const std::string& hostPath, std::set<std::string>& taken) {
 
 } // namespace
 
+namespace {
+
+// A TIC as its node's writer has named it.
+struct PlannedTic {
+    fido::TicFile tic;
+    std::string filePath;
+    std::string aliasPath; // empty: the file travels under its own name
+    std::string ticPath;
+};
+
+// The extension of an alias: up to three letters or digits of the long name's extension, in
+// lower case, with its dot; none when it has none.
+std::string aliasExtension(const std::string& longName) {
+    const std::size_t dot = longName.rfind('.');
+    std::string extension;
+    for (std::size_t i = dot == std::string::npos ? longName.size() : dot + 1;
+         i < longName.size() && extension.size() < 3; ++i) {
+        const char c = text::lowerAscii(longName[i]);
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            extension += c;
+    }
+    return extension.empty() ? "" : "." + extension;
+}
+
+// The alias first (a hard link or a copy of the file), then the TIC, each whole under its
+// name; what was published goes into `written`.
+bool publishTic(const PlannedTic& tic, std::vector<std::string>& written) {
+    if (!tic.aliasPath.empty()) {
+        if (platform::publishLinkOrCopy(tic.filePath, tic.aliasPath) !=
+            platform::Publication::Published)
+            return false;
+        written.push_back(tic.aliasPath);
+    }
+    platform::NewFileDraft draft;
+    const bool published = platform::startNewFile(tic.ticPath, draft) &&
+                           platform::publishNewFile(draft, tic.ticPath, fido::ticText(tic.tic),
+                                                    platform::Durability::BeforeName) ==
+                               platform::Publication::Published;
+    if (published)
+        written.push_back(tic.ticPath);
+    return published;
+}
+
+} // namespace
+
 Status OutboundNode::addHatched(const std::vector<WaitingTic>& tics, TicNames& names) {
     std::vector<std::string> listed;
     if (!platform::listDirectory(place_.directory, listed))
@@ -357,24 +402,30 @@ Status OutboundNode::addHatched(const std::vector<WaitingTic>& tics, TicNames& n
         if (isFlowFileName(name))
             takeFlowNames(platform::joinHostPath(place_.directory, name), taken);
     }
-    std::vector<std::string> ticPaths;
+    // Each TIC's name, and its file's alias where it needs one; then the flow lines.
+    std::vector<PlannedTic> planned;
     std::string flowLines;
-    for (const WaitingTic& tic : tics) {
-        ticPaths.push_back(platform::joinHostPath(place_.directory, names.next(taken)));
-        flowLines += tic.fileLine + "^" + ticPaths.back() + "\r\n";
+    for (const WaitingTic& waiting : tics) {
+        PlannedTic tic{waiting.tic, waiting.filePath, "", ""};
+        if (waiting.needsAlias()) {
+            tic.tic.file = names.next(taken, aliasExtension(waiting.tic.longFile));
+            tic.aliasPath = platform::joinHostPath(place_.directory, tic.tic.file);
+            flowLines += "^" + tic.aliasPath + "\r\n";
+        } else {
+            flowLines += waiting.filePath + "\r\n";
+        }
+        tic.ticPath = platform::joinHostPath(place_.directory, names.next(taken));
+        flowLines += "^" + tic.ticPath + "\r\n";
+        planned.push_back(std::move(tic));
     }
     if (Status status = addFlowLines(flowLines); status.isFatal())
         return status;
-    for (std::size_t i = 0; i < tics.size(); ++i) {
-        platform::NewFileDraft draft;
-        const bool written = platform::startNewFile(ticPaths[i], draft) &&
-                             platform::publishNewFile(draft, ticPaths[i], tics[i].text,
-                                                      platform::Durability::BeforeName) ==
-                                 platform::Publication::Published;
-        if (written)
+    std::vector<std::string> written;
+    for (const PlannedTic& tic : planned) {
+        if (publishTic(tic, written))
             continue;
-        for (std::size_t done = 0; done < i; ++done)
-            platform::removeFile(ticPaths[done]);
+        for (const std::string& path : written)
+            platform::removeFile(path);
         undoFlowLines();
         return outboundWriteFailed();
     }

@@ -134,8 +134,10 @@ class OutboundNode {
     // After open: for each TIC, its file's line and the TIC's line (`^`: the TIC goes once
     // sent) added to the flow file, then each TIC written whole beside the flow file under a
     // name from `names` that stands nowhere in the node's folder, on stable storage before it
-    // has its name. The flow lines come first, so that no TIC ever stands without its line;
-    // on a failure the flow file is as it was and no TIC is left.
+    // has its name. A file with a long name travels under an 8.3 alias from `names` beside
+    // the TIC (a hard link, or a copy), listed with `^` so that only the alias goes once
+    // sent. The flow lines come first, so that no TIC ever stands without its line; on a
+    // failure the flow file is as it was and no TIC or alias is left.
     Status addHatched(const std::vector<WaitingTic>& tics, TicNames& names);
 
   private:

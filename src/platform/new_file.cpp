@@ -2,6 +2,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/host_fs.h"
+#include "platform/existing_file.h"
 #include "platform/os.h"
 
 #include <cerrno>
@@ -137,6 +138,23 @@ Publication publishNewFile(NewFileDraft& draft, const std::string& target, const
         outcome = Publication::Failed;
     }
     return outcome;
+}
+
+Publication publishLinkOrCopy(const std::string& source, const std::string& target) {
+    if (os().link(source.c_str(), target.c_str()) == 0)
+        return Publication::Published;
+    if (errno == EEXIST)
+        return Publication::NameTaken;
+    if (!linksUnsupported(errno) && errno != EXDEV)
+        return Publication::Failed;
+    const ExistingFile original(source, ExistingFile::Access::ReadOnly);
+    std::string bytes;
+    if (original.state() != ExistingFile::State::Regular || !original.read(bytes))
+        return Publication::Failed;
+    NewFileDraft draft;
+    if (!startNewFile(target, draft))
+        return Publication::Failed;
+    return publishNewFile(draft, target, bytes, Durability::BeforeName);
 }
 
 void dropNewFile(NewFileDraft& draft) {

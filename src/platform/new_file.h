@@ -42,6 +42,12 @@ enum class Durability {
 Publication publishNewFile(NewFileDraft& draft, const std::string& target, const std::string& bytes,
                            Durability durability = Durability::Later);
 
+// Gives the file at host path `source` a second name, `target`, without replacing anything
+// that stands there: a hard link, or where the host cannot link the two (another file system,
+// a file another user owns) a copy written whole, on stable storage before it has its name.
+// The copy is made in memory, so it is for files a run hatches, not for any size.
+Publication publishLinkOrCopy(const std::string& source, const std::string& target);
+
 // Gives up the draft: nothing is published.
 void dropNewFile(NewFileDraft& draft);
 

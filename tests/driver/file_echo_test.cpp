@@ -2,7 +2,9 @@
 // node's flow file, and the flow file the file's line and the TIC's `^` line; every keyword of
 // the TIC, its CRC, descriptions from FILES.BBS or FILE_DESCRIPTION, passwords, points and
 // other zones; the settings a run refuses; what a second run hatches.
+#include "bulk_run.h"
 #include "fido/tic_reader.h"
+#include "outbound_reading.h"
 #include "sandbox.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -270,6 +273,48 @@ TEST(FileEcho, TheCheckShowsTheAreaThePasswordsAndTheDescriptions) {
         EXPECT_NE(json.output.find(field), std::string::npos) << field;
     EXPECT_EQ(text.output.find("SECRET"), std::string::npos);
     EXPECT_EQ(json.output.find("SECRET"), std::string::npos);
+}
+
+// With LONG_NAMES a file whose name is no 8.3 name travels under an 8.3 alias beside its TIC:
+// File names the alias, Lfile the long name, and the flow file lists the alias with `^`, so that
+// only the alias goes once sent. The alias is a hard link, or, with the outbound on another
+// file system, a copy; the file stays in the watched directory either way.
+TEST(FileEcho, ALongNameTravelsUnderAnAliasALinkOrACopy) {
+    for (const bool otherFileSystem : {false, true}) {
+        SCOPED_TRACE(otherFileSystem ? "the outbound on a tmpfs: a copy" : "a hard link");
+        Sandbox sandbox;
+        sandbox.drive.makeDir("outb");
+        std::unique_ptr<TmpfsMount> tmpfs;
+        if (otherFileSystem) {
+            tmpfs = std::make_unique<TmpfsMount>(sandbox.drive / "outb", "size=1m");
+            if (!tmpfs->mounted())
+                GTEST_SKIP() << "no tmpfs: " << tmpfs->reason();
+        }
+        sandbox.drive.write("OUT/nodelist-2026.zip", "123456789");
+        sandbox.writeConfig(fileEcho().add("LONG_NAMES", "Yes"));
+
+        const TalvenRun run = sandbox.run();
+
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        const std::vector<std::string> lines = flowLines(sandbox.drive.read("outb/00fa0001.hlo"));
+        ASSERT_EQ(lines.size(), 2U);
+        ASSERT_EQ(lines[0].rfind('^', 0), 0U) << lines[0];
+        const std::string alias = lines[0].substr(1);
+        const fido::TicReading reading = fido::readTic(
+            sandbox.drive.read("outb/" + fs::path(lines[1].substr(1)).filename().string()));
+        EXPECT_FALSE(reading.damaged());
+        EXPECT_EQ(reading.tic.file, fs::path(alias).filename().string());
+        EXPECT_EQ(reading.tic.file.size(), 12U) << "eight characters, a dot and zip";
+        EXPECT_EQ(reading.tic.file.substr(8), ".zip");
+        EXPECT_EQ(reading.tic.longFile, "nodelist-2026.zip");
+        EXPECT_EQ(reading.tic.crc, 0xCBF43926u);
+        EXPECT_EQ(sandbox.drive.read("outb/" + reading.tic.file), "123456789");
+        struct stat original {};
+        struct stat copy {};
+        ASSERT_EQ(::stat((sandbox.drive / "OUT/nodelist-2026.zip").c_str(), &original), 0);
+        ASSERT_EQ(::stat(alias.c_str(), &copy), 0);
+        EXPECT_EQ(original.st_ino == copy.st_ino, !otherFileSystem);
+    }
 }
 
 } // namespace
