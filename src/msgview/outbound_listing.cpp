@@ -2,6 +2,7 @@
 
 #include "msgview/json_string.h"
 #include "msgview/show_file.h"
+#include "msgview/tic_view.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
@@ -190,6 +191,10 @@ void Listing::packet(const std::string& path, const std::string& address, char f
         problems_ += path + ": " + problem + "\n";
 }
 
+bool isTicName(const std::string& path) {
+    return path.size() > 4 && text::equalsIgnoringAsciiCase(path.substr(path.size() - 4), ".tic");
+}
+
 // A line's prefix says what the mailer does with the file; a line that names nothing to send
 // is not looked for.
 void Listing::flow(const std::string& path, const std::string& address, char flavour,
@@ -211,6 +216,17 @@ void Listing::flow(const std::string& path, const std::string& address, char fla
             platform::consoleWrite("    " + line.line +
                                    (line.toSend && !exists ? " (not found)" : "") + "\n");
         }
+    }
+    // The TICs that wait with the node's files, each shown under its flow file.
+    std::string fileBefore; // the TIC's file stands in the line before it
+    for (const FlowLine& line : *lines) {
+        const bool tic = line.toSend && isTicName(line.path);
+        if (tic && platform::pathExists(line.path)) {
+            const std::string problem = showTic(line.path, json_, fileBefore);
+            if (!problem.empty())
+                problems_ += line.path + ": " + problem + "\n";
+        }
+        fileBefore = tic ? "" : line.path;
     }
 }
 

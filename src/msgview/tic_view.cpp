@@ -52,12 +52,17 @@ bool sumFile(const std::string& path, FileCheck& check) {
     return true;
 }
 
-FileCheck checkFile(const std::string& ticPath, const fido::TicFile& tic) {
+FileCheck checkFile(const std::string& ticPath, const fido::TicFile& tic,
+                    const std::string& filePath) {
     FileCheck check;
+    std::vector<std::string> candidates;
+    if (!filePath.empty())
+        candidates.push_back(filePath);
     for (const std::string& name : {tic.file, tic.longFile}) {
-        if (name.empty() || name.find_first_of("/\\") != std::string::npos)
-            continue;
-        const std::string path = directoryOf(ticPath) + name;
+        if (!name.empty() && name.find_first_of("/\\") == std::string::npos)
+            candidates.push_back(directoryOf(ticPath) + name);
+    }
+    for (const std::string& path : candidates) {
         platform::PathFacts facts;
         if (!platform::pathFacts(path, facts) || !facts.exists || facts.directory)
             continue;
@@ -228,13 +233,13 @@ bool readTicText(const std::string& path, std::string& text, std::string& proble
 
 } // namespace
 
-std::string showTic(const std::string& path, bool json) {
+std::string showTic(const std::string& path, bool json, const std::string& filePath) {
     std::string text;
     std::string problem;
     if (!readTicText(path, text, problem))
         return problem;
     const fido::TicReading reading = fido::readTic(text);
-    const FileCheck check = checkFile(path, reading.tic);
+    const FileCheck check = checkFile(path, reading.tic, filePath);
     if (json)
         showAsJson(path, reading, check);
     else

@@ -9,7 +9,9 @@
 namespace msgview {
 
 // Shows the TIC at `path`. Returns what is wrong, in words: why it cannot be read, or the
-// required keywords it lacks (it is then shown all the same); empty when it is sound.
-std::string showTic(const std::string& path, bool json);
+// required keywords it lacks (it is then shown all the same); empty when it is sound. With
+// `filePath`, the TIC's file is looked for there (in an outbound, the flow line before the
+// TIC's names it) before it is looked for beside the TIC.
+std::string showTic(const std::string& path, bool json, const std::string& filePath = "");
 
 } // namespace msgview

@@ -99,4 +99,26 @@ TEST(TicView, JsonIsOneObjectPerTicWithTheFileCheck) {
     EXPECT_EQ(run.out.find("SECRET"), std::string::npos);
 }
 
+// In an outbound listing each TIC its flow file names is shown under the flow file, its Crc
+// checked against the file the line before it names.
+TEST(TicView, TheOutboundListingShowsEachTicUnderItsFlowFile) {
+    TempDir dir;
+    dir.write("files/NODEDIFF.023", "123456789");
+    dir.write("outb/0a1b2c3d.tic", fido::ticText(ticFor("NODEDIFF.023", 9, 0xCBF43926u)));
+    dir.write("outb/00fa0001.hlo",
+              (dir / "files/NODEDIFF.023") + "\r\n^" + (dir / "outb/0a1b2c3d.tic") + "\r\n");
+
+    const ProgramRun run = runTalvenMsg({"--outbound", dir / "outb"});
+    const ProgramRun json = runTalvenMsg({"--outbound", "--json", dir / "outb"});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("TIC:        " + (dir / "outb/0a1b2c3d.tic") + "\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Crc:        CBF43926 (matches " + (dir / "files/NODEDIFF.023") + ")"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"crc_matches\":true"), std::string::npos) << json.out;
+}
+
 } // namespace
