@@ -1,8 +1,8 @@
 #include "platform/new_file.h"
 
 #include "platform/dos_path.h"
-#include "platform/host_fs.h"
 #include "platform/existing_file.h"
+#include "platform/host_fs.h"
 #include "platform/os.h"
 
 #include <cerrno>

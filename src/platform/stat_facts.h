@@ -18,8 +18,8 @@ struct StatFacts {
     PathKind kind = PathKind::Missing;
     std::int64_t size = 0; // bytes, for a file
     uid_t owner = 0;
-    mode_t mode = 0;            // the permission bits
-    std::int64_t modified = 0;  // the modification time, Unix seconds
+    mode_t mode = 0;           // the permission bits
+    std::int64_t modified = 0; // the modification time, Unix seconds
     std::int64_t modifiedNanoseconds = 0;
 };
 
