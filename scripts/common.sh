@@ -73,6 +73,15 @@ talven_ensure_peers() {
 talven_build() {
     local generator=()
     command -v ninja >/dev/null 2>&1 && [ ! -f "$BUILD_DIR/Makefile" ] && generator=(-G Ninja)
-    cmake -S "$TALVEN_ROOT" -B "$BUILD_DIR" "${generator[@]}" ${CMAKE_FLAGS:-} >/dev/null || exit 1
-    cmake --build "$BUILD_DIR" -j "$(nproc 2>/dev/null || echo 2)" "$@" || exit 1
+    # The configure step says nothing unless it fails; then all it said is shown.
+    local configured
+    if ! configured=$(cmake -S "$TALVEN_ROOT" -B "$BUILD_DIR" "${generator[@]}" ${CMAKE_FLAGS:-} 2>&1); then
+        echo "$configured" >&2
+        echo "cmake could not configure $BUILD_DIR" >&2
+        exit 1
+    fi
+    cmake --build "$BUILD_DIR" -j "$(nproc 2>/dev/null || echo 2)" "$@" || {
+        echo "the build in $BUILD_DIR failed" >&2
+        exit 1
+    }
 }
