@@ -42,15 +42,16 @@ int openFlags(FileMode mode) {
     case FileMode::ReadBinary:
         return O_RDONLY;
     // The log and the rescan flag stand in directories others may write to: a link planted
-    // under their names must not lead a write (or a truncation) to another file.
+    // under their names must not lead a write (or a truncation) to another file. O_NOFOLLOW
+    // refuses a symbolic one, prepareOpened a hard one and anything that is no regular file.
     case FileMode::AppendText:
         return O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW;
     case FileMode::AppendBinary:
         return O_WRONLY | O_CREAT | O_APPEND;
     case FileMode::CreateBinary:
         return O_WRONLY | O_CREAT | O_NOFOLLOW;
-    case FileMode::CreateNewBinary:
-        return O_WRONLY | O_CREAT;
+    case FileMode::CreateNewBinary: // opened by openNew, never through these flags
+        return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
     }
     return O_RDONLY;
 }
@@ -72,6 +73,11 @@ Failure prepareOpened(int fd, FileMode mode) {
         return failureOf(errno);
     if (!isOpenable(info))
         return unopenable(info);
+    // A second name for the file is a hard link someone planted (where the host lets anyone
+    // link a file he may not write): the run appends to, or empties, only a file of its own.
+    const bool writesInPlace = mode == FileMode::AppendText || mode == FileMode::CreateBinary;
+    if (writesInPlace && kindOf(info) == PathKind::RegularFile && info.st_nlink > 1)
+        return Failure::NotRegularFile;
     if (mode == FileMode::CreateBinary && kindOf(info) == PathKind::RegularFile &&
         os().ftruncate(fd, 0) != 0)
         return failureOf(errno);

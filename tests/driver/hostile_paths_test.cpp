@@ -158,22 +158,31 @@ TEST(HostilePaths, TheOutboundOnlyModeCutsBatchesByTheSubjectItWrites) {
 }
 
 // The log and the rescan flag stand in directories others may write to: a link planted under
-// their names leads no append and no truncation to its target.
+// their names, symbolic or hard, leads no append and no truncation to its target.
 TEST(HostilePaths, ALinkAtTheLogOrTheRescanFlagIsNotFollowed) {
-    Sandbox sandbox;
-    sandbox.makeFile("OUT/B.ZIP", 1);
-    sandbox.drive.makeDir("DB");
-    sandbox.drive.write("secret", "private bytes\n");
-    fs::create_symlink(sandbox.drive / "secret", sandbox.drive / "WORK/TALVEN.LOG");
-    fs::create_symlink(sandbox.drive / "secret", sandbox.drive / "DB/DBRIDGE.RSN");
-    sandbox.writeConfig(Config::typical().set("INIT_SCAN", "Yes"));
-    const TalvenRun run = sandbox.run();
-    EXPECT_EQ(run.exitStatus, 3); // sent, not recorded
-    EXPECT_EQ(
-        linesAfterBanner(run.output),
-        (std::vector<std::string>{"Unable to open log file for writing",
-                                  "Warning: Unable to create a D'Bridge netmail rescan file"}));
-    EXPECT_EQ(sandbox.drive.read("secret"), "private bytes\n");
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard links" : "symbolic links");
+        Sandbox sandbox;
+        sandbox.makeFile("OUT/B.ZIP", 1);
+        sandbox.drive.makeDir("DB");
+        sandbox.drive.write("secret", "private bytes\n");
+        const auto plant = [&](const std::string& name) {
+            if (hard)
+                fs::create_hard_link(sandbox.drive / "secret", sandbox.drive / name);
+            else
+                fs::create_symlink(sandbox.drive / "secret", sandbox.drive / name);
+        };
+        plant("WORK/TALVEN.LOG");
+        plant("DB/DBRIDGE.RSN");
+        sandbox.writeConfig(Config::typical().set("INIT_SCAN", "Yes"));
+        const TalvenRun run = sandbox.run();
+        EXPECT_EQ(run.exitStatus, 3); // sent, not recorded
+        EXPECT_EQ(
+            linesAfterBanner(run.output),
+            (std::vector<std::string>{"Unable to open log file for writing",
+                                      "Warning: Unable to create a D'Bridge netmail rescan file"}));
+        EXPECT_EQ(sandbox.drive.read("secret"), "private bytes\n");
+    }
 }
 
 } // namespace
