@@ -74,19 +74,17 @@ BatchWriter::BatchWriter(FidoMessage& message, const RunSettings& settings, int 
     if (settings.fileArea.empty())
         return;
     outbound_->packets = false;
-    const std::time_t hatchTime = message.getDate().getTime();
-    hatchery_.emplace(settings, outbound_->origin, hatchTime);
-    ticNames_.emplace(hatchTime);
+    hatchery_.emplace(settings, outbound_->origin, message.getDate().getTime());
 }
 
 bool BatchWriter::admit(const platform::DirectoryEntry& entry) {
-    return !hatchery_ || hatchery_->admit(scanHostDirectory_, entry.name, warnings_);
+    return !hatchery_ || hatchery_->admit(entry.name, warnings_);
 }
 
 Status BatchWriter::write(const FileBatch& batch) {
     message_.setSubject(batch.subject().c_str());
     message_.setText(batch.text().c_str());
-    const OutboundBatch outbound = outbound_ ? outboundBatch(batch) : OutboundBatch();
+    const OutboundBatch outbound = outbound_ && !hatchery_ ? outboundBatch(batch) : OutboundBatch();
     for (const Destination& destination : destinations_) {
         if (Status status = writeFor(destination, outbound, batch); status.isFatal())
             return status;
@@ -170,8 +168,7 @@ void BatchWriter::keepForOutbound(const FidoAddress& address, const OutboundBatc
 void BatchWriter::keepHatched(const FidoAddress& address, const Destination& destination,
                               const FileBatch& batch) {
     WaitingNode& node = waitingNode(address);
-    for (WaitingTic& tic :
-         hatchery_->ticsFor(batch.files(), destination, address, scanHostDirectory_)) {
+    for (WaitingTic& tic : hatchery_->ticsFor(batch.files(), destination, address)) {
         // What a TIC holds, about: its fixed lines, its descriptions and its path names.
         waitingBytes_ += kTicBytes + tic.filePath.size() + tic.tic.description.size();
         for (const std::string& line : tic.tic.longDescription)
@@ -199,7 +196,7 @@ Status BatchWriter::writeWaitingNode(WaitingNode& waiting) {
                       warnings_);
     if (Status status = node.open(); status.isFatal())
         return status;
-    const Status added = hatchery_ ? node.addHatched(waiting.tics, *ticNames_)
+    const Status added = hatchery_ ? node.addHatched(waiting.tics, hatchery_->names())
                                    : node.add(waiting.packedMessages, waiting.flowLines);
     if (added.isFatal())
         return added;

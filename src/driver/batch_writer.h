@@ -101,7 +101,6 @@ class BatchWriter {
     std::unordered_map<std::string, std::optional<PacketMemory>> packetMemory_;
     std::size_t waitingBytes_ = 0;
     std::optional<Hatchery> hatchery_; // when hatching into a file echo
-    std::optional<TicNames> ticNames_;
 };
 
 } // namespace driver

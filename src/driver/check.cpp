@@ -273,7 +273,6 @@ class PlanOutlet : public BatchOutlet {
     }
 
   private:
-    // A hatch writes no packet: the slots name none.
     void describe(PlannedFile& planned) const {
         HatchedFile file;
         file.name = planned.name;
@@ -282,10 +281,6 @@ class PlanOutlet : public BatchOutlet {
         planned.descriptionSource = file.describedByListing ? std::string("FILES.BBS")
                                     : fileDescriptionSet_   ? std::string("FILE_DESCRIPTION")
                                                             : std::string("its name");
-        for (OutboundSlot& slot : planned.outbound) {
-            slot.packet.clear();
-            slot.packetExists = false;
-        }
     }
 
     const std::vector<Destination>& destinations_;

@@ -38,6 +38,7 @@ OutboundLook::OutboundLook(const RunSettings& settings, std::vector<std::string>
     setup_.directory = settings.outboundDirectory;
     setup_.zone = settings.outboundZone;
     setup_.flavour = flavourOf(settings.priority);
+    setup_.packets = settings.fileArea.empty();
 }
 
 Status OutboundLook::slotFor(const Destination& destination, OutboundSlot& slot) {
@@ -60,7 +61,8 @@ OutboundLook::Node OutboundLook::look(const FidoAddress& destination) {
         node.status = outboundWriteFailed();
         return node;
     }
-    node.slot.packet = place.packet;
+    if (setup_.packets)
+        node.slot.packet = place.packet;
     node.slot.flow = place.flow;
     node.slot.newFolders = place.missingFolders;
     if (!takesNewEntries(place)) {
@@ -73,9 +75,11 @@ OutboundLook::Node OutboundLook::look(const FidoAddress& destination) {
         node.status = notRegularFile(place.busy);
         return node;
     }
-    node.status = lookAtFile(place.packet, node.slot.packetExists, true);
-    if (node.status.isFatal())
-        return node;
+    if (setup_.packets) {
+        node.status = lookAtFile(place.packet, node.slot.packetExists, true);
+        if (node.status.isFatal())
+            return node;
+    }
     node.status = lookAtFile(place.flow, node.slot.flowExists, false);
     return node;
 }

@@ -16,8 +16,6 @@ namespace driver {
 
 namespace {
 
-constexpr std::size_t kSumBlock = 64 * 1024;
-
 // The most of a FILES.BBS that is read: a listing is text, a few lines a file.
 constexpr std::size_t kMostListingBytes = 4 * 1024 * 1024;
 
@@ -34,29 +32,17 @@ std::string listingText(const RunSettings& settings) {
 
 SumOutcome sumForHatch(const std::string& hostPath, HatchedFile& file) {
     const platform::StatFacts before = platform::statFacts(hostPath);
-    platform::File reading(hostPath, platform::FileMode::ReadBinary);
-    if (!reading.isOpen() || before.kind != platform::PathKind::RegularFile)
+    fido::FileSum sum;
+    if (before.kind != platform::PathKind::RegularFile || !fido::sumFile(hostPath, sum))
         return SumOutcome::Unreadable;
-    fido::Crc32 crc;
-    std::vector<char> block(kSumBlock);
-    std::int64_t size = 0;
-    for (;;) {
-        const std::size_t count = reading.read(block.data(), block.size());
-        crc.add(block.data(), count);
-        size += static_cast<std::int64_t>(count);
-        if (count < block.size())
-            break;
-    }
     const platform::StatFacts after = platform::statFacts(hostPath);
     const bool unchanged = after.size == before.size && after.modified == before.modified &&
                            after.modifiedNanoseconds == before.modifiedNanoseconds &&
-                           size == before.size;
-    if (reading.failed())
-        return SumOutcome::Unreadable;
+                           sum.size == before.size;
     if (!unchanged)
         return SumOutcome::Changed;
-    file.size = size;
-    file.crc = crc.value();
+    file.size = sum.size;
+    file.crc = sum.crc;
     file.modified = before.modified;
     return SumOutcome::Summed;
 }
@@ -110,18 +96,18 @@ fido::TicFile ticFor(const HatchedFile& file, const RunSettings& settings,
 
 Hatchery::Hatchery(const RunSettings& settings, const fido::FidoAddress& origin,
                    std::time_t hatchTime)
-    : settings_(settings), origin_(origin), hatchTime_(hatchTime), descriptions_(settings) {
+    : settings_(settings), origin_(origin), hatchTime_(hatchTime), descriptions_(settings),
+      names_(hatchTime) {
     seenBy_.push_back(addressText(origin));
     for (const Destination& destination : settings.destinations)
         seenBy_.push_back(addressText(
             withZone(fido::FidoAddress(destination.address.c_str()), settings.outboundZone)));
 }
 
-bool Hatchery::admit(const std::string& hostDirectory, const std::string& name,
-                     Warnings& warnings) {
+bool Hatchery::admit(const std::string& name, Warnings& warnings) {
     HatchedFile file;
     file.name = name;
-    const std::string hostPath = hostDirectory + name;
+    const std::string hostPath = settings_.fileHostDirectory + name;
     switch (sumForHatch(hostPath, file)) {
     case SumOutcome::Summed:
         break;
@@ -139,8 +125,7 @@ bool Hatchery::admit(const std::string& hostDirectory, const std::string& name,
 
 std::vector<WaitingTic> Hatchery::ticsFor(const std::vector<platform::DirectoryEntry>& files,
                                           const Destination& destination,
-                                          const fido::FidoAddress& to,
-                                          const std::string& hostDirectory) const {
+                                          const fido::FidoAddress& to) const {
     std::vector<WaitingTic> tics;
     for (const platform::DirectoryEntry& entry : files) {
         const auto admitted = admitted_.find(entry.name);
@@ -152,7 +137,7 @@ std::vector<WaitingTic> Hatchery::ticsFor(const std::vector<platform::DirectoryE
             tic.longFile = entry.name;
             tic.file.clear();
         }
-        tics.push_back({hostDirectory + entry.name, std::move(tic)});
+        tics.push_back({settings_.fileHostDirectory + entry.name, std::move(tic)});
     }
     return tics;
 }
@@ -201,7 +186,6 @@ void TicNames::passBeyond(const std::set<std::string>& taken) {
 }
 
 std::string TicNames::next(std::set<std::string>& taken, const std::string& extension) {
-    passBeyond(taken);
     for (;;) {
         std::uint64_t value = counter_++ % kTicNames;
         std::string name(8, '0');

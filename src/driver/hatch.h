@@ -75,34 +75,6 @@ struct WaitingTic {
     bool needsAlias() const { return tic.file.empty(); }
 };
 
-class TicNames;
-
-// The run's hatching: the files admitted to batches with what their TICs say of them, and the
-// TICs of each downlink.
-class Hatchery {
-  public:
-    // `settings` outlives it; `origin` has its zone filled in.
-    Hatchery(const RunSettings& settings, const fido::FidoAddress& origin, std::time_t hatchTime);
-
-    // Reads the file (in the watched directory, `hostDirectory` ending in '/') for its TIC;
-    // false, after a warning, when it cannot be hatched now (the next run offers it again).
-    bool admit(const std::string& hostDirectory, const std::string& name, Warnings& warnings);
-    // The TICs of the batch's files for one downlink.
-    std::vector<WaitingTic> ticsFor(const std::vector<platform::DirectoryEntry>& files,
-                                    const Destination& destination, const fido::FidoAddress& to,
-                                    const std::string& hostDirectory) const;
-    // The batch went to every downlink: what was read of its files is no longer needed.
-    void forget(const std::vector<platform::DirectoryEntry>& files);
-
-  private:
-    const RunSettings& settings_;
-    const fido::FidoAddress origin_;
-    const std::time_t hatchTime_;
-    FileDescriptions descriptions_;
-    std::vector<std::string> seenBy_;
-    std::map<std::string, HatchedFile> admitted_; // by name as the host spells it
-};
-
 // TIC names: eight base-36 characters of a counter that starts at the run's time times 4096,
 // so that a later run starts past the names of an earlier one and a name comes back only
 // after some seventeen years. The counter also moves past every such name that stands in a
@@ -111,16 +83,43 @@ class Hatchery {
 class TicNames {
   public:
     explicit TicNames(std::time_t start);
+    // Moves the counter past every name of its kind in `taken` (upper-case names).
+    void passBeyond(const std::set<std::string>& taken);
     // The next free name (eight characters and `extension`, which has its dot, or nothing)
-    // among `taken` (upper-case names), which it joins.
+    // among `taken`, which it joins.
     std::string next(std::set<std::string>& taken, const std::string& extension = ".tic");
 
   private:
-    void passBeyond(const std::set<std::string>& taken);
-
-  public:
-  private:
     std::uint64_t counter_;
+};
+
+// The run's hatching: the files admitted to batches with what their TICs say of them, and the
+// TICs of each downlink.
+class Hatchery {
+  public:
+    // `settings` outlives it; `origin` has its zone filled in.
+    Hatchery(const RunSettings& settings, const fido::FidoAddress& origin, std::time_t hatchTime);
+
+    // Reads the file of the watched directory for its TIC; false, after a warning, when it
+    // cannot be hatched now (the next run offers it again).
+    bool admit(const std::string& name, Warnings& warnings);
+    // The TICs of the batch's files for one downlink.
+    std::vector<WaitingTic> ticsFor(const std::vector<platform::DirectoryEntry>& files,
+                                    const Destination& destination,
+                                    const fido::FidoAddress& to) const;
+    // The batch went to every downlink: what was read of its files is no longer needed.
+    void forget(const std::vector<platform::DirectoryEntry>& files);
+    // The names of the run's TICs and aliases, in every node's folder.
+    TicNames& names() { return names_; }
+
+  private:
+    const RunSettings& settings_;
+    const fido::FidoAddress origin_;
+    const std::time_t hatchTime_;
+    FileDescriptions descriptions_;
+    std::vector<std::string> seenBy_;
+    std::map<std::string, HatchedFile> admitted_; // by name as the host spells it
+    TicNames names_;
 };
 
 } // namespace driver

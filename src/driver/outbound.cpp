@@ -402,6 +402,7 @@ Status OutboundNode::addHatched(const std::vector<WaitingTic>& tics, TicNames& n
         if (isFlowFileName(name))
             takeFlowNames(platform::joinHostPath(place_.directory, name), taken);
     }
+    names.passBeyond(taken);
     // Each TIC's name, and its file's alias where it needs one; then the flow lines.
     std::vector<PlannedTic> planned;
     std::string flowLines;

@@ -1,7 +1,10 @@
 #include "fido/crc32.h"
 
+#include "platform/file.h"
+
 #include <array>
 #include <cstdio>
+#include <vector>
 
 namespace fido {
 
@@ -30,6 +33,25 @@ void Crc32::add(const void* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
         crc = kTable[(crc ^ byte[i]) & 0xFFu] ^ (crc >> 8);
     register_ = crc;
+}
+
+bool sumFile(const std::string& path, FileSum& sum) {
+    platform::File file(path, platform::FileMode::ReadBinary);
+    sum.opened = file.isOpen();
+    if (!sum.opened)
+        return false;
+    Crc32 crc;
+    std::vector<char> block(64 * 1024);
+    sum.size = 0;
+    for (;;) {
+        const std::size_t count = file.read(block.data(), block.size());
+        crc.add(block.data(), count);
+        sum.size += static_cast<std::int64_t>(count);
+        if (count < block.size())
+            break;
+    }
+    sum.crc = crc.value();
+    return !file.failed();
 }
 
 std::string crcText(std::uint32_t crc) {

@@ -22,4 +22,15 @@ class Crc32 {
 // Eight upper-case hex digits, leading zeros kept, as a TIC's Crc line holds them.
 std::string crcText(std::uint32_t crc);
 
+// The CRC-32 and the length of a whole file, read once block by block.
+struct FileSum {
+    std::uint32_t crc = 0;
+    std::int64_t size = 0;
+    bool opened = false; // false: nothing was read
+};
+
+// Sums the file at the DOS or host path `path`; false when it cannot be opened or read to
+// its end.
+bool sumFile(const std::string& path, FileSum& sum);
+
 } // namespace fido

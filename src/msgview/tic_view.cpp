@@ -34,24 +34,6 @@ std::string directoryOf(const std::string& path) {
     return separator == std::string::npos ? "" : path.substr(0, separator + 1);
 }
 
-bool sumFile(const std::string& path, FileCheck& check) {
-    platform::File file(path, platform::FileMode::ReadBinary);
-    if (!file.isOpen())
-        return false;
-    fido::Crc32 crc;
-    std::vector<char> block(64 * 1024);
-    for (;;) {
-        const std::size_t count = file.read(block.data(), block.size());
-        crc.add(block.data(), count);
-        check.size += static_cast<std::int64_t>(count);
-        if (count < block.size())
-            break;
-    }
-    check.crc = crc.value();
-    check.readInFull = !file.failed();
-    return true;
-}
-
 FileCheck checkFile(const std::string& ticPath, const fido::TicFile& tic,
                     const std::string& filePath) {
     FileCheck check;
@@ -66,10 +48,14 @@ FileCheck checkFile(const std::string& ticPath, const fido::TicFile& tic,
         platform::PathFacts facts;
         if (!platform::pathFacts(path, facts) || !facts.exists || facts.directory)
             continue;
-        if (sumFile(path, check)) {
-            check.path = path;
-            return check;
-        }
+        fido::FileSum sum;
+        check.readInFull = fido::sumFile(path, sum);
+        if (!sum.opened)
+            continue;
+        check.path = path;
+        check.size = sum.size;
+        check.crc = sum.crc;
+        return check;
     }
     return check;
 }
