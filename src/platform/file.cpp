@@ -17,19 +17,22 @@ namespace {
 constexpr int kCarriageReturn = '\r';
 constexpr int kControlZ = 0x1A;
 
-const char* streamMode(FileMode mode) {
+BufferedChannel::Use channelUse(FileMode mode) {
     switch (mode) {
     case FileMode::ReadText:
     case FileMode::ReadBinary:
-        return "rb";
+        return BufferedChannel::Use::Read;
+    // A text appended (a log's lines) goes to the file in one write of its own, never in
+    // buffer-sized pieces, so that it is as nearly whole as the host can make it.
     case FileMode::AppendText:
+        return BufferedChannel::Use::AppendUnbuffered;
     case FileMode::AppendBinary:
-        return "ab";
+        return BufferedChannel::Use::Append;
     case FileMode::CreateBinary:
     case FileMode::CreateNewBinary:
-        return "wb";
+        return BufferedChannel::Use::Write;
     }
-    return "rb";
+    return BufferedChannel::Use::Read;
 }
 
 bool isTextMode(FileMode mode) {
@@ -105,55 +108,6 @@ int openFile(const std::string& hostPath, FileMode mode, Failure& failure) {
     return fd;
 }
 
-// Keeps the errno of a failed call of the stream's descriptor, which stdio forgets.
-template <typename Result> Result kept(void* cookie, Result result) {
-    if (result < 0)
-        static_cast<File::Channel*>(cookie)->error = errno;
-    return result;
-}
-
-// The stream's reads, writes, seeks and its close go to the descriptor through the host seam,
-// so that stdio keeps its buffering while a test can fail any of them.
-ssize_t streamRead(void* cookie, char* buffer, std::size_t count) {
-    const int fd = static_cast<File::Channel*>(cookie)->fd;
-    for (;;) {
-        const ssize_t got = os().read(fd, buffer, count);
-        if (got >= 0 || errno != EINTR)
-            return kept(cookie, got);
-    }
-}
-
-// Goes on after a short write, as stdio does on a descriptor of its own, until all is written
-// or the host refuses; stdio takes a short count (0 included, never -1) for an error.
-ssize_t streamWrite(void* cookie, const char* buffer, std::size_t count) {
-    const int fd = static_cast<File::Channel*>(cookie)->fd;
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t written = kept(cookie, os().write(fd, buffer + done, count - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            break;
-        done += static_cast<std::size_t>(written);
-    }
-    return static_cast<ssize_t>(done);
-}
-
-int streamSeek(void* cookie, off64_t* offset, int whence) {
-    const off_t at = kept(cookie, os().lseek(static_cast<File::Channel*>(cookie)->fd,
-                                             static_cast<off_t>(*offset), whence));
-    if (at < 0)
-        return -1;
-    *offset = at;
-    return 0;
-}
-
-int streamClose(void* cookie) {
-    return kept(cookie, os().close(static_cast<File::Channel*>(cookie)->fd));
-}
-
-const cookie_io_functions_t kStreamFunctions = {streamRead, streamWrite, streamSeek, streamClose};
-
 } // namespace
 
 // A new file that was never closed is not known to be whole, so it is dropped.
@@ -198,18 +152,7 @@ bool File::openOnHost(const std::string& dosPath, FileMode mode) {
     const int fd = openFile(hostPath, mode, failure_);
     if (fd < 0)
         return false;
-    channel_ = Channel{fd, 0};
-    stream_ = fopencookie(&channel_, streamMode(mode), kStreamFunctions);
-    if (stream_ == nullptr) {
-        const int error = errno;
-        os().close(fd);
-        channel_ = Channel();
-        return fail(failureOf(error));
-    }
-    // A text appended (a log's lines) goes to the file in one write of its own, never in
-    // buffer-sized pieces, so that it is as nearly whole as the host can make it.
-    if (mode == FileMode::AppendText)
-        std::setvbuf(stream_, nullptr, _IONBF, 0);
+    channel_.attach(fd, channelUse(mode));
     return true;
 }
 
@@ -223,19 +166,19 @@ bool File::openNew(const std::string& hostPath) {
 }
 
 int File::readByte() {
-    if (stream_ == nullptr || textEnded_)
+    if (!channel_.isOpen() || textEnded_)
         return -1;
-    int c = std::getc(stream_);
+    int c = channel_.getByte();
     if (text_) {
         while (c == kCarriageReturn)
-            c = std::getc(stream_);
+            c = channel_.getByte();
         if (c == kControlZ) {
             textEnded_ = true;
             return -1;
         }
     }
-    if (c == EOF) {
-        if (std::ferror(stream_))
+    if (c < 0) {
+        if (channel_.readFailed())
             noteReadFailure();
         return -1;
     }
@@ -243,12 +186,12 @@ int File::readByte() {
 }
 
 std::size_t File::read(void* buffer, std::size_t count) {
-    if (stream_ == nullptr)
+    if (!channel_.isOpen())
         return 0;
     unsigned char* const bytes = static_cast<unsigned char*>(buffer);
     if (!text_) {
-        const std::size_t got = std::fread(bytes, 1, count, stream_);
-        if (got < count && std::ferror(stream_))
+        const std::size_t got = channel_.read(bytes, count);
+        if (got < count && channel_.readFailed())
             noteReadFailure();
         return got;
     }
@@ -265,8 +208,8 @@ std::size_t File::read(void* buffer, std::size_t count) {
 bool File::writeBytes(const char* bytes, std::size_t count) {
     if (newFile_.draft.fd >= 0)
         newFile_.bytes.append(bytes, count);
-    else if (count > 0 && std::fwrite(bytes, 1, count, stream_) != count)
-        noteWriteFailure(failureOf(channel_.error));
+    else if (count > 0 && !channel_.write(bytes, count))
+        noteWriteFailure(failureOf(channel_.error()));
     return !writeFailed_;
 }
 
@@ -289,18 +232,15 @@ bool File::write(const void* buffer, std::size_t count) {
 }
 
 bool File::seek(std::int64_t offset) {
-    if (stream_ == nullptr || text_ || offset < 0)
+    if (!channel_.isOpen() || text_ || offset < 0)
         return false;
-    return fseeko(stream_, static_cast<off_t>(offset), SEEK_SET) == 0 ||
-           fail(failureOf(channel_.error));
+    return channel_.seek(offset) || fail(failureOf(channel_.error()));
 }
 
 std::int64_t File::position() const {
     if (newFile_.draft.fd >= 0)
         return static_cast<std::int64_t>(newFile_.bytes.size());
-    if (stream_ == nullptr)
-        return -1;
-    return static_cast<std::int64_t>(ftello(stream_));
+    return channel_.position();
 }
 
 bool File::failed() const {
@@ -309,7 +249,7 @@ bool File::failed() const {
 
 void File::noteReadFailure() {
     readFailed_ = true;
-    failure_ = failureOf(channel_.error);
+    failure_ = failureOf(channel_.error());
 }
 
 // The first cause of a lost write is the one to tell; a later failure follows from it.
@@ -321,11 +261,11 @@ void File::noteWriteFailure(Failure cause) {
 
 // A device such as /dev/null has nothing to make durable, and says so with EINVAL.
 bool File::sync() {
-    if (stream_ == nullptr)
+    if (!channel_.isOpen())
         noteWriteFailure(Failure::Other);
-    else if (std::fflush(stream_) != 0)
-        noteWriteFailure(failureOf(channel_.error));
-    else if (os().fsync(channel_.fd) != 0 && errno != EINVAL)
+    else if (!channel_.flush())
+        noteWriteFailure(failureOf(channel_.error()));
+    else if (os().fsync(channel_.fd()) != 0 && errno != EINVAL)
         noteWriteFailure(failureOf(errno));
     return !writeFailed_;
 }
@@ -333,16 +273,11 @@ bool File::sync() {
 bool File::close() {
     if (newFile_.draft.fd >= 0)
         return closeNew();
-    if (stream_ == nullptr)
+    if (!channel_.isOpen())
         return !writeFailed_;
-    // fclose reports a failed final flush (a full disk, a size limit) and a failed close(2).
-    if (std::fflush(stream_) != 0)
-        noteWriteFailure(failureOf(channel_.error));
-    const bool closed = std::fclose(stream_) == 0;
-    stream_ = nullptr;
-    if (!closed)
-        noteWriteFailure(failureOf(channel_.error));
-    channel_ = Channel();
+    // The close reports a failed final flush (a full disk, a size limit) and a failed close.
+    if (!channel_.close())
+        noteWriteFailure(failureOf(channel_.error()));
     return !writeFailed_;
 }
 

@@ -4,12 +4,12 @@
 // a file that cannot be opened, so that no open blocks and no read runs on forever.
 #pragma once
 
+#include "platform/buffered_channel.h"
 #include "platform/failure.h"
 #include "platform/new_file.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -43,7 +43,7 @@ class File {
 
     // Opens the DOS path; closes any file held before. New files get mode 0666 less the umask.
     bool open(const std::string& dosPath, FileMode mode);
-    bool isOpen() const { return stream_ != nullptr || newFile_.draft.fd >= 0; }
+    bool isOpen() const { return channel_.isOpen() || newFile_.draft.fd >= 0; }
 
     // The next byte, or -1 at the end of the file (a Ctrl-Z in text mode) or on a read error.
     int readByte();
@@ -78,13 +78,6 @@ class File {
     // after the open; that file is left as it is.
     bool nameWasTaken() const { return nameTaken_; }
 
-    // The descriptor under the stream, and the errno of its last failed call, which stdio
-    // does not keep.
-    struct Channel {
-        int fd = -1;
-        int error = 0;
-    };
-
   private:
     // What a CreateNewBinary file holds until its close.
     struct NewFile {
@@ -103,8 +96,7 @@ class File {
     void noteWriteFailure(Failure cause);
 
     PathResolver* resolver_ = nullptr; // none: the ordinary lookup
-    std::FILE* stream_ = nullptr;
-    Channel channel_; // the stream refers to it
+    BufferedChannel channel_;
     NewFile newFile_;
     bool nameTaken_ = false;
     bool text_ = false;

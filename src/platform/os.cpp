@@ -14,7 +14,7 @@
 #include <vector>
 
 // The host this layer is written for: Linux with the GNU C library (O_TMPFILE, syncfs,
-// renameat2, fopencookie). No other POSIX host is built or tested.
+// renameat2). No other POSIX host is built or tested.
 #if !defined(__linux__) || !defined(__GLIBC__)
 #error "the POSIX host layer builds on Linux with glibc only"
 #endif
