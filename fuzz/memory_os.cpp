@@ -69,11 +69,11 @@ ssize_t MemoryOs::read(int fd, void* buffer, std::size_t count) {
     if (!known(fd))
         return -1;
     Descriptor& d = descriptors_[fd];
-    const auto size = static_cast<off_t>(d.bytes->size());
+    const auto size = static_cast<platform::FileOffset>(d.bytes->size());
     const std::size_t got =
         d.position >= size ? 0 : std::min(count, static_cast<std::size_t>(size - d.position));
     std::memcpy(buffer, d.bytes->data() + d.position, got);
-    d.position += static_cast<off_t>(got);
+    d.position += static_cast<platform::FileOffset>(got);
     return static_cast<ssize_t>(got);
 }
 
@@ -82,29 +82,30 @@ ssize_t MemoryOs::write(int fd, const void* buffer, std::size_t count) {
         return -1;
     Descriptor& d = descriptors_[fd];
     if (d.append)
-        d.position = static_cast<off_t>(d.bytes->size());
+        d.position = static_cast<platform::FileOffset>(d.bytes->size());
     const auto at = static_cast<std::size_t>(d.position);
     if (d.bytes->size() < at + count)
         d.bytes->resize(at + count);
     std::memcpy(&(*d.bytes)[at], buffer, count);
-    d.position += static_cast<off_t>(count);
+    d.position += static_cast<platform::FileOffset>(count);
     return static_cast<ssize_t>(count);
 }
 
-off_t MemoryOs::lseek(int fd, off_t offset, int whence) {
+platform::FileOffset MemoryOs::lseek(int fd, platform::FileOffset offset, int whence) {
     if (!known(fd))
         return -1;
     Descriptor& d = descriptors_[fd];
-    const off_t base = whence == SEEK_SET   ? 0
-                       : whence == SEEK_CUR ? d.position
-                                            : static_cast<off_t>(d.bytes->size());
+    const platform::FileOffset base = whence == SEEK_SET ? 0
+                                      : whence == SEEK_CUR
+                                          ? d.position
+                                          : static_cast<platform::FileOffset>(d.bytes->size());
     if (base + offset < 0)
         return failWith(EINVAL);
     d.position = base + offset;
     return d.position;
 }
 
-int MemoryOs::ftruncate(int fd, off_t length) {
+int MemoryOs::ftruncate(int fd, platform::FileOffset length) {
     if (!known(fd))
         return -1;
     descriptors_[fd].bytes->resize(static_cast<std::size_t>(length));
@@ -119,22 +120,24 @@ int MemoryOs::close(int fd) {
     return descriptors_.erase(fd) == 1 ? 0 : failWith(EBADF);
 }
 
-int MemoryOs::stat(const char* path, struct stat* info) {
+int MemoryOs::stat(const char* path, platform::FileStatus* info) {
     const Bytes bytes = find(path);
     if (!bytes)
         return -1;
     *info = {};
-    info->st_mode = S_IFREG | 0644;
-    info->st_size = static_cast<off_t>(bytes->size());
+    info->type = platform::EntryType::RegularFile;
+    info->permissions = 0644;
+    info->size = static_cast<platform::FileOffset>(bytes->size());
     return 0;
 }
 
-int MemoryOs::fstat(int fd, struct stat* info) {
+int MemoryOs::fstat(int fd, platform::FileStatus* info) {
     if (!known(fd))
         return -1;
     *info = {};
-    info->st_mode = S_IFREG | 0644;
-    info->st_size = static_cast<off_t>(descriptors_[fd].bytes->size());
+    info->type = platform::EntryType::RegularFile;
+    info->permissions = 0644;
+    info->size = static_cast<platform::FileOffset>(descriptors_[fd].bytes->size());
     return 0;
 }
 
@@ -178,15 +181,15 @@ int MemoryOs::unlink(const char* path) {
     return files_.erase(path) == 1 ? 0 : failWith(ENOENT);
 }
 
-DIR* MemoryOs::opendir(const char*) {
+platform::DirectoryStream* MemoryOs::opendir(const char*) {
     errno = ENOSYS;
     return nullptr;
 }
-dirent* MemoryOs::readdir(DIR*) {
+const char* MemoryOs::readdir(platform::DirectoryStream*) {
     errno = ENOSYS;
     return nullptr;
 }
-int MemoryOs::closedir(DIR*) {
+int MemoryOs::closedir(platform::DirectoryStream*) {
     return failWith(ENOSYS);
 }
 int MemoryOs::mkdir(const char*, mode_t) {

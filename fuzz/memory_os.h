@@ -26,19 +26,19 @@ class MemoryOs final : public platform::Os {
     int open(const char* path, int flags, mode_t mode) override;
     ssize_t read(int fd, void* buffer, std::size_t count) override;
     ssize_t write(int fd, const void* buffer, std::size_t count) override;
-    off_t lseek(int fd, off_t offset, int whence) override;
-    int ftruncate(int fd, off_t length) override;
+    platform::FileOffset lseek(int fd, platform::FileOffset offset, int whence) override;
+    int ftruncate(int fd, platform::FileOffset length) override;
     int fcntl(int fd, int command, int argument) override;
     int fsync(int fd) override { return known(fd) ? 0 : -1; }
     int syncfs(int fd) override { return known(fd) ? 0 : -1; }
     int close(int fd) override;
-    int stat(const char* path, struct stat* info) override;
-    int lstat(const char* path, struct stat* info) override { return stat(path, info); }
-    int fstat(int fd, struct stat* info) override;
+    int stat(const char* path, platform::FileStatus* info) override;
+    int lstat(const char* path, platform::FileStatus* info) override { return stat(path, info); }
+    int fstat(int fd, platform::FileStatus* info) override;
     int access(const char* path, int mode) override;
-    DIR* opendir(const char* path) override;
-    dirent* readdir(DIR* dir) override;
-    int closedir(DIR* dir) override;
+    platform::DirectoryStream* opendir(const char* path) override;
+    const char* readdir(platform::DirectoryStream* dir) override;
+    int closedir(platform::DirectoryStream* dir) override;
     int link(const char* from, const char* to) override;
     int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) override;
     int rename(const char* from, const char* to) override;
@@ -59,10 +59,10 @@ class MemoryOs final : public platform::Os {
     void ignoreSignal(int) override {}
     void catchSignal(int, void (*)(int)) override {}
     bool processExists(pid_t process) override { return process == 1; }
-    uid_t userId() override { return 0; }
-    gid_t groupId() override { return 0; }
-    std::string userName(uid_t user) override { return std::to_string(user); }
-    std::string groupName(gid_t group) override { return std::to_string(group); }
+    platform::UserId userId() override { return 0; }
+    platform::GroupId groupId() override { return 0; }
+    std::string userName(platform::UserId user) override { return std::to_string(user); }
+    std::string groupName(platform::GroupId group) override { return std::to_string(group); }
     std::chrono::steady_clock::time_point steadyNow() override { return steady_; }
     void sleepFor(std::chrono::steady_clock::duration duration) override { steady_ += duration; }
     // Local time is UTC here, whatever the machine's zone, so that a date reads the same
@@ -76,7 +76,7 @@ class MemoryOs final : public platform::Os {
     using Bytes = std::shared_ptr<std::string>;
     struct Descriptor {
         Bytes bytes;
-        off_t position = 0;
+        platform::FileOffset position = 0;
         bool append = false;
     };
 

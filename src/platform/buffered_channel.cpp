@@ -117,7 +117,7 @@ bool BufferedChannel::seek(std::int64_t offset) {
     held_ = 0;
     next_ = 0;
     atEnd_ = false;
-    return kept(os().lseek(fd_, static_cast<off_t>(offset), SEEK_SET)) >= 0;
+    return kept(os().lseek(fd_, static_cast<FileOffset>(offset), SEEK_SET)) >= 0;
 }
 
 std::int64_t BufferedChannel::position() const {

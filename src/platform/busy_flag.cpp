@@ -58,10 +58,9 @@ std::optional<pid_t> holderOf(const std::string& text) {
 
 // Removes the flag only when it is still the file that was looked at.
 bool removeStale(const std::string& path, const FlagFacts& facts) {
-    struct stat info;
+    FileStatus info;
     if (os().lstat(path.c_str(), &info) != 0 || kindOf(info) != PathKind::RegularFile ||
-        static_cast<std::uint64_t>(info.st_dev) != facts.device ||
-        static_cast<std::uint64_t>(info.st_ino) != facts.inode)
+        info.device != facts.device || info.inode != facts.inode)
         return false;
     return os().unlink(path.c_str()) == 0;
 }
@@ -79,13 +78,13 @@ FlagFacts lookAtFlag(const std::string& hostPath) {
     FileIdentity identity;
     if (!flag.identity(identity)) {
         // A flag that cannot be opened is still a flag; its age tells, as lstat gives it.
-        struct stat info;
+        FileStatus info;
         facts.regular =
             os().lstat(hostPath.c_str(), &info) == 0 && kindOf(info) == PathKind::RegularFile;
         if (facts.regular) {
-            facts.age = std::chrono::seconds(os().now() - info.st_mtime);
-            facts.device = static_cast<std::uint64_t>(info.st_dev);
-            facts.inode = static_cast<std::uint64_t>(info.st_ino);
+            facts.age = std::chrono::seconds(os().now() - info.modifiedSeconds);
+            facts.device = info.device;
+            facts.inode = info.inode;
         }
         return facts;
     }

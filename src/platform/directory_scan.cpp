@@ -82,7 +82,7 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
     if (!listDirectory(hostDir, names))
         return;
     hostDirectory_ = hostDir;
-    struct stat directoryInfo;
+    FileStatus directoryInfo;
     const bool directoryKnown = os().stat(hostDir.c_str(), &directoryInfo) == 0;
     using Reason = PassedOverName::Reason;
     const std::map<std::string, std::string> chosen = entriesByDosName(names);
@@ -101,11 +101,11 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
         }
         const std::string hostPath = joinHostPath(hostDir, hostName);
         // One lstat for what stands there; a stat of the target only for a link.
-        struct stat info;
+        FileStatus info;
         bool found = os().lstat(hostPath.c_str(), &info) == 0;
-        if (found && S_ISLNK(info.st_mode)) {
-            const bool trusted = info.st_uid == 0 || info.st_uid == os().userId() ||
-                                 (directoryKnown && info.st_uid == directoryInfo.st_uid);
+        if (found && info.type == EntryType::SymbolicLink) {
+            const bool trusted = info.owner == 0 || info.owner == os().userId() ||
+                                 (directoryKnown && info.owner == directoryInfo.owner);
             found = os().stat(hostPath.c_str(), &info) == 0;
             if (links != nullptr) {
                 std::string pointsTo;
@@ -124,7 +124,7 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
                 passedOver->push_back({hostName, Reason::NotRegularFile});
             continue;
         }
-        entries_.push_back({hostName, static_cast<std::int64_t>(info.st_size)});
+        entries_.push_back({hostName, info.size});
     }
 }
 

@@ -108,7 +108,7 @@ bool resolvePath(const std::string& dosPath, std::string& hostPath) {
 
 bool pathExists(const std::string& dosPath) {
     std::string hostPath;
-    struct stat info;
+    FileStatus info;
     return resolvePath(dosPath, hostPath) && os().stat(hostPath.c_str(), &info) == 0;
 }
 

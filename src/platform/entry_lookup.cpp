@@ -23,7 +23,7 @@ enum class Presence { Present, Absent, Unknown };
 // Whether the host has an entry at `hostPath`; unknown when it cannot tell (no search right,
 // a path too long, a file where a directory should be), which only a directory read settles.
 Presence presence(const std::string& hostPath) {
-    struct stat info;
+    FileStatus info;
     if (os().lstat(hostPath.c_str(), &info) == 0)
         return Presence::Present;
     return errno == ENOENT ? Presence::Absent : Presence::Unknown;

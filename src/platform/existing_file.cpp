@@ -32,7 +32,7 @@ ExistingFile::ExistingFile(const std::string& hostPath, Access access) {
         state_ = stateOfFailedOpen(errno);
         return;
     }
-    struct stat info;
+    FileStatus info;
     if (os().fstat(fd_, &info) != 0) {
         state_ = State::Failed;
     } else if (kindOf(info) != PathKind::RegularFile) {
@@ -51,15 +51,14 @@ ExistingFile::~ExistingFile() {
 }
 
 bool ExistingFile::identity(FileIdentity& identity) const {
-    struct stat info;
+    FileStatus info;
     if (fd_ < 0 || os().fstat(fd_, &info) != 0)
         return false;
-    identity.device = static_cast<std::uint64_t>(info.st_dev);
-    identity.inode = static_cast<std::uint64_t>(info.st_ino);
-    identity.size = static_cast<std::int64_t>(info.st_size);
-    identity.modifiedSeconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
-    identity.modifiedNanoseconds =
-        identity.modifiedSeconds * 1000000000 + static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    identity.device = info.device;
+    identity.inode = info.inode;
+    identity.size = info.size;
+    identity.modifiedSeconds = info.modifiedSeconds;
+    identity.modifiedNanoseconds = identity.modifiedSeconds * 1000000000 + info.modifiedNanoseconds;
     return true;
 }
 
@@ -91,18 +90,18 @@ bool ExistingFile::read(std::string& bytes, std::int64_t limit) const {
 }
 
 bool ExistingFile::readByte(std::int64_t offset, char& byte) const {
-    if (fd_ < 0 || os().lseek(fd_, static_cast<off_t>(offset), SEEK_SET) != offset)
+    if (fd_ < 0 || os().lseek(fd_, static_cast<FileOffset>(offset), SEEK_SET) != offset)
         return false;
     return os().read(fd_, &byte, 1) == 1;
 }
 
 bool ExistingFile::writeAt(std::int64_t offset, const std::string& bytes) {
-    return fd_ >= 0 && os().lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == offset &&
+    return fd_ >= 0 && os().lseek(fd_, static_cast<FileOffset>(offset), SEEK_SET) == offset &&
            writeAll(fd_, bytes);
 }
 
 bool ExistingFile::truncate(std::int64_t size) {
-    return fd_ >= 0 && os().ftruncate(fd_, static_cast<off_t>(size)) == 0;
+    return fd_ >= 0 && os().ftruncate(fd_, static_cast<FileOffset>(size)) == 0;
 }
 
 bool ExistingFile::sync() {

@@ -59,19 +59,19 @@ int openFlags(FileMode mode) {
     return O_RDONLY;
 }
 
-bool isOpenable(const struct stat& info) {
+bool isOpenable(const FileStatus& info) {
     const PathKind kind = kindOf(info);
     return kind == PathKind::RegularFile || kind == PathKind::NullDevice;
 }
 
 // What a descriptor open on something other than a file to read or write stands on.
-Failure unopenable(const struct stat& info) {
+Failure unopenable(const FileStatus& info) {
     return kindOf(info) == PathKind::Directory ? Failure::IsDirectory : Failure::NotRegularFile;
 }
 
 // Makes the descriptor of a file just opened ready for use; None when it is.
 Failure prepareOpened(int fd, FileMode mode) {
-    struct stat info;
+    FileStatus info;
     if (os().fstat(fd, &info) != 0)
         return failureOf(errno);
     if (!isOpenable(info))
@@ -79,7 +79,7 @@ Failure prepareOpened(int fd, FileMode mode) {
     // A second name for the file is a hard link someone planted (where the host lets anyone
     // link a file he may not write): the run appends to, or empties, only a file of its own.
     const bool writesInPlace = mode == FileMode::AppendText || mode == FileMode::CreateBinary;
-    if (writesInPlace && kindOf(info) == PathKind::RegularFile && info.st_nlink > 1)
+    if (writesInPlace && kindOf(info) == PathKind::RegularFile && info.links > 1)
         return Failure::NotRegularFile;
     if (mode == FileMode::CreateBinary && kindOf(info) == PathKind::RegularFile &&
         os().ftruncate(fd, 0) != 0)

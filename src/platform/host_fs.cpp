@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <memory>
 #include <unistd.h>
 
@@ -15,9 +14,9 @@ namespace platform {
 namespace {
 
 struct DirCloser {
-    void operator()(DIR* dir) const { os().closedir(dir); }
+    void operator()(DirectoryStream* dir) const { os().closedir(dir); }
 };
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
+using DirHandle = std::unique_ptr<DirectoryStream, DirCloser>;
 
 DirHandle openDirectory(const std::string& dir) {
     return DirHandle(os().opendir(dir.empty() ? "." : dir.c_str()));
@@ -33,10 +32,9 @@ bool listDirectory(const std::string& dir, std::vector<std::string>& names) {
     for (;;) {
         // readdir reports an error only through errno, and leaves it alone at the end.
         errno = 0;
-        const dirent* entry = os().readdir(handle.get());
-        if (entry == nullptr)
+        const char* name = os().readdir(handle.get());
+        if (name == nullptr)
             break;
-        const char* name = entry->d_name;
         if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
             names.emplace_back(name);
     }

@@ -7,12 +7,12 @@
 // every call it does not override to the Os it wraps.
 #pragma once
 
+#include "platform/host_types.h"
+
 #include <chrono>
 #include <cstddef>
 #include <ctime>
-#include <dirent.h>
 #include <string>
-#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform {
@@ -60,23 +60,23 @@ class Os {
     virtual int open(const char* path, int flags, mode_t mode) = 0;
     virtual ssize_t read(int fd, void* buffer, std::size_t count) = 0;
     virtual ssize_t write(int fd, const void* buffer, std::size_t count) = 0;
-    virtual off_t lseek(int fd, off_t offset, int whence) = 0;
-    virtual int ftruncate(int fd, off_t length) = 0;
+    virtual FileOffset lseek(int fd, FileOffset offset, int whence) = 0;
+    virtual int ftruncate(int fd, FileOffset length) = 0;
     // fcntl with an int argument (F_GETFL, F_SETFL).
     virtual int fcntl(int fd, int command, int argument) = 0;
     virtual int fsync(int fd) = 0;
     // Flushes the whole file system that holds `fd`.
     virtual int syncfs(int fd) = 0;
     virtual int close(int fd) = 0;
-    virtual int stat(const char* path, struct stat* info) = 0;
-    virtual int lstat(const char* path, struct stat* info) = 0;
-    virtual int fstat(int fd, struct stat* info) = 0;
+    virtual int stat(const char* path, FileStatus* info) = 0;
+    virtual int lstat(const char* path, FileStatus* info) = 0;
+    virtual int fstat(int fd, FileStatus* info) = 0;
     virtual int access(const char* path, int mode) = 0;
 
-    virtual DIR* opendir(const char* path) = 0;
-    // Null at the end (errno untouched) and on an error (errno set).
-    virtual dirent* readdir(DIR* dir) = 0;
-    virtual int closedir(DIR* dir) = 0;
+    virtual DirectoryStream* opendir(const char* path) = 0;
+    // The next name; null at the end (errno untouched) and on an error (errno set).
+    virtual const char* readdir(DirectoryStream* dir) = 0;
+    virtual int closedir(DirectoryStream* dir) = 0;
 
     virtual int link(const char* from, const char* to) = 0;
     virtual int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) = 0;
@@ -118,10 +118,10 @@ class Os {
     virtual bool processExists(pid_t process) = 0;
     // The effective user and group ids the process runs as, and their names (the number
     // itself where the system has no name for it).
-    virtual uid_t userId() = 0;
-    virtual gid_t groupId() = 0;
-    virtual std::string userName(uid_t user) = 0;
-    virtual std::string groupName(gid_t group) = 0;
+    virtual UserId userId() = 0;
+    virtual GroupId groupId() = 0;
+    virtual std::string userName(UserId user) = 0;
+    virtual std::string groupName(GroupId group) = 0;
     // The steady clock, which waits are measured by, and a wait on it.
     virtual std::chrono::steady_clock::time_point steadyNow() = 0;
     virtual void sleepFor(std::chrono::steady_clock::duration duration) = 0;
@@ -131,6 +131,9 @@ class Os {
     // localtime_r: the local calendar record of `time`; false when there is none.
     virtual bool timeToLocal(std::time_t time, std::tm& calendar) = 0;
 };
+
+// The host's own name of its null device.
+extern const char* const kNullDevice;
 
 // The Os in force: the host itself unless a ScopedOs has put another in place.
 Os& os();

@@ -21,23 +21,23 @@ class PassThroughOs : public Os {
     ssize_t write(int fd, const void* buffer, std::size_t count) override {
         return inner_.write(fd, buffer, count);
     }
-    off_t lseek(int fd, off_t offset, int whence) override {
+    FileOffset lseek(int fd, FileOffset offset, int whence) override {
         return inner_.lseek(fd, offset, whence);
     }
-    int ftruncate(int fd, off_t length) override { return inner_.ftruncate(fd, length); }
+    int ftruncate(int fd, FileOffset length) override { return inner_.ftruncate(fd, length); }
     int fcntl(int fd, int command, int argument) override {
         return inner_.fcntl(fd, command, argument);
     }
     int fsync(int fd) override { return inner_.fsync(fd); }
     int syncfs(int fd) override { return inner_.syncfs(fd); }
     int close(int fd) override { return inner_.close(fd); }
-    int stat(const char* path, struct stat* info) override { return inner_.stat(path, info); }
-    int lstat(const char* path, struct stat* info) override { return inner_.lstat(path, info); }
-    int fstat(int fd, struct stat* info) override { return inner_.fstat(fd, info); }
+    int stat(const char* path, FileStatus* info) override { return inner_.stat(path, info); }
+    int lstat(const char* path, FileStatus* info) override { return inner_.lstat(path, info); }
+    int fstat(int fd, FileStatus* info) override { return inner_.fstat(fd, info); }
     int access(const char* path, int mode) override { return inner_.access(path, mode); }
-    DIR* opendir(const char* path) override { return inner_.opendir(path); }
-    dirent* readdir(DIR* dir) override { return inner_.readdir(dir); }
-    int closedir(DIR* dir) override { return inner_.closedir(dir); }
+    DirectoryStream* opendir(const char* path) override { return inner_.opendir(path); }
+    const char* readdir(DirectoryStream* dir) override { return inner_.readdir(dir); }
+    int closedir(DirectoryStream* dir) override { return inner_.closedir(dir); }
     int link(const char* from, const char* to) override { return inner_.link(from, to); }
     int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) override {
         return inner_.linkat(fromDir, from, toDir, to, flags);
@@ -72,10 +72,10 @@ class PassThroughOs : public Os {
         inner_.catchSignal(signal, handler);
     }
     bool processExists(pid_t process) override { return inner_.processExists(process); }
-    uid_t userId() override { return inner_.userId(); }
-    gid_t groupId() override { return inner_.groupId(); }
-    std::string userName(uid_t user) override { return inner_.userName(user); }
-    std::string groupName(gid_t group) override { return inner_.groupName(group); }
+    UserId userId() override { return inner_.userId(); }
+    GroupId groupId() override { return inner_.groupId(); }
+    std::string userName(UserId user) override { return inner_.userName(user); }
+    std::string groupName(GroupId group) override { return inner_.groupName(group); }
     std::chrono::steady_clock::time_point steadyNow() override { return inner_.steadyNow(); }
     void sleepFor(std::chrono::steady_clock::duration duration) override {
         inner_.sleepFor(duration);

@@ -26,7 +26,7 @@ PathAccess pathAccess(const std::string& dosPath) {
     facts.mapped = resolvePath(dosPath, facts.hostPath);
     if (!facts.mapped)
         return facts;
-    struct stat info;
+    FileStatus info;
     if (os().stat(facts.hostPath.c_str(), &info) != 0) {
         const std::string parent = parentOf(facts.hostPath);
         facts.parentExists = isHostDirectory(parent);
@@ -35,7 +35,7 @@ PathAccess pathAccess(const std::string& dosPath) {
         return facts;
     }
     facts.kind = kindOf(info);
-    facts.owner = static_cast<unsigned>(info.st_uid);
+    facts.owner = info.owner;
     facts.readable = os().access(facts.hostPath.c_str(), R_OK) == 0;
     facts.writable = os().access(facts.hostPath.c_str(), W_OK) == 0;
     facts.searchable =

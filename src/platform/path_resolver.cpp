@@ -55,7 +55,7 @@ bool canBeSettled(const std::string& dosDirectory) {
 }
 
 bool present(const std::string& hostPath) {
-    struct stat info;
+    FileStatus info;
     return os().lstat(hostPath.c_str(), &info) == 0;
 }
 

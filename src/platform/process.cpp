@@ -34,12 +34,12 @@ std::chrono::steady_clock::time_point steadyTime() {
 }
 
 std::string runningUser() {
-    const uid_t user = os().userId();
+    const UserId user = os().userId();
     return os().userName(user) + " (uid " + std::to_string(user) + ")";
 }
 
 std::string runningGroup() {
-    const gid_t group = os().groupId();
+    const GroupId group = os().groupId();
     return os().groupName(group) + " (gid " + std::to_string(group) + ")";
 }
 
@@ -48,7 +48,7 @@ bool runsAsRoot() {
 }
 
 std::string userNameOf(unsigned user) {
-    return os().userName(static_cast<uid_t>(user));
+    return os().userName(static_cast<UserId>(user));
 }
 
 void ignoreWriteSignals() {

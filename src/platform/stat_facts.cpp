@@ -4,30 +4,30 @@
 
 namespace platform {
 
-PathKind kindOf(const struct stat& info) {
-    if (S_ISDIR(info.st_mode))
+PathKind kindOf(const FileStatus& info) {
+    if (info.type == EntryType::Directory)
         return PathKind::Directory;
-    if (S_ISREG(info.st_mode))
+    if (info.type == EntryType::RegularFile)
         return PathKind::RegularFile;
     // The null device is a character device; another of the same device numbers is one too.
-    struct stat null;
-    if (S_ISCHR(info.st_mode) && os().stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
-        null.st_rdev == info.st_rdev)
+    FileStatus null;
+    if (info.type == EntryType::CharacterDevice && os().stat(kNullDevice, &null) == 0 &&
+        null.type == EntryType::CharacterDevice && null.specialDevice == info.specialDevice)
         return PathKind::NullDevice;
     return PathKind::Other;
 }
 
 StatFacts statFacts(const std::string& hostPath) {
     StatFacts facts;
-    struct stat info;
+    FileStatus info;
     if (os().stat(hostPath.c_str(), &info) != 0)
         return facts;
     facts.kind = kindOf(info);
-    facts.size = info.st_size;
-    facts.owner = info.st_uid;
-    facts.mode = info.st_mode & 07777;
-    facts.modified = info.st_mtim.tv_sec;
-    facts.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    facts.size = info.size;
+    facts.owner = info.owner;
+    facts.mode = info.permissions;
+    facts.modified = info.modifiedSeconds;
+    facts.modifiedNanoseconds = info.modifiedNanoseconds;
     return facts;
 }
 

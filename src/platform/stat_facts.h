@@ -2,23 +2,23 @@
 // place that tells a directory, a regular file and the null device apart.
 #pragma once
 
+#include "platform/host_types.h"
+
 #include <cstdint>
 #include <string>
-#include <sys/stat.h>
-#include <sys/types.h>
 
 namespace platform {
 
 enum class PathKind { Missing, Directory, RegularFile, NullDevice, Other };
 
 // The kind of what `info` describes (never Missing).
-PathKind kindOf(const struct stat& info);
+PathKind kindOf(const FileStatus& info);
 
 struct StatFacts {
     PathKind kind = PathKind::Missing;
     std::int64_t size = 0; // bytes, for a file
-    uid_t owner = 0;
-    mode_t mode = 0;           // the permission bits
+    UserId owner = 0;
+    unsigned mode = 0;         // the permission bits
     std::int64_t modified = 0; // the modification time, Unix seconds
     std::int64_t modifiedNanoseconds = 0;
 };

@@ -31,10 +31,10 @@ ssize_t FaultyOs::read(int fd, void* buffer, std::size_t count) {
 ssize_t FaultyOs::write(int fd, const void* buffer, std::size_t count) {
     return fails(Call::Write) ? -1 : inner().write(fd, buffer, count);
 }
-off_t FaultyOs::lseek(int fd, off_t offset, int whence) {
+platform::FileOffset FaultyOs::lseek(int fd, platform::FileOffset offset, int whence) {
     return fails(Call::Lseek) ? -1 : inner().lseek(fd, offset, whence);
 }
-int FaultyOs::ftruncate(int fd, off_t length) {
+int FaultyOs::ftruncate(int fd, platform::FileOffset length) {
     return fails(Call::Ftruncate) ? -1 : inner().ftruncate(fd, length);
 }
 int FaultyOs::fcntl(int fd, int command, int argument) {
@@ -55,25 +55,25 @@ int FaultyOs::close(int fd) {
     errno = error;
     return -1;
 }
-int FaultyOs::stat(const char* path, struct stat* info) {
+int FaultyOs::stat(const char* path, platform::FileStatus* info) {
     return fails(Call::Stat) ? -1 : inner().stat(path, info);
 }
-int FaultyOs::lstat(const char* path, struct stat* info) {
+int FaultyOs::lstat(const char* path, platform::FileStatus* info) {
     return fails(Call::Lstat) ? -1 : inner().lstat(path, info);
 }
-int FaultyOs::fstat(int fd, struct stat* info) {
+int FaultyOs::fstat(int fd, platform::FileStatus* info) {
     return fails(Call::Fstat) ? -1 : inner().fstat(fd, info);
 }
 int FaultyOs::access(const char* path, int mode) {
     return fails(Call::Access) ? -1 : inner().access(path, mode);
 }
-DIR* FaultyOs::opendir(const char* path) {
+platform::DirectoryStream* FaultyOs::opendir(const char* path) {
     return fails(Call::OpenDir) ? nullptr : inner().opendir(path);
 }
-dirent* FaultyOs::readdir(DIR* dir) {
+const char* FaultyOs::readdir(platform::DirectoryStream* dir) {
     return fails(Call::ReadDir) ? nullptr : inner().readdir(dir);
 }
-int FaultyOs::closedir(DIR* dir) {
+int FaultyOs::closedir(platform::DirectoryStream* dir) {
     if (!fails(Call::CloseDir))
         return inner().closedir(dir);
     const int error = errno;

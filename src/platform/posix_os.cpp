@@ -1,0 +1,226 @@
+// The POSIX host: Linux with the GNU C library.
+#include "platform/os.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <memory>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// The host this file is written for: Linux with the GNU C library (O_TMPFILE, syncfs,
+// renameat2). No other POSIX host is built or tested.
+#if !defined(__linux__) || !defined(__GLIBC__)
+#error "the POSIX host layer builds on Linux with glibc only"
+#endif
+
+namespace platform {
+
+struct DirectoryStream {
+    DIR* dir;
+};
+
+namespace {
+
+EntryType entryTypeOf(mode_t mode) {
+    if (S_ISREG(mode))
+        return EntryType::RegularFile;
+    if (S_ISDIR(mode))
+        return EntryType::Directory;
+    if (S_ISLNK(mode))
+        return EntryType::SymbolicLink;
+    if (S_ISCHR(mode))
+        return EntryType::CharacterDevice;
+    return EntryType::Other;
+}
+
+// Fills `status` from what the host said, when it said it (result 0).
+int told(int result, const struct stat& info, FileStatus* status) {
+    if (result != 0)
+        return result;
+    status->type = entryTypeOf(info.st_mode);
+    status->permissions = info.st_mode & 07777;
+    status->size = info.st_size;
+    status->device = info.st_dev;
+    status->inode = info.st_ino;
+    status->links = info.st_nlink;
+    status->specialDevice = info.st_rdev;
+    status->owner = info.st_uid;
+    status->modifiedSeconds = info.st_mtim.tv_sec;
+    status->modifiedNanoseconds = info.st_mtim.tv_nsec;
+    return 0;
+}
+
+struct MallocFree {
+    void operator()(char* p) const { std::free(p); }
+};
+
+class PosixOs final : public Os {
+  public:
+    int open(const char* path, int flags, mode_t mode) override {
+        return ::open(path, flags, mode);
+    }
+    ssize_t read(int fd, void* buffer, std::size_t count) override {
+        return ::read(fd, buffer, count);
+    }
+    ssize_t write(int fd, const void* buffer, std::size_t count) override {
+        return ::write(fd, buffer, count);
+    }
+    FileOffset lseek(int fd, FileOffset offset, int whence) override {
+        return ::lseek(fd, offset, whence);
+    }
+    int ftruncate(int fd, FileOffset length) override { return ::ftruncate(fd, length); }
+    int fcntl(int fd, int command, int argument) override { return ::fcntl(fd, command, argument); }
+    int fsync(int fd) override { return ::fsync(fd); }
+    int syncfs(int fd) override { return ::syncfs(fd); }
+    int close(int fd) override { return ::close(fd); }
+    int stat(const char* path, FileStatus* status) override {
+        struct stat info;
+        return told(::stat(path, &info), info, status);
+    }
+    int lstat(const char* path, FileStatus* status) override {
+        struct stat info;
+        return told(::lstat(path, &info), info, status);
+    }
+    int fstat(int fd, FileStatus* status) override {
+        struct stat info;
+        return told(::fstat(fd, &info), info, status);
+    }
+    int access(const char* path, int mode) override { return ::access(path, mode); }
+
+    DirectoryStream* opendir(const char* path) override {
+        DIR* const dir = ::opendir(path);
+        return dir != nullptr ? new DirectoryStream{dir} : nullptr;
+    }
+    const char* readdir(DirectoryStream* stream) override {
+        const dirent* const entry = ::readdir(stream->dir);
+        return entry != nullptr ? entry->d_name : nullptr;
+    }
+    int closedir(DirectoryStream* stream) override {
+        const int result = ::closedir(stream->dir);
+        delete stream;
+        return result;
+    }
+
+    int link(const char* from, const char* to) override { return ::link(from, to); }
+    int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) override {
+        return ::linkat(fromDir, from, toDir, to, flags);
+    }
+    int rename(const char* from, const char* to) override { return std::rename(from, to); }
+    int renameNoReplace(const char* from, const char* to) override {
+        return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+    }
+    int unlink(const char* path) override { return ::unlink(path); }
+    int mkdir(const char* path, mode_t mode) override { return ::mkdir(path, mode); }
+    int flock(int fd, int operation) override { return ::flock(fd, operation); }
+
+    bool getcwd(std::string& dir) override {
+        const std::unique_ptr<char, MallocFree> cwd(::getcwd(nullptr, 0));
+        if (!cwd)
+            return false;
+        dir = cwd.get();
+        return true;
+    }
+    const char* getenv(const char* name) override { return std::getenv(name); }
+    bool realpath(const char* path, std::string& resolved) override {
+        const std::unique_ptr<char, MallocFree> real(::realpath(path, nullptr));
+        if (!real)
+            return false;
+        resolved = real.get();
+        return true;
+    }
+    bool readlink(const char* path, std::string& target) override {
+        std::vector<char> buffer(256);
+        for (;;) {
+            const ssize_t length = ::readlink(path, buffer.data(), buffer.size());
+            if (length < 0)
+                return false;
+            // A link that fills the buffer may have been cut short: try again with more room.
+            if (static_cast<std::size_t>(length) < buffer.size()) {
+                target.assign(buffer.data(), static_cast<std::size_t>(length));
+                return true;
+            }
+            buffer.resize(buffer.size() * 2);
+        }
+    }
+    bool isTerminal(int fd) override { return ::isatty(fd) != 0; }
+
+    bool consoleWrite(const char* bytes, std::size_t count) override {
+        return std::fwrite(bytes, 1, count, stdout) == count;
+    }
+    bool consoleFlush() override { return std::fflush(stdout) == 0; }
+
+    pid_t processId() override { return ::getpid(); }
+    std::time_t now() override { return std::time(nullptr); }
+    void ignoreSignal(int signal) override { std::signal(signal, SIG_IGN); }
+    bool errorWrite(const char* bytes, std::size_t count) override {
+        return std::fwrite(bytes, 1, count, stderr) == count && std::fflush(stderr) == 0;
+    }
+
+    void catchSignal(int signal, void (*handler)(int)) override {
+        struct sigaction action = {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(signal, &action, nullptr);
+    }
+
+    UserId userId() override { return ::geteuid(); }
+
+    GroupId groupId() override { return ::getegid(); }
+
+    std::string userName(UserId user) override {
+        std::vector<char> buffer(16384);
+        passwd entry{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 &&
+            found != nullptr)
+            return found->pw_name;
+        return std::to_string(user);
+    }
+
+    std::string groupName(GroupId group) override {
+        std::vector<char> buffer(16384);
+        struct group entry {};
+        struct group* found = nullptr;
+        if (::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found) == 0 &&
+            found != nullptr)
+            return found->gr_name;
+        return std::to_string(group);
+    }
+
+    bool processExists(pid_t process) override { return ::kill(process, 0) == 0 || errno == EPERM; }
+
+    std::chrono::steady_clock::time_point steadyNow() override {
+        return std::chrono::steady_clock::now();
+    }
+
+    void sleepFor(std::chrono::steady_clock::duration duration) override {
+        std::this_thread::sleep_for(duration);
+    }
+
+    std::time_t localToTime(std::tm& calendar) override { return std::mktime(&calendar); }
+
+    bool timeToLocal(std::time_t time, std::tm& calendar) override {
+        return ::localtime_r(&time, &calendar) != nullptr;
+    }
+};
+
+} // namespace
+
+const char* const kNullDevice = "/dev/null";
+
+Os& hostOs() {
+    static PosixOs host;
+    return host;
+}
+
+} // namespace platform
