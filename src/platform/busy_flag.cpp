@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
+#include "platform/host_constants.h"
 #include <string>
 
 namespace platform {

@@ -4,7 +4,7 @@
 #include "text/ascii.h"
 
 #include <algorithm>
-#include <unistd.h>
+#include "platform/host_constants.h"
 #include <utility>
 
 namespace platform {

@@ -7,8 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
+#include "platform/host_constants.h"
 
 namespace platform {
 

@@ -5,8 +5,7 @@
 #include "platform/stat_facts.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "platform/host_constants.h"
 
 namespace platform {
 

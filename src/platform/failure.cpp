@@ -1,6 +1,6 @@
 #include "platform/failure.h"
 
-#include <cerrno>
+#include "platform/host_constants.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include "platform/stat_facts.h"
 
 #include <cerrno>
-#include <fcntl.h>
+#include "platform/host_constants.h"
 #include <utility>
 
 namespace platform {

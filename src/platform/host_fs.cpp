@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
+#include "platform/host_constants.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
+#include "platform/host_constants.h"
 #include <random>
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "platform/os.h"
 #include "platform/stat_facts.h"
 
-#include <unistd.h>
+#include "platform/host_constants.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include "platform/os.h"
 
-#include <csignal>
+#include "platform/host_constants.h"
 
 namespace platform {
 

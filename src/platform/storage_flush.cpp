@@ -3,7 +3,7 @@
 #include "platform/dos_path.h"
 #include "platform/os.h"
 
-#include <fcntl.h>
+#include "platform/host_constants.h"
 
 namespace platform {
 
