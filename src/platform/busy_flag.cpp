@@ -1,6 +1,7 @@
 #include "platform/busy_flag.h"
 
 #include "platform/existing_file.h"
+#include "platform/host_constants.h"
 #include "platform/new_file.h"
 #include "platform/os.h"
 #include "platform/process.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include "platform/host_constants.h"
 #include <string>
 
 namespace platform {

@@ -1,10 +1,10 @@
 #include "platform/console.h"
 
+#include "platform/host_constants.h"
 #include "platform/os.h"
 #include "text/ascii.h"
 
 #include <algorithm>
-#include "platform/host_constants.h"
 #include <utility>
 
 namespace platform {
@@ -52,6 +52,10 @@ namespace {
 // The character set of the locale the environment asks for, as setlocale would pick it:
 // LC_ALL, then LC_CTYPE, then LANG, the first that is set and not empty.
 bool localeIsUtf8() {
+#ifdef _WIN32
+    // A Windows console shows its OEM code page whatever the environment says.
+    return false;
+#endif
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* const value = os().getenv(name);
         if (value == nullptr || value[0] == '\0')

@@ -1,13 +1,14 @@
 #include "platform/directory_lock.h"
 
 #include "platform/dos_path.h"
+#include "platform/host_constants.h"
+#include "platform/host_fs.h"
 #include "platform/os.h"
 #include "platform/process.h"
 #include "platform/stop_signal.h"
 
 #include <algorithm>
 #include <cerrno>
-#include "platform/host_constants.h"
 
 namespace platform {
 
@@ -39,13 +40,25 @@ Attempt lockWithin(int fd, std::chrono::milliseconds longestWait) {
     }
 }
 
+// What holds the lock. On POSIX the directory itself, opened to read. Windows locks only
+// ranges of files, so there the lock is held on a file of its own in the directory, which
+// stays; its name is no mailer's (no flow file, packet or busy flag) and never written to.
+int openLockTarget(const std::string& hostDirectory) {
+#ifdef _WIN32
+    const std::string lockFile = joinHostPath(hostDirectory, kLockFileName);
+    return os().open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+#else
+    return os().open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+#endif
+}
+
 } // namespace
 
 DirectoryLock::DirectoryLock(const std::string& dosPath, std::chrono::milliseconds longestWait) {
     std::string hostPath;
     if (!resolvePath(dosPath, hostPath))
         return;
-    const int fd = os().open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    const int fd = openLockTarget(hostPath);
     if (fd < 0)
         return;
     const Attempt attempt = lockWithin(fd, longestWait);
@@ -57,7 +70,7 @@ DirectoryLock::DirectoryLock(const std::string& dosPath, std::chrono::millisecon
     fd_ = fd;
 }
 
-// Closing the only descriptor of the open directory releases the lock.
+// Closing the only descriptor that holds the lock releases it.
 DirectoryLock::~DirectoryLock() {
     if (fd_ >= 0)
         os().close(fd_);

@@ -1,11 +1,15 @@
-// An exclusive advisory lock (flock) on a directory, held for the lifetime of the object, so
-// that processes working in the same directory take their turns.
+// An exclusive advisory lock on a directory, held for the lifetime of the object, so that
+// processes working in the same directory take their turns: flock on the directory on
+// POSIX, LockFileEx on the file kLockFileName in it on Windows.
 #pragma once
 
 #include <chrono>
 #include <string>
 
 namespace platform {
+
+// The file in a locked directory that holds the lock where the host cannot lock a directory.
+constexpr const char* kLockFileName = "TALVEN.LCK";
 
 class DirectoryLock {
   public:

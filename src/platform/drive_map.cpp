@@ -13,9 +13,42 @@ std::string driveVariable(int drive) {
 }
 
 std::string withoutTrailingSlashes(std::string dir) {
-    while (dir.size() > 1 && dir.back() == '/')
+    while (dir.size() > 1 && isHostSeparator(dir.back()) && !isHostRoot(dir))
         dir.pop_back();
     return dir;
+}
+
+// The drive's own root on a host that has drives; on POSIX, C: is the root of the tree and
+// no other drive is there unless mapped.
+bool unmappedDriveDir(int drive, std::string& dir) {
+#ifdef _WIN32
+    dir = std::string(1, driveLetterOf(drive)) + ":\\";
+    return true;
+#else
+    if (drive != kDriveC)
+        return false;
+    dir = "/";
+    return true;
+#endif
+}
+
+// Where the working directory lies before any mapped drive is looked at: on Windows on its
+// own drive, on POSIX under the root, on no drive.
+WorkingPlace unmappedPlace(const std::string& cwd) {
+    WorkingPlace place;
+    place.hostPath = cwd;
+#ifdef _WIN32
+    if (cwd.size() >= 3 && cwd[1] == ':' && driveNumberOf(cwd[0]) != 0) {
+        place.drive = driveNumberOf(cwd[0]);
+        place.onDrive = true;
+        place.driveRoot = cwd.substr(0, 3);
+        place.below = cwd.substr(3);
+        return place;
+    }
+#endif
+    place.driveRoot = "/";
+    place.below = cwd.substr(1);
+    return place;
 }
 
 } // namespace
@@ -29,21 +62,14 @@ bool driveHostDir(int drive, std::string& dir) {
         dir = withoutTrailingSlashes(value);
         return true;
     }
-    if (drive == kDriveC) {
-        dir = "/";
-        return true;
-    }
-    return false;
+    return unmappedDriveDir(drive, dir);
 }
 
 bool locateWorkingDirectory(WorkingPlace& place) {
     std::string cwd;
     if (!workingDirectory(cwd))
         return false;
-    place = WorkingPlace();
-    place.hostPath = cwd;
-    place.driveRoot = "/";
-    place.below = cwd.substr(1);
+    place = unmappedPlace(cwd);
     for (int drive = 1; drive <= kDriveCount; ++drive) {
         std::string mapped;
         std::string root;
@@ -54,8 +80,8 @@ bool locateWorkingDirectory(WorkingPlace& place) {
         place.drive = drive;
         place.onDrive = true;
         place.driveRoot = root;
-        place.below = root == "/" ? cwd.substr(1) : cwd.substr(root.size());
-        if (!place.below.empty() && place.below[0] == '/')
+        place.below = cwd.substr(root.size());
+        if (!place.below.empty() && isHostSeparator(place.below[0]))
             place.below.erase(0, 1);
     }
     return true;
@@ -69,6 +95,18 @@ bool driveCurrentPlace(int drive, std::string& root, std::string& below) {
         return true;
     }
     below.clear();
+#ifdef _WIN32
+    // An unmapped drive's current directory is the one Windows keeps for it.
+    std::string current;
+    const char* const value = os().getenv(driveVariable(drive).c_str());
+    if ((value == nullptr || *value == '\0') &&
+        realPath(std::string(1, driveLetterOf(drive)) + ":", current) && current.size() >= 3 &&
+        driveNumberOf(current[0]) == drive) {
+        root = current.substr(0, 3);
+        below = current.substr(3);
+        return true;
+    }
+#endif
     return driveHostDir(drive, root);
 }
 

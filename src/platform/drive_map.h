@@ -10,7 +10,8 @@ constexpr int kDriveC = 3;
 constexpr int kDriveCount = 26;
 
 // The host directory of `drive` (A = 1) from TALVEN_DRIVE_<letter>, without a trailing '/';
-// C: is `/` when its variable is unset or empty. False when the drive is not mapped.
+// unset or empty, a drive is its own root on Windows (`D:\`), and on POSIX C: is `/` and
+// no other drive is mapped.
 bool driveHostDir(int drive, std::string& dir);
 
 // Where the host's working directory lies.
@@ -18,8 +19,8 @@ struct WorkingPlace {
     int drive = kDriveC;   // the mapped drive that holds it, C: when none does
     bool onDrive = false;  // false when it lies outside every mapped drive
     std::string driveRoot; // canonical host directory of that drive; `/` when outside
-    std::string below;     // the rest of the working directory below driveRoot, no leading '/'
-    std::string hostPath;  // the working directory itself
+    std::string below;    // the rest of the working directory below driveRoot, no leading separator
+    std::string hostPath; // the working directory itself
 };
 
 // Finds the mapped drive whose canonical host directory is the longest prefix of the working
@@ -28,7 +29,7 @@ bool locateWorkingDirectory(WorkingPlace& place);
 
 // The starting point of `X:NAME`: the working directory for the drive that holds it, the
 // drive's root for any other drive. `root` is a host directory and `below` the components
-// under it, '/'-separated; `..` may climb `below` but not `root`.
+// under it, separated as the host separates them; `..` may climb `below` but not `root`.
 bool driveCurrentPlace(int drive, std::string& root, std::string& below);
 
 } // namespace platform

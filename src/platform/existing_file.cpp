@@ -1,11 +1,11 @@
 #include "platform/existing_file.h"
 
+#include "platform/host_constants.h"
 #include "platform/host_fs.h"
 #include "platform/os.h"
 #include "platform/stat_facts.h"
 
 #include <cerrno>
-#include "platform/host_constants.h"
 
 namespace platform {
 

@@ -1,13 +1,13 @@
 #include "platform/file.h"
 
 #include "platform/dos_path.h"
+#include "platform/host_constants.h"
 #include "platform/new_file.h"
 #include "platform/os.h"
 #include "platform/path_resolver.h"
 #include "platform/stat_facts.h"
 
 #include <cerrno>
-#include "platform/host_constants.h"
 #include <utility>
 
 namespace platform {

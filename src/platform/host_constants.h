@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #define O_NOFOLLOW 0x010000
-#define O_CLOEXEC 0x020000 // every handle is the process's own already
+#define O_CLOEXEC 0x020000  // every handle is the process's own already
 #define O_NONBLOCK 0x040000 // no open of a file waits on Windows
 #define O_DIRECTORY 0x080000
 #define O_TMPFILE 0x100000 // refused: the host has no unnamed file

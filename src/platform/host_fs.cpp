@@ -1,13 +1,14 @@
 #include "platform/host_fs.h"
 
+#include "platform/host_constants.h"
 #include "platform/os.h"
 #include "platform/stat_facts.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include "platform/host_constants.h"
 
 namespace platform {
 
@@ -71,31 +72,64 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+bool isHostRoot(const std::string& dir) {
+    if (dir.size() == 1)
+        return isHostSeparator(dir[0]);
+#ifdef _WIN32
+    return dir.size() == 3 && dir[1] == ':' && isHostSeparator(dir[2]);
+#else
+    return false;
+#endif
+}
+
+namespace {
+
+std::size_t lastSeparator(const std::string& path) {
+    for (std::size_t at = path.size(); at > 0; --at) {
+        if (isHostSeparator(path[at - 1]))
+            return at - 1;
+    }
+    return std::string::npos;
+}
+
+bool sameSpelling(const std::string& a, const std::string& b) {
+#ifdef _WIN32
+    return text::equalsIgnoringAsciiCase(a, b);
+#else
+    return a == b;
+#endif
+}
+
+} // namespace
+
 std::string hostDirectoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
+    const std::size_t separator = lastSeparator(path);
+    if (separator == std::string::npos)
         return "";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    const std::string directory = path.substr(0, separator);
+    const std::string withSeparator = path.substr(0, separator + 1);
+    return isHostRoot(withSeparator) ? withSeparator : directory;
 }
 
 std::string hostNameOf(const std::string& path) {
-    return path.substr(path.rfind('/') + 1);
+    const std::size_t separator = lastSeparator(path);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
 std::string joinHostPath(const std::string& dir, const std::string& name) {
     if (dir.empty())
         return name;
-    if (dir.back() == '/')
+    if (isHostSeparator(dir.back()))
         return dir + name;
-    return dir + "/" + name;
+    return dir + kHostSeparator + name;
 }
 
 bool isPathPrefix(const std::string& prefix, const std::string& path) {
-    if (prefix == "/")
-        return !path.empty() && path[0] == '/';
-    if (path.compare(0, prefix.size(), prefix) != 0)
+    if (isHostRoot(prefix))
+        return path.size() >= prefix.size() && sameSpelling(path.substr(0, prefix.size()), prefix);
+    if (path.size() < prefix.size() || !sameSpelling(path.substr(0, prefix.size()), prefix))
         return false;
-    return path.size() == prefix.size() || path[prefix.size()] == '/';
+    return path.size() == prefix.size() || isHostSeparator(path[prefix.size()]);
 }
 
 bool isReadable(const std::string& path) {

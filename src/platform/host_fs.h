@@ -7,6 +7,23 @@
 
 namespace platform {
 
+// The byte that separates the components of a host path, and whether a byte does: on
+// Windows either slash does, and '\\' is the one written.
+#ifdef _WIN32
+constexpr char kHostSeparator = '\\';
+inline bool isHostSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+#else
+constexpr char kHostSeparator = '/';
+inline bool isHostSeparator(char c) {
+    return c == '/';
+}
+#endif
+
+// True when host path `dir` names a root: `/`, and on Windows also `X:\\` (or `X:/`).
+bool isHostRoot(const std::string& dir);
+
 // The entry names of host directory `dir` except `.` and `..`, in ascending byte order.
 // False when the directory cannot be read.
 bool listDirectory(const std::string& dir, std::vector<std::string>& names);
@@ -24,17 +41,18 @@ bool realPath(const std::string& path, std::string& real);
 // Writes every byte to the descriptor, going on after a signal; false at the first failure.
 bool writeAll(int fd, const std::string& bytes);
 
-// The directory part of host path `path`: empty for a bare name (the working directory), `/`
-// for a name at the root.
+// The directory part of host path `path`: empty for a bare name (the working directory), the
+// root for a name at the root.
 std::string hostDirectoryOf(const std::string& path);
 // The last component of host path `path`.
 std::string hostNameOf(const std::string& path);
 
-// `dir` and `name` joined by one '/'; an empty `dir` stands for the working directory.
+// `dir` and `name` joined by one separator; an empty `dir` stands for the working directory.
 std::string joinHostPath(const std::string& dir, const std::string& name);
 
 // True when `prefix` names `path` itself or one of its ancestors, compared a whole component
-// at a time (`/srv/fi` is no prefix of `/srv/fido`). Both must be absolute and canonical.
+// at a time (`/srv/fi` is no prefix of `/srv/fido`), without regard to case on Windows,
+// whose names are compared so. Both must be absolute and canonical.
 bool isPathPrefix(const std::string& prefix, const std::string& path);
 
 // Creates host directory `dir` with mode 0777 less the umask; true also when a directory

@@ -2,13 +2,13 @@
 
 #include "platform/dos_path.h"
 #include "platform/existing_file.h"
+#include "platform/host_constants.h"
 #include "platform/host_fs.h"
 #include "platform/os.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include "platform/host_constants.h"
 #include <random>
 #include <vector>
 

@@ -1,19 +1,18 @@
 #include "platform/path_access.h"
 
 #include "platform/dos_path.h"
+#include "platform/host_constants.h"
 #include "platform/host_fs.h"
 #include "platform/os.h"
 #include "platform/stat_facts.h"
-
-#include "platform/host_constants.h"
 
 namespace platform {
 
 namespace {
 
-// The host directory that holds `hostPath` (a trailing '/' belongs to the path itself).
+// The host directory that holds `hostPath` (a trailing separator belongs to the path itself).
 std::string parentOf(std::string hostPath) {
-    while (hostPath.size() > 1 && hostPath.back() == '/')
+    while (hostPath.size() > 1 && isHostSeparator(hostPath.back()) && !isHostRoot(hostPath))
         hostPath.pop_back();
     const std::string parent = hostDirectoryOf(hostPath);
     return parent.empty() ? "." : parent;

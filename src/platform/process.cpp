@@ -1,8 +1,7 @@
 #include "platform/process.h"
 
-#include "platform/os.h"
-
 #include "platform/host_constants.h"
+#include "platform/os.h"
 
 namespace platform {
 

@@ -1,9 +1,8 @@
 #include "platform/storage_flush.h"
 
 #include "platform/dos_path.h"
-#include "platform/os.h"
-
 #include "platform/host_constants.h"
+#include "platform/os.h"
 
 namespace platform {
 

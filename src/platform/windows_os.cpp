@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <deque>
 #include <vector>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -168,8 +168,8 @@ int statusOfHandle(HANDLE handle, bool nullDevice, bool noFollow, FileStatus* st
         status->type = EntryType::RegularFile;
     const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     status->permissions = status->type == EntryType::Directory ? 0777 : readOnly ? 0444 : 0666;
-    status->size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
-                                             info.nFileSizeLow);
+    status->size = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
     status->device = info.dwVolumeSerialNumber;
     status->inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     status->links = info.nNumberOfLinks;
@@ -264,10 +264,9 @@ class WindowsOs final : public Os {
         DWORD attributes = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS;
         if (noFollow)
             attributes |= FILE_FLAG_OPEN_REPARSE_POINT;
-        const HANDLE handle =
-            CreateFileW(name.c_str(), accessOf(flags),
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        dispositionOf(flags), attributes, nullptr);
+        const HANDLE handle = CreateFileW(name.c_str(), accessOf(flags),
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, dispositionOf(flags), attributes, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             // A directory opened to write: what POSIX calls it.
@@ -326,7 +325,7 @@ class WindowsOs final : public Os {
         LARGE_INTEGER distance;
         distance.QuadPart = offset;
         LARGE_INTEGER at;
-        const DWORD method = whence == SEEK_SET ? FILE_BEGIN
+        const DWORD method = whence == SEEK_SET   ? FILE_BEGIN
                              : whence == SEEK_CUR ? FILE_CURRENT
                                                   : FILE_END;
         if (d->device)
@@ -557,7 +556,9 @@ class WindowsOs final : public Os {
     }
 
     bool isTerminal(int fd) override {
-        const DWORD which = fd == 0 ? STD_INPUT_HANDLE : fd == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
+        const DWORD which = fd == 0   ? STD_INPUT_HANDLE
+                            : fd == 1 ? STD_OUTPUT_HANDLE
+                                      : STD_ERROR_HANDLE;
         DWORD mode = 0;
         return fd >= 0 && fd <= 2 && GetConsoleMode(GetStdHandle(which), &mode) != 0;
     }
