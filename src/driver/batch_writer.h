@@ -94,7 +94,7 @@ class BatchWriter {
     Warnings& warnings_;
     platform::PathResolver* resolver_;
     std::optional<OutboundSetup> outbound_;
-    std::string scanHostDirectory_; // ends in '/'; with the outbound only
+    std::string scanHostDirectory_; // ends in the host's separator; with the outbound only
     std::vector<WaitingNode> waiting_;
     std::unordered_map<std::string, std::size_t> waitingIndex_; // by address text
     // What the run left in each node's packet, by address text.

@@ -319,8 +319,7 @@ void lookAtRunLock(const RunSettings& settings, CheckReport& report) {
         return;
     const std::string& locked =
         withMessages ? settings.messageDirectory : settings.outboundDirectory;
-    if (locked.empty() ||
-        !platform::DirectoryLock(locked, std::chrono::milliseconds(0)).wasHeldElsewhere())
+    if (locked.empty() || !platform::DirectoryLock::isHeldElsewhere(locked))
         return;
     addWarning(report, directory->setting +
                            " is locked by another run now: a run would wait for it "

@@ -11,12 +11,13 @@ namespace driver {
 
 namespace {
 
-// The canonical form of a host directory, ending in '/'; empty when it does not exist.
+// The canonical form of a host directory, ending in the host's separator; empty when it does
+// not exist.
 std::string canonicalDirectory(const std::string& hostDirectory) {
     std::string real;
     if (!platform::realPath(hostDirectory, real))
         return "";
-    return real.back() == '/' ? real : real + '/';
+    return platform::withTrailingHostSeparator(real);
 }
 
 bool matches(const RunSettings& settings, const std::string& mask, const std::string& name) {
@@ -62,7 +63,8 @@ std::vector<std::string> ownOutputWarnings(const RunSettings& settings) {
         warnings.push_back(sendsOwn("MESSAGE_DIR", mask, "1.msg, 2.msg, ..."));
     std::string logHost;
     if (!scan.empty() && platform::resolvePath(settings.logFile, logHost) &&
-        canonicalDirectory(hostDirectoryPath(platform::hostDirectoryOf(logHost) + "/")) == scan &&
+        canonicalDirectory(hostDirectoryPath(
+            platform::withTrailingHostSeparator(platform::hostDirectoryOf(logHost)))) == scan &&
         matches(settings, mask, platform::hostNameOf(logHost)))
         warnings.push_back(sendsOwn("LOG_FILE", mask, platform::hostNameOf(logHost)));
     if (!scan.empty() && !settings.outboundDirectory.empty() && !settings.destinations.empty() &&

@@ -2,6 +2,8 @@
 // and no path is longer than the 259 characters that a DOS path buffer holds.
 #pragma once
 
+#include "platform/host_fs.h"
+
 #include <cstddef>
 #include <string>
 
@@ -24,7 +26,7 @@ inline std::string withTrailingSeparator(const std::string& directory) {
     if (endsWithSeparator(directory))
         return directory;
     const bool hostPath = !directory.empty() && directory.front() == '/';
-    return directory + (hostPath ? '/' : '\\');
+    return directory + (hostPath ? platform::kHostSeparator : '\\');
 }
 
 inline bool fitsPathBuffer(const std::string& path) {

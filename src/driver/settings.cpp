@@ -168,15 +168,13 @@ Status readOutboundDirectory(config::KeyedSnapshot& reader, RunSettings& setting
     std::string hostPath;
     if (!platform::resolvePath(*lookup.text, hostPath) || !platform::isHostDirectory(hostPath))
         return configurationError("OUTBOUND_DIR not found");
-    while (hostPath.size() > 1 && hostPath.back() == '/')
-        hostPath.pop_back();
-    if (hostPath.front() != '/') {
+    hostPath = platform::withoutTrailingHostSeparators(hostPath);
+    if (!platform::isAbsoluteHostPath(hostPath)) {
         std::string workingDirectory;
         if (!platform::workingDirectory(workingDirectory))
             return configurationError("OUTBOUND_DIR not found");
         hostPath = platform::joinHostPath(workingDirectory, hostPath == "." ? "" : hostPath);
-        if (hostPath.size() > 1 && hostPath.back() == '/')
-            hostPath.pop_back();
+        hostPath = platform::withoutTrailingHostSeparators(hostPath);
     }
     settings.outboundDirectory = hostPath;
     if (lookup.cut || hostPath.size() + kLongestOutboundAddition > kMaxPathLength)
@@ -379,18 +377,15 @@ constexpr SettingStep kSettingSteps[] = {
 } // namespace
 
 // The mailer knows no drive letters and no case folding: a flow file names each file by its
-// absolute host path, every component as the host spells it. Ends in '/'.
+// absolute host path, every component as the host spells it. Ends in the host's separator.
 std::string hostDirectoryPath(const std::string& dosDirectory) {
     std::string hostPath;
     if (!platform::resolvePath(dosDirectory, hostPath))
         hostPath = dosDirectory;
     std::string workingDirectory;
-    if ((hostPath.empty() || hostPath.front() != '/') &&
-        platform::workingDirectory(workingDirectory))
+    if (!platform::isAbsoluteHostPath(hostPath) && platform::workingDirectory(workingDirectory))
         hostPath = platform::joinHostPath(workingDirectory, hostPath == "." ? "" : hostPath);
-    if (hostPath.empty() || hostPath.back() != '/')
-        hostPath += '/';
-    return hostPath;
+    return platform::withTrailingHostSeparator(hostPath);
 }
 
 std::string subjectDirectory(const RunSettings& settings) {

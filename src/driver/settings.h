@@ -35,7 +35,8 @@ struct RunSettings {
     // Where the files the scan finds stand, as a subject names them: the scan directory and
     // the directory part of SCAN_PATTERN, if any; ends in a separator.
     std::string fileDirectory;
-    // The same as the host spells it, for flow lines; ends in '/'. Only with OUTBOUND_DIR.
+    // The same as the host spells it, for flow lines; ends in the host's separator. Only with
+    // OUTBOUND_DIR.
     std::string fileHostDirectory;
     std::string fromAddress;  // FROM_ADDRESS as written; a run refuses one that is no address
     std::string fromUserName; // FROM_USER_NAME as the reader returned it; may be empty
@@ -70,7 +71,7 @@ struct RunSettings {
 std::string subjectDirectory(const RunSettings& settings);
 
 // The host path of a DOS directory as a mailer must be given it: absolute, every component
-// as the host spells it, ending in '/'.
+// as the host spells it, ending in the host's separator.
 std::string hostDirectoryPath(const std::string& dosDirectory);
 
 // What reading does after a fatal step.

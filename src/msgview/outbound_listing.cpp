@@ -233,14 +233,11 @@ void Listing::flow(const std::string& path, const std::string& address, char fla
 // The outbound's own folder, then its siblings `NAME.zzz` in byte order.
 std::vector<ZoneFolder> zoneFolders(const std::string& outbound) {
     std::vector<ZoneFolder> folders = {{outbound, 0}};
-    std::string trimmed = outbound;
-    while (trimmed.size() > 1 && trimmed.back() == '/')
-        trimmed.pop_back();
-    const std::size_t slash = trimmed.rfind('/');
-    const std::string parent = slash == std::string::npos ? "" : trimmed.substr(0, slash);
-    const std::string name = trimmed.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string trimmed = platform::withoutTrailingHostSeparators(outbound);
+    const std::string parent = platform::hostDirectoryOf(trimmed);
+    const std::string name = platform::hostNameOf(trimmed);
     std::vector<std::string> names;
-    platform::listDirectory(slash == 0 ? "/" : parent, names);
+    platform::listDirectory(parent, names);
     for (const std::string& entry : names) {
         const std::string suffix = entry.size() == name.size() + 4 ? entry.substr(name.size()) : "";
         if (suffix.size() == 4 && suffix[0] == '.' && isHex(suffix.substr(1)) &&

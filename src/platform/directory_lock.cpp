@@ -43,22 +43,29 @@ Attempt lockWithin(int fd, std::chrono::milliseconds longestWait) {
 // What holds the lock. On POSIX the directory itself, opened to read. Windows locks only
 // ranges of files, so there the lock is held on a file of its own in the directory, which
 // stays; its name is no mailer's (no flow file, packet or busy flag) and never written to.
-int openLockTarget(const std::string& hostDirectory) {
+// A lock file that is not there yet is made, unless `create` is false.
+int openLockTarget(const std::string& hostDirectory, bool create) {
 #ifdef _WIN32
     const std::string lockFile = joinHostPath(hostDirectory, kLockFileName);
-    return os().open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return os().open(lockFile.c_str(), O_RDWR | (create ? O_CREAT : 0) | O_NOFOLLOW | O_CLOEXEC,
+                     0666);
 #else
+    (void)create;
     return os().open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
 #endif
 }
 
 } // namespace
 
-DirectoryLock::DirectoryLock(const std::string& dosPath, std::chrono::milliseconds longestWait) {
+DirectoryLock::DirectoryLock(const std::string& dosPath, std::chrono::milliseconds longestWait)
+    : DirectoryLock(dosPath, longestWait, true) {}
+
+DirectoryLock::DirectoryLock(const std::string& dosPath, std::chrono::milliseconds longestWait,
+                             bool create) {
     std::string hostPath;
     if (!resolvePath(dosPath, hostPath))
         return;
-    const int fd = openLockTarget(hostPath);
+    const int fd = openLockTarget(hostPath, create);
     if (fd < 0)
         return;
     const Attempt attempt = lockWithin(fd, longestWait);
@@ -68,6 +75,10 @@ DirectoryLock::DirectoryLock(const std::string& dosPath, std::chrono::millisecon
         return;
     }
     fd_ = fd;
+}
+
+bool DirectoryLock::isHeldElsewhere(const std::string& dosPath) {
+    return DirectoryLock(dosPath, std::chrono::milliseconds(0), false).wasHeldElsewhere();
 }
 
 // Closing the only descriptor that holds the lock releases it.

@@ -24,10 +24,16 @@ class DirectoryLock {
     DirectoryLock(const DirectoryLock&) = delete;
     DirectoryLock& operator=(const DirectoryLock&) = delete;
 
+    // True when another holds the lock now; asks without waiting and without making anything
+    // (a lock file not there yet is held by no one).
+    static bool isHeldElsewhere(const std::string& dosPath);
+
     bool isHeld() const { return fd_ >= 0; }
     bool wasHeldElsewhere() const { return heldElsewhere_; }
 
   private:
+    DirectoryLock(const std::string& dosPath, std::chrono::milliseconds longestWait, bool create);
+
     int fd_ = -1;
     bool heldElsewhere_ = false;
 };

@@ -96,12 +96,14 @@ bool driveCurrentPlace(int drive, std::string& root, std::string& below) {
     }
     below.clear();
 #ifdef _WIN32
-    // An unmapped drive's current directory is the one Windows keeps for it.
-    std::string current;
+    // An unmapped drive's current directory is the one Windows keeps for it; a drive that is
+    // not there has none.
     const char* const value = os().getenv(driveVariable(drive).c_str());
-    if ((value == nullptr || *value == '\0') &&
-        realPath(std::string(1, driveLetterOf(drive)) + ":", current) && current.size() >= 3 &&
-        driveNumberOf(current[0]) == drive) {
+    if (value == nullptr || *value == '\0') {
+        std::string current;
+        if (!realPath(std::string(1, driveLetterOf(drive)) + ":", current) || current.size() < 3 ||
+            driveNumberOf(current[0]) != drive)
+            return false;
         root = current.substr(0, 3);
         below = current.substr(3);
         return true;

@@ -82,6 +82,26 @@ bool isHostRoot(const std::string& dir) {
 #endif
 }
 
+bool isAbsoluteHostPath(const std::string& path) {
+    if (!path.empty() && isHostSeparator(path[0]))
+        return true;
+#ifdef _WIN32
+    return path.size() >= 3 && path[1] == ':' && isHostSeparator(path[2]);
+#else
+    return false;
+#endif
+}
+
+std::string withTrailingHostSeparator(const std::string& dir) {
+    return !dir.empty() && isHostSeparator(dir.back()) ? dir : dir + kHostSeparator;
+}
+
+std::string withoutTrailingHostSeparators(std::string dir) {
+    while (dir.size() > 1 && isHostSeparator(dir.back()) && !isHostRoot(dir))
+        dir.pop_back();
+    return dir;
+}
+
 namespace {
 
 std::size_t lastSeparator(const std::string& path) {

@@ -21,6 +21,16 @@ inline bool isHostSeparator(char c) {
 }
 #endif
 
+// True when host path `path` is absolute: it begins at a root (on Windows a drive's, or the
+// current drive's).
+bool isAbsoluteHostPath(const std::string& path);
+
+// `dir` with the host's separator at its end, unless one is there already.
+std::string withTrailingHostSeparator(const std::string& dir);
+
+// `dir` without separators at its end, unless it is a root.
+std::string withoutTrailingHostSeparators(std::string dir);
+
 // True when host path `dir` names a root: `/`, and on Windows also `X:\\` (or `X:/`).
 bool isHostRoot(const std::string& dir);
 

@@ -7,11 +7,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <sstream>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#endif
 
 #ifdef __linux__
 #include <sys/mount.h>
@@ -133,6 +136,11 @@ Delivery checkDelivery(const Sandbox& sandbox, const std::vector<NewFile>& files
 
 TmpfsMount::TmpfsMount(std::string directory, const std::string& options)
     : directory_(std::move(directory)) {
+#ifdef _WIN32
+    (void)options;
+    reason_ = "a tmpfs is Linux's";
+    return;
+#else
     if (geteuid() != 0) {
         reason_ = "mounting a tmpfs needs root";
         return;
@@ -148,6 +156,7 @@ TmpfsMount::TmpfsMount(std::string directory, const std::string& options)
     (void)options;
     reason_ = "the tmpfs options size= and nr_inodes= are Linux's";
 #endif
+#endif
 }
 
 TmpfsMount::~TmpfsMount() {
@@ -159,6 +168,7 @@ TmpfsMount::~TmpfsMount() {
 #endif
 }
 
+#ifndef _WIN32
 namespace {
 
 struct statvfs freeSpace(const std::string& directory) {
@@ -201,6 +211,17 @@ void fillInodesLeaving(const std::string& directory, std::uint64_t inodesLeft) {
     }
     EXPECT_EQ(freeSpace(directory).f_favail, inodesLeft);
 }
+
+#else
+// Filling a file system is done on POSIX only, where a small one can be mounted.
+void fillBlocksLeaving(const std::string&, std::uint64_t) {
+    ADD_FAILURE() << "no file system is filled on Windows";
+}
+
+void fillInodesLeaving(const std::string&, std::uint64_t) {
+    ADD_FAILURE() << "no file system is filled on Windows";
+}
+#endif
 
 void removeFiller(const std::string& directory) {
     fs::remove_all(directory + "/FILLER");

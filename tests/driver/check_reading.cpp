@@ -1,5 +1,7 @@
 #include "check_reading.h"
 
+#include "support/test_host.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,8 @@ std::map<std::string, std::string> treeState(const TempDir& dir) {
     std::map<std::string, std::string> state;
     for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
         const std::string relative = fs::relative(entry.path(), dir.path()).string();
+        if (isRunLockFile(entry.path().filename().string()))
+            continue;
         const auto stamp = entry.last_write_time().time_since_epoch();
         std::string facts = std::to_string(std::chrono::nanoseconds(stamp).count());
         if (entry.is_regular_file())

@@ -10,6 +10,7 @@
 #include "fido/packet_header.h"
 #include "support/faulty_os.h"
 #include "support/temp_dir.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "sandbox.h"
 
 #include "fido/fido_message.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -87,8 +88,10 @@ TalvenRun Sandbox::run(std::vector<std::string> arguments) const {
 
 std::vector<std::string> Sandbox::netmailFiles() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(drive / "NETMAIL"))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(drive / "NETMAIL")) {
+        if (!isRunLockFile(entry.path().filename().string()))
+            names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <random>
-#include <strings.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -173,19 +175,25 @@ bool freshReadContains(const std::string& bytes, const std::string& name, std::i
         else if (c != '\r')
             text += c;
     }
-    text += '\0'; // fmemopen needs a buffer; the NUL is past the size given
-    std::FILE* file = fmemopen(text.data(), text.size() - 1, "r");
-    if (file == nullptr)
-        return false;
-    char line[128];
-    bool found = false;
-    while (!found && std::fgets(line, sizeof line, file) != nullptr) {
-        char word[128];
-        long value = 0;
-        found = std::sscanf(line, "%127s %ld", word, &value) == 2 && std::strlen(word) <= 12 &&
-                strcasecmp(word, name.c_str()) == 0 && value == size;
+    // fgets with a 128-byte buffer: a longer line is read as pieces of 127 bytes.
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::size_t length = std::min<std::size_t>(end + 1 - start, 127);
+        pieces.push_back(text.substr(start, length));
+        start += length;
     }
-    std::fclose(file);
+    bool found = false;
+    for (const std::string& line : pieces) {
+        char word[128];
+        long long value = 0;
+        if (std::sscanf(line.c_str(), "%127s %lld", word, &value) == 2 && std::strlen(word) <= 12 &&
+            text::equalsIgnoringAsciiCase(word, name) && value == size)
+            found = true;
+        if (found)
+            break;
+    }
     return found;
 }
 

@@ -1,5 +1,7 @@
 // Every test of this program runs with the local time zone UTC, so that calendar fields and
 // time values can be compared with fixed numbers.
+#include "support/test_host.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -77,8 +77,10 @@ TEST(BusyFlag, WhatIsNoRegularFileIsLeftAloneAndNotFollowed) {
         {"a dangling link",
          [](const TempDir& dir) { fs::create_symlink(dir / "nowhere", dir / "00fa0001.bsy"); }},
         {"a directory", [](const TempDir& dir) { dir.makeDir("00fa0001.bsy"); }},
+#ifndef _WIN32 // Windows has no FIFO
         {"a FIFO",
          [](const TempDir& dir) { ASSERT_EQ(mkfifo((dir / "00fa0001.bsy").c_str(), 0600), 0); }},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

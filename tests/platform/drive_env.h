@@ -3,6 +3,8 @@
 // tests select drives only in a child process of their own.
 #pragma once
 
+#include "support/test_host.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>

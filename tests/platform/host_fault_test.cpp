@@ -149,7 +149,9 @@ TEST(HostFault, AFileKeepsTheCauseOfItsFailure) {
          nullptr,
          Failure::NotFound},
         {"a directory", "DIR", FileMode::ReadBinary, {}, nullptr, Failure::IsDirectory},
+#ifndef _WIN32 // Windows has no FIFO
         {"a FIFO", "FIFO", FileMode::ReadBinary, {}, nullptr, Failure::NotRegularFile},
+#endif
         {"an unmapped drive",
          "Q:\\DATA",
          FileMode::ReadBinary,
@@ -252,7 +254,9 @@ TEST(HostFault, AFileKeepsTheCauseOfItsFailure) {
         TempDir dir;
         dir.write("DATA", "some bytes");
         dir.makeDir("DIR");
+#ifndef _WIN32
         ASSERT_EQ(mkfifo((dir / "FIFO").c_str(), 0600), 0);
+#endif
         FaultyOs faulty;
         plan(faulty, c.faults);
         File file;

@@ -2,11 +2,12 @@
 // runner behind the helpers that start talven, talven-msg and the crashmail tools in tests.
 #pragma once
 
+#include "test_host.h"
+
 #include <array>
 #include <chrono>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 

@@ -1,19 +1,35 @@
 #include "temp_dir.h"
 
+#include "test_host.h"
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
+// A new directory under a name no one can foresee, made by this call and no other.
 TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "talven-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    std::random_device source;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Six characters, as mkdtemp gives, so that paths stay as short as tests expect.
+        static const char kCharacters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+        std::string suffix;
+        for (int i = 0; i < 6; ++i)
+            suffix += kCharacters[source() % 36];
+        const fs::path candidate = fs::temp_directory_path() / ("talven-test-" + suffix);
+        std::error_code error;
+        if (fs::create_directory(candidate, error)) {
+            path_ = fs::path(candidate).make_preferred().string();
+            return;
+        }
+    }
+    throw std::runtime_error("no scratch directory could be made");
 }
 
 TempDir::~TempDir() {
@@ -25,6 +41,16 @@ TempDir::~TempDir() {
     }
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(path_, ignored);
+}
+
+std::string TempDir::operator/(const std::string& relative) const {
+#ifdef _WIN32
+    std::string native = relative;
+    std::replace(native.begin(), native.end(), '/', '\\');
+    return path_ + "\\" + native;
+#else
+    return path_ + "/" + relative;
+#endif
 }
 
 void TempDir::write(const std::string& relative, const std::string& bytes) const {

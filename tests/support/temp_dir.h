@@ -10,10 +10,11 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    // Host path of the directory, without a trailing slash.
+    // Host path of the directory, without a trailing separator.
     const std::string& path() const { return path_; }
-    // Host path of `relative` inside the directory.
-    std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+    // Host path of `relative` ('/'-separated) inside the directory, spelled as the host
+    // spells its paths.
+    std::string operator/(const std::string& relative) const;
 
     // Writes `bytes` to `relative` (parent folders created), replacing any old content.
     void write(const std::string& relative, const std::string& bytes) const;
