@@ -13,6 +13,18 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Where scratch directories are made: TALVEN_TEST_SCRATCH when set (under wine a folder on a
+// drive other than C:, so that a test may map C: to a scratch directory), else the host's
+// temporary directory.
+fs::path scratchRoot() {
+    const char* const chosen = std::getenv("TALVEN_TEST_SCRATCH");
+    return chosen != nullptr && *chosen != '\0' ? fs::path(chosen) : fs::temp_directory_path();
+}
+
+} // namespace
+
 // A new directory under a name no one can foresee, made by this call and no other.
 TempDir::TempDir() {
     std::random_device source;
@@ -22,7 +34,7 @@ TempDir::TempDir() {
         std::string suffix;
         for (int i = 0; i < 6; ++i)
             suffix += kCharacters[source() % 36];
-        const fs::path candidate = fs::temp_directory_path() / ("talven-test-" + suffix);
+        const fs::path candidate = scratchRoot() / ("talven-test-" + suffix);
         std::error_code error;
         if (fs::create_directory(candidate, error)) {
             path_ = fs::path(candidate).make_preferred().string();
