@@ -5,6 +5,7 @@
 #include "check_reading.h"
 #include "outbound_reading.h"
 #include "sandbox.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ Config outboundOnly() {
 std::vector<std::string> outboundTree(const Sandbox& sandbox) {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(sandbox.drive / "outb"))
-        if (entry.is_regular_file())
-            names.push_back(fs::relative(entry.path(), sandbox.drive / "outb").string());
+        if (entry.is_regular_file() && !isRunLockFile(entry.path().filename().string()))
+            names.push_back(fs::relative(entry.path(), sandbox.drive / "outb").generic_string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -3,6 +3,7 @@
 // there, and a leftover temporary that is a directory, which no run removes.
 #include "check_reading.h"
 #include "sandbox.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ struct OwnOutputCase {
 };
 
 TEST(CheckOwnOutput, WarnsOfWhatARunWouldSendOfItsOwn) {
+    TALVEN_SKIP_ON_WINDOWS("its expectations are spelled in POSIX host paths");
     const std::string sends = " is the scan directory and SCAN_PATTERN ";
     const OwnOutputCase cases[] = {
         {"messages in the scan directory",

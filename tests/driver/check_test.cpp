@@ -4,6 +4,7 @@
 #include "check_reading.h"
 #include "sandbox.h"
 #include "support/directory_lock_holder.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,7 @@ TEST(Check, WarnsOfWhatASysopNeedsToKnowAndStillEndsWithStatusZero) {
 // Of names that differ only in case a run takes one (the one a path lookup finds); the check
 // lists each other as passed over, naming the one taken, which the run then sends.
 TEST(Check, ANameThatDiffersFromAnotherOnlyInCaseIsListedAsPassedOver) {
+    TALVEN_SKIP_ON_WINDOWS("names that differ only in case");
     Sandbox sandbox;
     sandbox.drive.write("NETMAIL/1.msg", "");
     for (const char* name : {"REPORT.ZIP", "report.zip", "My-Report.txt", "my-report.txt"})
@@ -283,6 +285,7 @@ TEST(Check, ANameThatDiffersFromAnotherOnlyInCaseIsListedAsPassedOver) {
 // A control byte in a name the scan cannot offer, or in a value, is shown as \xNN: a line
 // feed would otherwise split a report line and an escape would talk to the terminal.
 TEST(Check, ControlBytesInNamesAndValuesAreShownEscaped) {
+    TALVEN_SKIP_ON_WINDOWS("names with control bytes");
     Sandbox sandbox;
     sandbox.drive.write("NETMAIL/1.msg", "");
     sandbox.makeFile("OUT/bad\nname.zip", 1);
@@ -320,6 +323,7 @@ TEST(Check, AConfigurationFileThatIsNotThereIsSaidToBeNotFound) {
 }
 
 TEST(Check, JsonIsOneObjectWithTheSameContent) {
+    TALVEN_SKIP_ON_WINDOWS("names with control bytes and quotes");
     GoodSetup setup;
     Sandbox& sandbox = setup.sandbox;
     // A long name with a quote and a byte past ASCII, offered with LONG_NAMES on.

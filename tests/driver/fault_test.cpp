@@ -3,6 +3,7 @@
 // could not be written is not in the log, and no message that was there before has changed.
 #include "fido/stored_layout.h"
 #include "sandbox.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, testing::ValuesIn(kFaults),
 // cut message never shows under its number, and the batch, which did not reach every
 // destination, is not recorded.
 TEST(Faults, AWriteCutShortLeavesNothingOfItsMessageAndEverythingBefore) {
+    TALVEN_SKIP_ON_WINDOWS("a file size limit");
     Sandbox sandbox;
     sandbox.drive.write("NETMAIL/17.MSG", "an older message");
     sandbox.makeFile("OUT/B.ZIP", 1);

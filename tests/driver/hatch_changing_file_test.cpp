@@ -6,6 +6,7 @@
 #include "sandbox.h"
 #include "support/console_recorder.h"
 #include "support/temp_dir.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,7 @@ class GrowingFileOs final : public platform::PassThroughOs {
 };
 
 TEST(HatchChangingFile, AFileThatGrowsWhileItIsReadWaitsForTheNextRun) {
+    TALVEN_SKIP_ON_WINDOWS("under wine the growth through a second descriptor is not seen");
     Sandbox sandbox;
     sandbox.drive.makeDir("outb");
     sandbox.drive.write("OUT/GROWING.ZIP", "123456789");

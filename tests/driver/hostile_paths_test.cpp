@@ -6,6 +6,7 @@
 // mode are cut by the subject the packet carries (bare names).
 #include "outbound_reading.h"
 #include "sandbox.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ void expectRefused(const RefusedCase& c, const std::string& workingDirectory = "
 }
 
 TEST(HostilePaths, AControlByteInAnyPathSettingIsRefusedBeforeAnythingIsWritten) {
+    TALVEN_SKIP_ON_WINDOWS("folders with control bytes");
     for (const std::string& control : std::vector<std::string>{"\t", "\r", "\x7f", "\x1b"}) {
         const std::string dir = "D" + control + "D";
         const RefusedCase cases[] = {
@@ -79,6 +81,7 @@ TEST(HostilePaths, AControlByteInAnyPathSettingIsRefusedBeforeAnythingIsWritten)
 // Without SCAN_DIR the scan directory is the working directory: a newline there would put a
 // second line into a flow file (with `^`, one naming a file the mailer then deletes).
 TEST(HostilePaths, AControlByteInTheWorkingDirectoryIsRefusedAsSCAN_DIRs) {
+    TALVEN_SKIP_ON_WINDOWS("folders with control bytes");
     for (const std::string& control : std::vector<std::string>{"\n", "\r", "\t"}) {
         const std::string work = "W" + control + "^" + "K";
         expectRefused({"stored messages, byte " + std::to_string(int(control[0])),
@@ -125,6 +128,7 @@ TEST(HostilePaths, ABlankInTheScanDirectoryIsKeptInTheOutbound) {
 // A pattern with a folder names the files where the scan found them, in the stored subject as
 // in the flow file, in the folder's host spelling.
 TEST(HostilePaths, APatternsFolderIsPartOfEveryPathThatNamesAFile) {
+    TALVEN_SKIP_ON_WINDOWS("a folder spelled in another case is the same folder");
     Sandbox sandbox;
     sandbox.drive.makeDir("outb");
     sandbox.makeFile("OUT/Sub/EVIL.ZIP", 4);
@@ -160,6 +164,7 @@ TEST(HostilePaths, TheOutboundOnlyModeCutsBatchesByTheSubjectItWrites) {
 // The log and the rescan flag stand in directories others may write to: a link planted under
 // their names, symbolic or hard, leads no append and no truncation to its target.
 TEST(HostilePaths, ALinkAtTheLogOrTheRescanFlagIsNotFollowed) {
+    TALVEN_SKIP_ON_WINDOWS("it plants symbolic links");
     for (const bool hard : {false, true}) {
         SCOPED_TRACE(hard ? "hard links" : "symbolic links");
         Sandbox sandbox;

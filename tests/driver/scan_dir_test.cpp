@@ -1,5 +1,6 @@
 // The forms of SCAN_DIR, seen in the subject of the message that attaches a file found there.
 #include "sandbox.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST(ScanDir, ARelativeValueJoinsAHostCurrentDirectory) {
     const TalvenRun run = runTalven(invocation);
 
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    EXPECT_EQ(sandbox.message("1.msg").subject, outside.path() + "/IN/A.ZIP ");
+    EXPECT_EQ(sandbox.message("1.msg").subject, hostPath(outside.path() + "/IN/A.ZIP "));
 }
 
 TEST(ScanDir, AHostPathIsTakenAsItIs) {
@@ -79,7 +80,7 @@ TEST(ScanDir, AHostPathIsTakenAsItIs) {
 
     ASSERT_EQ(sandbox.run().exitStatus, 0);
 
-    EXPECT_EQ(sandbox.message("1.msg").subject, elsewhere.path() + "/A.ZIP ");
+    EXPECT_EQ(sandbox.message("1.msg").subject, hostPath(elsewhere.path() + "/A.ZIP "));
 }
 
 TEST(ScanDir, ADriveThatCannotBeUsedEndsTheRun) {

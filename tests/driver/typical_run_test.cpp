@@ -1,6 +1,7 @@
 // Whole runs of talven: what a run writes (messages, log lines, the rescan flag), how it
 // numbers and batches messages, and what it leaves when it stops.
 #include "sandbox.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,7 @@ TEST(TypicalRun, FilesOfSeveralGibibytesKeepTheirTrueSize) {
 // the host spells them, in subjects, file-list rows and log lines alike; the log still matches
 // them blind to case, so lines an older run wrote in upper case keep their files sent.
 TEST(TypicalRun, NamesGoOutAsTheHostSpellsThem) {
+    TALVEN_SKIP_ON_WINDOWS("names that differ only in case");
     Sandbox sandbox;
     sandbox.makeFile("OUT/a.zip", 100);
     sandbox.makeFile("OUT/b.zip", 200);
@@ -145,7 +147,7 @@ TEST(TypicalRun, NamesGoOutAsTheHostSpellsThem) {
 TEST(TypicalRun, TheNullDeviceAsTheLetterGivesAnEmptyText) {
     Sandbox sandbox;
     sandbox.makeFile("OUT/B.ZIP", 1);
-    sandbox.writeConfig(Config::typical().set("LETTER_FILE", "/dev/null"));
+    sandbox.writeConfig(Config::typical().set("LETTER_FILE", kNullDevicePath));
 
     const TalvenRun run = sandbox.run();
 
@@ -482,6 +484,7 @@ TEST(Numbering, NumbersStopAt32767) {
 
 // With a file-size limit a write fails; the process must live to report it.
 TEST(WriteFailure, AMessageThatCannotBeWrittenIsReported) {
+    TALVEN_SKIP_ON_WINDOWS("a file size limit");
     Sandbox sandbox;
     sandbox.makeFile("OUT/B.ZIP", 1);
     TalvenInvocation invocation = sandbox.invocation();

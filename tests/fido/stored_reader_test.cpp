@@ -72,9 +72,10 @@ TEST(StoredReader, EndsFieldsWithoutNulAtTheirWidth) {
 
 TEST(StoredReader, EndsTheTextAtItsFirstNul) {
     const TempDir dir;
-    dir.write("nul.msg", std::string(190, '\0') + std::string("first\0second", 12));
+    // Not nul.msg: on Windows that name is the null device.
+    dir.write("zero.msg", std::string(190, '\0') + std::string("first\0second", 12));
     FidoMessage message;
-    message.readStored((dir / "nul.msg").c_str());
+    message.readStored((dir / "zero.msg").c_str());
     EXPECT_STREQ(message.getText(), "first");
 }
 

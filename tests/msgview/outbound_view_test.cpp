@@ -6,6 +6,7 @@
 #include "fido/packet_header.h"
 #include "run_program.h"
 #include "support/temp_dir.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ TEST(OutboundView, PacketReadsAnOutboundPacket) {
 }
 
 TEST(OutboundView, ListsEveryNodesPacketsAndFlowLines) {
+    TALVEN_SKIP_ON_WINDOWS("its expectations are spelled in POSIX host paths");
     const Outbound outbound;
     const std::string root = outbound.dir.path();
     const ProgramRun run = runTalvenMsg({"--outbound", root + "/outb"});
@@ -73,6 +75,7 @@ TEST(OutboundView, ListsEveryNodesPacketsAndFlowLines) {
 }
 
 TEST(OutboundView, JsonGivesOneObjectPerFlowLineAndMessage) {
+    TALVEN_SKIP_ON_WINDOWS("its expectations are spelled in POSIX host paths");
     const Outbound outbound;
     const ProgramRun run = runTalvenMsg({"--outbound", "--json", outbound.dir / "outb"});
     EXPECT_EQ(run.status, 0) << run.err;

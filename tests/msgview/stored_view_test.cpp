@@ -4,6 +4,7 @@
 #include "msgview/json_string.h"
 #include "run_program.h"
 #include "support/temp_dir.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,7 @@ TEST(StoredView, ShowsEveryFieldForAPerson) {
 // the Latin-1 character of its value, also where the bytes would read as UTF-8: the code
 // page 437 "Café" and the UTF-8 "Grüße" both come out byte for byte.
 TEST(StoredView, JsonEscapesNamesAndText) {
+    TALVEN_SKIP_ON_WINDOWS("its expectations are spelled in POSIX host paths");
     TempDir dir;
     FidoMessage message = fileAttach();
     message.setFromName("Ann \"Hub\" \\ Sysop");
@@ -153,6 +155,7 @@ TEST(StoredView, JsonListsTheAttachedFilesNotFoundHere) {
 
 // What stands at the path, or does not, is told in the file's one line, and nothing is shown.
 TEST(StoredView, WhatIsNoStoredMessageIsToldInOneLine) {
+    TALVEN_SKIP_ON_WINDOWS("an unmapped drive is the host's own");
     TempDir dir;
     dir.write("short.msg", std::string(100, 'x'));
     dir.makeDir("folder.msg");

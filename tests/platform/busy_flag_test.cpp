@@ -5,6 +5,7 @@
 #include "support/child_process.h"
 #include "support/faulty_os.h"
 #include "support/temp_dir.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ TEST(BusyFlag, StaleWhenItsProcessIsGoneForAMinuteOrItIsADayOld) {
 }
 
 TEST(BusyFlag, WhatIsNoRegularFileIsLeftAloneAndNotFollowed) {
+    TALVEN_SKIP_ON_WINDOWS("it plants symbolic links");
     const struct Case {
         const char* what;
         std::function<void(const TempDir&)> plant;

@@ -1,6 +1,7 @@
 #include "drive_env.h"
 #include "platform/directory_scan.h"
 #include "support/temp_dir.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ Listing scan(const std::string& pattern) {
 }
 
 TEST(DirectoryScan, NormalFilesWithDosNamesInOrder) {
+    TALVEN_SKIP_ON_WINDOWS("it plants symbolic links");
     CleanDriveMapping drives;
     TempDir dir;
     dir.write("out/b.zip", "bb");
@@ -50,6 +52,7 @@ TEST(DirectoryScan, NormalFilesWithDosNamesInOrder) {
 }
 
 TEST(DirectoryScan, NamesDifferingOnlyInCaseGiveOneEntry) {
+    TALVEN_SKIP_ON_WINDOWS("names that differ only in case");
     CleanDriveMapping drives;
     TempDir dir;
     dir.write("dup.txt", "lower");
@@ -87,11 +90,10 @@ TEST(DirectoryScan, SizeBeyondFourGiB) {
     CleanDriveMapping drives;
     TempDir dir;
     constexpr std::int64_t kSize = (std::int64_t{5} << 30) + 7;
-    const int fd = open((dir / "big.dat").c_str(), O_CREAT | O_WRONLY, 0666);
-    ASSERT_GE(fd, 0);
-    const bool grown = ftruncate(fd, static_cast<off_t>(kSize)) == 0;
-    close(fd);
-    if (!grown)
+    dir.write("big.dat", "");
+    std::error_code error;
+    std::filesystem::resize_file(dir / "big.dat", static_cast<std::uintmax_t>(kSize), error);
+    if (error)
         GTEST_SKIP() << "the file system cannot hold a sparse 5 GiB file";
     drives.map('C', dir.path());
 

@@ -12,6 +12,7 @@
 #include "support/directory_lock_holder.h"
 #include "support/faulty_os.h"
 #include "support/temp_dir.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,7 @@ TEST(HostFault, AFailedCallOnAnOpenFileIsReported) {
 // A file keeps the cause of its first failure, for a caller to report: what the host said, or
 // what stood at the path when it was not a file to open.
 TEST(HostFault, AFileKeepsTheCauseOfItsFailure) {
+    TALVEN_SKIP_ON_WINDOWS("the causes are those of POSIX calls on FIFOs and devices");
     const CleanDriveMapping drives;
     struct Case {
         const char* what;
@@ -275,6 +277,7 @@ TEST(HostFault, AFileKeepsTheCauseOfItsFailure) {
 // name that another program takes between the open and the close stays as it is, and the
 // writer is told that the name was taken.
 TEST(HostFault, ANewFileAppearsWholeOrNotAtAll) {
+    TALVEN_SKIP_ON_WINDOWS("an unnamed new file (O_TMPFILE) is Linux's");
     enum class Outcome { Published, NotPublished, NameTaken };
     struct Case {
         const char* what;
@@ -383,6 +386,7 @@ TEST(HostFault, AFailedFlockGivesNoLock) {
 // What another holds is waited for through the seam, for the whole wait allowed and no longer:
 // with waits made instant, a wait of a minute takes none (only the asking again in between).
 TEST(HostFault, WaitsForWhatAnotherHoldsLastTheirWholeBound) {
+    TALVEN_SKIP_ON_WINDOWS("the lock is held there with flock");
     using std::chrono::milliseconds;
     const milliseconds longestWait = std::chrono::minutes(1);
     TempDir dir;

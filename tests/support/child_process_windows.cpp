@@ -313,16 +313,17 @@ std::string findOnPath(const std::string& program) {
     return "";
 }
 
-// No account on Windows passes over what a file's attributes forbid as root does on POSIX.
+// POSIX file modes, which the tests of permission faults set, mean nothing to Windows: those
+// tests skip themselves.
 bool fileModesCanBind() {
-    return true;
+    return false;
 }
 
 ScopedFileModesBind::ScopedFileModesBind() = default;
 ScopedFileModesBind::~ScopedFileModesBind() = default;
 
 bool ScopedFileModesBind::binds() const {
-    return true;
+    return false;
 }
 
 pid_t goneProcessId() {

@@ -1,11 +1,23 @@
 // What the tests take from the host beyond the standard library, under the POSIX names, on
-// Windows too: setting the environment and the id types.
+// Windows too (setting the environment, the id types), and the few facts of a host a test
+// spells its expectations with.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <sys/types.h>
+
+// Ends a test on Windows, saying why: it needs what only POSIX has (symbolic links, FIFOs,
+// file modes, a file size limit, names that differ only in case or hold control bytes), or
+// its expectations are spelled in POSIX host paths.
+#ifdef _WIN32
+#define TALVEN_SKIP_ON_WINDOWS(reason) GTEST_SKIP() << "not on Windows: " << (reason)
+#else
+#define TALVEN_SKIP_ON_WINDOWS(reason) static_cast<void>(0)
+#endif
 
 // True for the file that holds a directory's run lock where the host cannot lock a directory
 // (Windows): it stays, and is no message, packet or flow file.
@@ -18,8 +30,23 @@ inline bool isRunLockFile(const std::string& name) {
 #endif
 }
 
+// A host path written with '/' between its components, spelled as the host spells it.
+inline std::string hostPath(std::string path) {
 #ifdef _WIN32
+    for (char& c : path)
+        c = c == '/' ? '\\' : c;
+#endif
+    return path;
+}
 
+// The host's null device.
+#ifdef _WIN32
+constexpr const char* kNullDevicePath = "NUL";
+#else
+constexpr const char* kNullDevicePath = "/dev/null";
+#endif
+
+#ifdef _WIN32
 #ifndef EDQUOT
 #define EDQUOT 10069 // as the host layer numbers it
 #endif
