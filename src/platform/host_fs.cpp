@@ -72,24 +72,26 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-bool isHostRoot(const std::string& dir) {
-    if (dir.size() == 1)
-        return isHostSeparator(dir[0]);
+namespace {
+
+// A drive's root (`C:\`) begins a path on Windows alone.
+bool beginsAtDriveRoot(const std::string& path) {
 #ifdef _WIN32
-    return dir.size() == 3 && dir[1] == ':' && isHostSeparator(dir[2]);
+    return path.size() >= 3 && path[1] == ':' && isHostSeparator(path[2]);
 #else
+    (void)path;
     return false;
 #endif
 }
 
+} // namespace
+
+bool isHostRoot(const std::string& dir) {
+    return dir.size() == 1 ? isHostSeparator(dir[0]) : dir.size() == 3 && beginsAtDriveRoot(dir);
+}
+
 bool isAbsoluteHostPath(const std::string& path) {
-    if (!path.empty() && isHostSeparator(path[0]))
-        return true;
-#ifdef _WIN32
-    return path.size() >= 3 && path[1] == ':' && isHostSeparator(path[2]);
-#else
-    return false;
-#endif
+    return (!path.empty() && isHostSeparator(path[0])) || beginsAtDriveRoot(path);
 }
 
 std::string withTrailingHostSeparator(const std::string& dir) {

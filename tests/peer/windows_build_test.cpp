@@ -199,6 +199,7 @@ TEST(WindowsBuild, WritesTheSameBytesAsTheLinuxBuild) {
     const std::map<std::string, std::string> linux = outputsOf(dir, false);
 
     std::vector<std::string> names;
+    names.reserve(linux.size());
     for (const auto& [name, bytes] : linux)
         names.push_back(name);
     // A message per file and destination, the rescan flag, two packets, two flow files and
