@@ -21,6 +21,9 @@
 
 namespace platform {
 
+// What stands in a listed name for a character the ANSI code page cannot write.
+constexpr char kUnwritable = '\x7F';
+
 struct DirectoryStream {
     HANDLE find = INVALID_HANDLE_VALUE;
     WIN32_FIND_DATAW data{};
@@ -433,8 +436,9 @@ class WindowsOs final : public Os {
         return stream;
     }
 
-    // A name the ANSI code page cannot write is given with '?' in place of what it cannot,
-    // which no name on Windows holds: the walk passes it over as a name no mailer can send.
+    // A name the ANSI code page cannot write is given with DEL (0x7F) in place of what it
+    // cannot: no byte string opens that file, and the walk passes a name with a control byte
+    // over as one no mailer can send.
     const char* readdir(DirectoryStream* stream) override {
         if (!stream->pending) {
             if (!FindNextFileW(stream->find, &stream->data)) {
@@ -447,7 +451,7 @@ class WindowsOs final : public Os {
         if (!narrow(stream->data.cFileName, stream->name)) {
             stream->name.clear();
             for (const wchar_t* c = stream->data.cFileName; *c != L'\0'; ++c)
-                stream->name += *c < 0x80 ? static_cast<char>(*c) : '?';
+                stream->name += *c < 0x80 ? static_cast<char>(*c) : kUnwritable;
         }
         return stream->name.c_str();
     }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 // Files of every kind of name; pattern *.* takes them all where the names allow. A byte past
@@ -130,5 +133,23 @@ TEST(LongNames, ALongNameTooLongForASubjectIsSkippedWithAWarning) {
     EXPECT_NE(check.output.find("  pass over " + tooLong + ", 1 bytes: too long for a subject\n"),
               std::string::npos);
 }
+
+#ifdef _WIN32
+// On Windows a name the ANSI code page cannot write names no file a byte string can open: the
+// check lists it as a name no mailer can send, and a run sends the other files.
+TEST(LongNames, ANameTheCodePageCannotWriteIsPassedOver) {
+    Sandbox sandbox;
+    sandbox.makeFile("OUT/B.ZIP", 1);
+    std::ofstream(std::filesystem::path(sandbox.drive.path()) / L"OUT" / L"\u4e2d.txt") << "x";
+    sandbox.writeConfig(Config::typical().set("SCAN_PATTERN", "*.*").set("LONG_NAMES", "Yes"));
+
+    const TalvenRun check = sandbox.run({"--check", "ROBOT"});
+    EXPECT_NE(check.output.find(".txt: not a name a mailer can send"), std::string::npos)
+        << check.output;
+    const TalvenRun run = sandbox.run();
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(sandbox.log(), logLine("B.ZIP", 1));
+}
+#endif
 
 } // namespace
