@@ -23,24 +23,6 @@
 #include <sys/syscall.h>
 #endif
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other)
-        reset(other.release());
-    return *this;
-}
-
-int UniqueFd::release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
-void UniqueFd::reset(int fd) {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = fd;
-}
-
 namespace {
 
 struct Pipe {
@@ -255,28 +237,6 @@ bool waitFor(pid_t pid, int& status) {
 
 } // namespace
 
-StartedChild::StartedChild(StartedChild&& other) noexcept
-    : pid_(other.pid_), output_(std::move(other.output_)), errors_(std::move(other.errors_)),
-      startError_(other.startError_) {
-    other.pid_ = -1;
-}
-
-StartedChild& StartedChild::operator=(StartedChild&& other) noexcept {
-    if (this != &other) {
-        abandon();
-        pid_ = other.pid_;
-        other.pid_ = -1;
-        output_ = std::move(other.output_);
-        errors_ = std::move(other.errors_);
-        startError_ = other.startError_;
-    }
-    return *this;
-}
-
-StartedChild::~StartedChild() {
-    abandon();
-}
-
 void StartedChild::abandon() {
     // Closed pipes first: a child still writing then ends instead of blocking the wait.
     output_.reset();
@@ -290,13 +250,10 @@ void StartedChild::abandon() {
 
 StartedChild startChild(const ChildSpec& spec) {
     StartedChild started;
-    std::string program = spec.program;
-    if (spec.searchPath) {
-        program = findOnPath(spec.program);
-        if (program.empty()) {
-            started.startError_ = ENOENT;
-            return started;
-        }
+    const std::string program = programToRun(spec);
+    if (program.empty()) {
+        started.startError_ = ENOENT;
+        return started;
     }
     std::vector<std::string> argvTexts{spec.argv0.empty() ? spec.program : spec.argv0};
     argvTexts.insert(argvTexts.end(), spec.arguments.begin(), spec.arguments.end());
@@ -355,10 +312,6 @@ ChildResult finishChild(StartedChild&& started) {
     started.pid_ = -1;
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
-}
-
-ChildResult runChild(const ChildSpec& spec) {
-    return finishChild(startChild(spec));
 }
 
 namespace {

@@ -116,6 +116,10 @@ ChildResult runChild(const ChildSpec& spec);
 ChildResult finishChildWithin(StartedChild&& started, std::chrono::milliseconds limit,
                               bool& killed);
 
+// The program a child of `spec` runs: spec.program, or with searchPath the one findOnPath
+// finds; empty when the lookup finds none.
+std::string programToRun(const ChildSpec& spec);
+
 // The first executable regular file of that name in the PATH directories (an empty entry
 // standing for the current directory); empty when there is none.
 std::string findOnPath(const std::string& program);

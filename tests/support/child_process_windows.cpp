@@ -19,24 +19,6 @@
 #endif
 #include <windows.h>
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other)
-        reset(other.release());
-    return *this;
-}
-
-int UniqueFd::release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
-void UniqueFd::reset(int fd) {
-    if (fd_ >= 0)
-        ::_close(fd_);
-    fd_ = fd;
-}
-
 namespace {
 
 // The exit code a child ended by finishChildWithin gets, as SIGKILL's status on POSIX.
@@ -174,28 +156,6 @@ int exitStatusOf(pid_t pid) {
 
 } // namespace
 
-StartedChild::StartedChild(StartedChild&& other) noexcept
-    : pid_(other.pid_), output_(std::move(other.output_)), errors_(std::move(other.errors_)),
-      startError_(other.startError_) {
-    other.pid_ = -1;
-}
-
-StartedChild& StartedChild::operator=(StartedChild&& other) noexcept {
-    if (this != &other) {
-        abandon();
-        pid_ = other.pid_;
-        output_ = std::move(other.output_);
-        errors_ = std::move(other.errors_);
-        startError_ = other.startError_;
-        other.pid_ = -1;
-    }
-    return *this;
-}
-
-StartedChild::~StartedChild() {
-    abandon();
-}
-
 void StartedChild::abandon() {
     output_.reset();
     errors_.reset();
@@ -207,13 +167,10 @@ void StartedChild::abandon() {
 
 StartedChild startChild(const ChildSpec& spec) {
     StartedChild started;
-    std::string program = spec.program;
-    if (spec.searchPath) {
-        program = findOnPath(spec.program);
-        if (program.empty()) {
-            started.startError_ = ENOENT;
-            return started;
-        }
+    const std::string program = programToRun(spec);
+    if (program.empty()) {
+        started.startError_ = ENOENT;
+        return started;
     }
     std::string commandLine = quoted(spec.argv0.empty() ? spec.program : spec.argv0);
     for (const std::string& argument : spec.arguments)
@@ -272,10 +229,6 @@ ChildResult finishChild(StartedChild&& started) {
     result.exitStatus = exitStatusOf(started.pid_);
     started.pid_ = -1;
     return result;
-}
-
-ChildResult runChild(const ChildSpec& spec) {
-    return finishChild(startChild(spec));
 }
 
 ChildResult finishChildWithin(StartedChild&& started, std::chrono::milliseconds limit,
