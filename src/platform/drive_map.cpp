@@ -51,14 +51,30 @@ WorkingPlace unmappedPlace(const std::string& cwd) {
     return place;
 }
 
+// TALVEN_DRIVE_<letter>, when it is set and not empty. Read at every call: the environment is
+// the mapping, and it may change while we run.
+const char* driveVariableValue(int drive) {
+    const char* const value = os().getenv(driveVariable(drive).c_str());
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+// The drives that may hold the working directory beside the one it lies on: on Windows only
+// the mapped ones, so that no drive of the host (a floppy, a share) is asked after in vain.
+bool mayHoldWorkingDirectory(int drive) {
+#ifdef _WIN32
+    return driveVariableValue(drive) != nullptr;
+#else
+    (void)drive;
+    return true;
+#endif
+}
+
 } // namespace
 
 bool driveHostDir(int drive, std::string& dir) {
     if (drive < 1 || drive > kDriveCount)
         return false;
-    // Read at every call: the environment is the mapping, and it may change while we run.
-    const char* value = os().getenv(driveVariable(drive).c_str());
-    if (value != nullptr && *value != '\0') {
+    if (const char* const value = driveVariableValue(drive)) {
         dir = withoutTrailingSlashes(value);
         return true;
     }
@@ -73,7 +89,8 @@ bool locateWorkingDirectory(WorkingPlace& place) {
     for (int drive = 1; drive <= kDriveCount; ++drive) {
         std::string mapped;
         std::string root;
-        if (!driveHostDir(drive, mapped) || !realPath(mapped, root) || !isPathPrefix(root, cwd))
+        if (!mayHoldWorkingDirectory(drive) || !driveHostDir(drive, mapped) ||
+            !realPath(mapped, root) || !isPathPrefix(root, cwd))
             continue;
         if (place.onDrive && root.size() <= place.driveRoot.size())
             continue;
@@ -98,8 +115,7 @@ bool driveCurrentPlace(int drive, std::string& root, std::string& below) {
 #ifdef _WIN32
     // An unmapped drive's current directory is the one Windows keeps for it; a drive that is
     // not there has none.
-    const char* const value = os().getenv(driveVariable(drive).c_str());
-    if (value == nullptr || *value == '\0') {
+    if (driveVariableValue(drive) == nullptr) {
         std::string current;
         if (!realPath(std::string(1, driveLetterOf(drive)) + ":", current) || current.size() < 3 ||
             driveNumberOf(current[0]) != drive)

@@ -253,6 +253,9 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 class WindowsOs final : public Os {
   public:
     WindowsOs() {
+        // An unattended run asks no one: a drive without a disk fails as a missing path
+        // instead of showing a dialog box.
+        SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
         // The console takes bytes as they are: LF stays LF, and the code page bytes reach it
         // unchanged.
         _setmode(_fileno(stdout), _O_BINARY);
