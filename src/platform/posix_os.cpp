@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <memory>
+#include <new>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -96,9 +97,18 @@ class PosixOs final : public Os {
     }
     int access(const char* path, int mode) override { return ::access(path, mode); }
 
+    // Out of memory for the stream, the directory is closed again and the open fails as
+    // opendir does then, with ENOMEM: a call of the seam never throws.
     DirectoryStream* opendir(const char* path) override {
         DIR* const dir = ::opendir(path);
-        return dir != nullptr ? new DirectoryStream{dir} : nullptr;
+        if (dir == nullptr)
+            return nullptr;
+        auto* const stream = new (std::nothrow) DirectoryStream{dir};
+        if (stream == nullptr) {
+            ::closedir(dir);
+            errno = ENOMEM;
+        }
+        return stream;
     }
     const char* readdir(DirectoryStream* stream) override {
         const dirent* const entry = ::readdir(stream->dir);

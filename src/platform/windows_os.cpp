@@ -10,6 +10,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -427,7 +428,11 @@ class WindowsOs final : public Os {
             pattern.back() != L':')
             pattern += L'\\';
         pattern += L'*';
-        auto* const stream = new DirectoryStream;
+        auto* const stream = new (std::nothrow) DirectoryStream;
+        if (stream == nullptr) {
+            failWith(ENOMEM);
+            return nullptr;
+        }
         stream->find = FindFirstFileW(pattern.c_str(), &stream->data);
         if (stream->find == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
