@@ -150,13 +150,14 @@ bool namesNullDevice(const std::wstring& path) {
 
 int statusOfHandle(HANDLE handle, bool nullDevice, bool noFollow, FileStatus* status) {
     *status = FileStatus();
-    if (GetFileType(handle) == FILE_TYPE_CHAR) {
+    const DWORD fileType = GetFileType(handle);
+    if (fileType == FILE_TYPE_CHAR) {
         status->type = EntryType::CharacterDevice;
         status->permissions = 0666;
         status->specialDevice = nullDevice ? kNullDeviceNumber : kOtherDeviceNumber;
         return 0;
     }
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
+    if (fileType != FILE_TYPE_DISK) {
         status->type = EntryType::Other;
         return 0;
     }
@@ -202,13 +203,12 @@ int statPath(const char* path, bool noFollow, FileStatus* status) {
     return result;
 }
 
+// O_TRUNC is never the open's own: what stands at the path is looked at first (a link under
+// O_NOFOLLOW is refused untouched), and emptied only then.
 DWORD dispositionOf(int flags) {
-    if ((flags & O_CREAT) != 0) {
-        if ((flags & O_EXCL) != 0)
-            return CREATE_NEW;
-        return (flags & O_TRUNC) != 0 ? CREATE_ALWAYS : OPEN_ALWAYS;
-    }
-    return (flags & O_TRUNC) != 0 ? TRUNCATE_EXISTING : OPEN_EXISTING;
+    if ((flags & O_CREAT) == 0)
+        return OPEN_EXISTING;
+    return (flags & O_EXCL) != 0 ? CREATE_NEW : OPEN_ALWAYS;
 }
 
 // Appending is the host's own: a handle with the right to append and not to write anywhere
@@ -283,8 +283,9 @@ class WindowsOs final : public Os {
                 return failWith(EISDIR);
             return failWith(errnoOf(error));
         }
+        const bool nullDevice = namesNullDevice(name);
         FileStatus status;
-        if (statusOfHandle(handle, namesNullDevice(name), noFollow, &status) != 0) {
+        if (statusOfHandle(handle, nullDevice, noFollow, &status) != 0) {
             CloseHandle(handle);
             return -1;
         }
@@ -296,7 +297,13 @@ class WindowsOs final : public Os {
             CloseHandle(handle);
             return failWith(ENOTDIR);
         }
-        return remember(handle, flags, namesNullDevice(name));
+        if ((flags & O_TRUNC) != 0 && status.type == EntryType::RegularFile &&
+            !SetEndOfFile(handle)) {
+            const int error = errnoOf(GetLastError());
+            CloseHandle(handle);
+            return failWith(error);
+        }
+        return remember(handle, flags, nullDevice);
     }
 
     ssize_t read(int fd, void* buffer, std::size_t count) override {
