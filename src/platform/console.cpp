@@ -55,7 +55,7 @@ bool localeIsUtf8() {
 #ifdef _WIN32
     // A Windows console shows its OEM code page whatever the environment says.
     return false;
-#endif
+#else
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* const value = os().getenv(name);
         if (value == nullptr || value[0] == '\0')
@@ -65,6 +65,7 @@ bool localeIsUtf8() {
         return upper.find("UTF8") != std::string::npos;
     }
     return false;
+#endif
 }
 
 } // namespace

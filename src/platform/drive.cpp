@@ -41,11 +41,9 @@ bool currentDirectory(std::string& directory) {
         directory = place.onDrive ? dosDirectory(drive, place.below) : place.hostPath;
         return true;
     }
-    // Another drive's current directory: its root on POSIX, the one the host keeps for it on
-    // Windows.
     std::string root;
     std::string below;
-    if (!driveCurrentPlace(drive, root, below))
+    if (!otherDrivePlace(drive, root, below))
         return false;
     directory = dosDirectory(drive, below);
     return true;

@@ -12,12 +12,6 @@ std::string driveVariable(int drive) {
     return std::string("TALVEN_DRIVE_") + driveLetterOf(drive);
 }
 
-std::string withoutTrailingSlashes(std::string dir) {
-    while (dir.size() > 1 && isHostSeparator(dir.back()) && !isHostRoot(dir))
-        dir.pop_back();
-    return dir;
-}
-
 // The drive's own root on a host that has drives; on POSIX, C: is the root of the tree and
 // no other drive is there unless mapped.
 bool unmappedDriveDir(int drive, std::string& dir) {
@@ -75,7 +69,7 @@ bool driveHostDir(int drive, std::string& dir) {
     if (drive < 1 || drive > kDriveCount)
         return false;
     if (const char* const value = driveVariableValue(drive)) {
-        dir = withoutTrailingSlashes(value);
+        dir = withoutTrailingHostSeparators(value);
         return true;
     }
     return unmappedDriveDir(drive, dir);
@@ -111,6 +105,10 @@ bool driveCurrentPlace(int drive, std::string& root, std::string& below) {
         below = place.below;
         return true;
     }
+    return otherDrivePlace(drive, root, below);
+}
+
+bool otherDrivePlace(int drive, std::string& root, std::string& below) {
     below.clear();
 #ifdef _WIN32
     // An unmapped drive's current directory is the one Windows keeps for it; a drive that is

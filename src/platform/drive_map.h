@@ -32,4 +32,8 @@ bool locateWorkingDirectory(WorkingPlace& place);
 // under it, separated as the host separates them; `..` may climb `below` but not `root`.
 bool driveCurrentPlace(int drive, std::string& root, std::string& below);
 
+// The same for a drive that does not hold the working directory: its root on POSIX, on
+// Windows the current directory the host keeps for it (unless mapped).
+bool otherDrivePlace(int drive, std::string& root, std::string& below);
+
 } // namespace platform

@@ -11,10 +11,8 @@ namespace platform {
 namespace {
 
 // The host directory that holds `hostPath` (a trailing separator belongs to the path itself).
-std::string parentOf(std::string hostPath) {
-    while (hostPath.size() > 1 && isHostSeparator(hostPath.back()) && !isHostRoot(hostPath))
-        hostPath.pop_back();
-    const std::string parent = hostDirectoryOf(hostPath);
+std::string parentOf(const std::string& hostPath) {
+    const std::string parent = hostDirectoryOf(withoutTrailingHostSeparators(hostPath));
     return parent.empty() ? "." : parent;
 }
 

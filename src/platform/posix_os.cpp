@@ -1,5 +1,6 @@
 // The POSIX host: Linux with the GNU C library.
 #include "platform/os.h"
+#include "platform/standard_library_os.h"
 
 #include <cerrno>
 #include <csignal>
@@ -13,7 +14,6 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -64,7 +64,7 @@ struct MallocFree {
     void operator()(char* p) const { std::free(p); }
 };
 
-class PosixOs final : public Os {
+class PosixOs final : public StandardLibraryOs {
   public:
     int open(const char* path, int flags, mode_t mode) override {
         return ::open(path, flags, mode);
@@ -139,7 +139,6 @@ class PosixOs final : public Os {
         dir = cwd.get();
         return true;
     }
-    const char* getenv(const char* name) override { return std::getenv(name); }
     bool realpath(const char* path, std::string& resolved) override {
         const std::unique_ptr<char, MallocFree> real(::realpath(path, nullptr));
         if (!real)
@@ -163,17 +162,8 @@ class PosixOs final : public Os {
     }
     bool isTerminal(int fd) override { return ::isatty(fd) != 0; }
 
-    bool consoleWrite(const char* bytes, std::size_t count) override {
-        return std::fwrite(bytes, 1, count, stdout) == count;
-    }
-    bool consoleFlush() override { return std::fflush(stdout) == 0; }
-
     pid_t processId() override { return ::getpid(); }
-    std::time_t now() override { return std::time(nullptr); }
     void ignoreSignal(int signal) override { std::signal(signal, SIG_IGN); }
-    bool errorWrite(const char* bytes, std::size_t count) override {
-        return std::fwrite(bytes, 1, count, stderr) == count && std::fflush(stderr) == 0;
-    }
 
     void catchSignal(int signal, void (*handler)(int)) override {
         struct sigaction action = {};
@@ -208,16 +198,6 @@ class PosixOs final : public Os {
     }
 
     bool processExists(pid_t process) override { return ::kill(process, 0) == 0 || errno == EPERM; }
-
-    std::chrono::steady_clock::time_point steadyNow() override {
-        return std::chrono::steady_clock::now();
-    }
-
-    void sleepFor(std::chrono::steady_clock::duration duration) override {
-        std::this_thread::sleep_for(duration);
-    }
-
-    std::time_t localToTime(std::tm& calendar) override { return std::mktime(&calendar); }
 
     bool timeToLocal(std::time_t time, std::tm& calendar) override {
         return ::localtime_r(&time, &calendar) != nullptr;

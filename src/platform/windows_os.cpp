@@ -2,8 +2,8 @@
 // page, as the mailers beside it spell them.
 #include "platform/host_constants.h"
 #include "platform/os.h"
+#include "platform/standard_library_os.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -12,7 +12,6 @@
 #include <mutex>
 #include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -251,7 +250,7 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     return TRUE;
 }
 
-class WindowsOs final : public Os {
+class WindowsOs final : public StandardLibraryOs {
   public:
     WindowsOs() {
         // An unattended run asks no one: a drive without a disk fails as a missing path
@@ -524,8 +523,6 @@ class WindowsOs final : public Os {
         return narrow(buffer.c_str(), dir) || (failWith(ENOENT), false);
     }
 
-    const char* getenv(const char* name) override { return std::getenv(name); }
-
     // The full path (a drive's current directory for `D:`), with links followed where the
     // host can tell their targets.
     bool realpath(const char* path, std::string& resolved) override {
@@ -582,16 +579,7 @@ class WindowsOs final : public Os {
         return fd >= 0 && fd <= 2 && GetConsoleMode(GetStdHandle(which), &mode) != 0;
     }
 
-    bool consoleWrite(const char* bytes, std::size_t count) override {
-        return std::fwrite(bytes, 1, count, stdout) == count;
-    }
-    bool consoleFlush() override { return std::fflush(stdout) == 0; }
-    bool errorWrite(const char* bytes, std::size_t count) override {
-        return std::fwrite(bytes, 1, count, stderr) == count && std::fflush(stderr) == 0;
-    }
-
     pid_t processId() override { return static_cast<pid_t>(GetCurrentProcessId()); }
-    std::time_t now() override { return std::time(nullptr); }
     // Windows sends no signal for a closed pipe or a file too large: a write just fails.
     void ignoreSignal(int) override {}
 
@@ -630,13 +618,6 @@ class WindowsOs final : public Os {
     }
     std::string groupName(GroupId group) override { return std::to_string(group); }
 
-    std::chrono::steady_clock::time_point steadyNow() override {
-        return std::chrono::steady_clock::now();
-    }
-    void sleepFor(std::chrono::steady_clock::duration duration) override {
-        std::this_thread::sleep_for(duration);
-    }
-    std::time_t localToTime(std::tm& calendar) override { return std::mktime(&calendar); }
     bool timeToLocal(std::time_t time, std::tm& calendar) override {
         return localtime_s(&calendar, &time) == 0;
     }

@@ -5,7 +5,10 @@
 // names talven.exe (scripts/windows-check sets it); without it, or without wine, the tests
 // skip themselves with a line.
 #include "fido/fido_message.h"
+#include "fido/packet_header.h"
+#include "fido/stored_layout.h"
 #include "peer/crashmail_peer.h"
+#include "platform/directory_lock.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -21,9 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kStoredDateOffset = 144;
-constexpr std::size_t kDateLength = 20;
-constexpr std::size_t kPacketHeaderSize = 58;
+// How long a date is, and the words before a packed message's date.
+constexpr std::size_t kDateLength = fido::stored::kTimesRead - fido::stored::kDateTime;
 constexpr std::size_t kPackedHeaderSize = 14;
 
 std::string windowsBinary() {
@@ -76,7 +78,7 @@ std::size_t pastString(const std::string& bytes, std::size_t at) {
 std::string packetWithoutDates(std::string bytes) {
     for (std::size_t i = 4; i < 16 && i < bytes.size(); ++i)
         bytes[i] = '#';
-    std::size_t at = kPacketHeaderSize;
+    std::size_t at = fido::kPacketHeaderSize;
     while (at + kPackedHeaderSize + kDateLength <= bytes.size() && bytes[at] == 2 &&
            bytes[at + 1] == 0) {
         maskDate(bytes, at + kPackedHeaderSize);
@@ -94,7 +96,7 @@ std::string packetWithoutDates(std::string bytes) {
 std::map<std::string, std::string> outputsOf(const TempDir& dir, bool writtenOnWindows) {
     std::map<std::string, std::string> outputs;
     for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
-        if (!entry.is_regular_file() || entry.path().filename() == "TALVEN.LCK")
+        if (!entry.is_regular_file() || entry.path().filename() == platform::kLockFileName)
             continue;
         const std::string relative = fs::relative(entry.path(), dir.path()).generic_string();
         if (relative.rfind("IN/", 0) == 0 || relative.rfind("CFG/", 0) == 0)
@@ -102,7 +104,7 @@ std::map<std::string, std::string> outputsOf(const TempDir& dir, bool writtenOnW
         std::string bytes = peer::readFile(entry.path().string());
         const std::string extension = entry.path().extension().string();
         if (extension == ".msg")
-            maskDate(bytes, kStoredDateOffset);
+            maskDate(bytes, fido::stored::kDateTime);
         else if (extension.size() == 4 && extension.substr(2) == "ut")
             bytes = packetWithoutDates(bytes);
         else if (extension.size() == 4 && extension.substr(2) == "lo" && writtenOnWindows)

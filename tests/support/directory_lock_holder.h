@@ -3,6 +3,7 @@
 // POSIX, LockFileEx on the lock file in it on Windows.
 #pragma once
 
+#include "platform/directory_lock.h"
 #include "support/child_process.h"
 
 #include <fcntl.h>
@@ -21,10 +22,10 @@
 // An invalid descriptor when the directory cannot be opened or locked.
 inline UniqueFd holdDirectoryLock(const std::string& directory) {
 #ifdef _WIN32
-    const HANDLE file =
-        CreateFileA((directory + "\\TALVEN.LCK").c_str(), GENERIC_READ | GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileA((directory + "\\" + platform::kLockFileName).c_str(),
+                                    GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return UniqueFd();
     OVERLAPPED whole{};

@@ -2,7 +2,6 @@
 
 #include "test_host.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,13 +55,7 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::operator/(const std::string& relative) const {
-#ifdef _WIN32
-    std::string native = relative;
-    std::replace(native.begin(), native.end(), '/', '\\');
-    return path_ + "\\" + native;
-#else
-    return path_ + "/" + relative;
-#endif
+    return path_ + hostPath("/" + relative);
 }
 
 void TempDir::write(const std::string& relative, const std::string& bytes) const {

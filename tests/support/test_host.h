@@ -3,6 +3,8 @@
 // spells its expectations with.
 #pragma once
 
+#include "platform/directory_lock.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -23,7 +25,7 @@
 // (Windows): it stays, and is no message, packet or flow file.
 inline bool isRunLockFile(const std::string& name) {
 #ifdef _WIN32
-    return name == "TALVEN.LCK";
+    return name == platform::kLockFileName;
 #else
     (void)name;
     return false;

@@ -1,0 +1,38 @@
+// The calls of the seam that the C and C++ standard libraries answer alike on every host: the
+// environment, the console's streams, the clocks, a wait and the local calendar's time. Each
+// real host (posix_os.cpp, windows_os.cpp) derives from it and makes the rest of its calls.
+#pragma once
+
+#include "platform/os.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+namespace platform {
+
+class StandardLibraryOs : public Os {
+  public:
+    const char* getenv(const char* name) override { return std::getenv(name); }
+
+    bool consoleWrite(const char* bytes, std::size_t count) override {
+        return std::fwrite(bytes, 1, count, stdout) == count;
+    }
+    bool consoleFlush() override { return std::fflush(stdout) == 0; }
+    bool errorWrite(const char* bytes, std::size_t count) override {
+        return std::fwrite(bytes, 1, count, stderr) == count && std::fflush(stderr) == 0;
+    }
+
+    std::time_t now() override { return std::time(nullptr); }
+    std::chrono::steady_clock::time_point steadyNow() override {
+        return std::chrono::steady_clock::now();
+    }
+    void sleepFor(std::chrono::steady_clock::duration duration) override {
+        std::this_thread::sleep_for(duration);
+    }
+    std::time_t localToTime(std::tm& calendar) override { return std::mktime(&calendar); }
+};
+
+} // namespace platform
