@@ -297,6 +297,10 @@ Status readFilePlaces(SettingsContext& context) {
             return configurationError("SCAN_PATTERN holds a blank");
         return Status::ok();
     }
+    // Where SCAN_DIR itself was refused (the check reads on past it), there is no place.
+    if (settings.fileDirectory.compare(0, settings.scanDirectory.size(), settings.scanDirectory) !=
+        0)
+        return Status::ok();
     if (leadsOutOfDirectory(settings.fileDirectory.substr(settings.scanDirectory.size())))
         return configurationError("SCAN_PATTERN leads out of SCAN_DIR");
     settings.fileHostDirectory = hostDirectoryPath(settings.fileDirectory);

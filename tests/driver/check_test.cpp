@@ -311,6 +311,35 @@ TEST(Check, ControlBytesInNamesAndValuesAreShownEscaped) {
     }
 }
 
+// Without SCAN_DIR the working directory is the watched one; one whose name holds a line
+// feed or a tab is refused by a run, and the check gives the same line, never an abort.
+TEST(Check, AWorkingDirectoryWithAControlByteGivesTheRunsLine) {
+    TALVEN_SKIP_ON_WINDOWS("names with control bytes");
+    for (const char* name : {"x\n^elsewhere", "y\tz"}) {
+        SCOPED_TRACE(name);
+        Sandbox sandbox;
+        sandbox.drive.makeDir("outb");
+        sandbox.drive.makeDir(name);
+        sandbox.writeConfig(Config::typical()
+                                .remove("SCAN_DIR")
+                                .remove("MESSAGE_DIR")
+                                .add("OUTBOUND_DIR", "C:\\outb")
+                                .add("FILE_AREA", "NODEDIFF"));
+        TalvenInvocation invocation = sandbox.invocation({"--check", "C:\\WORK\\ROBOT"});
+        invocation.workingDirectory = sandbox.drive / std::string(name);
+        const TalvenRun check = runTalven(invocation);
+        invocation.arguments = {"C:\\WORK\\ROBOT"};
+        const TalvenRun run = runTalven(invocation);
+
+        ASSERT_EQ(run.exitStatus, 1);
+        const std::vector<std::string> lines = outputLines(check.output);
+        EXPECT_EQ(check.exitStatus, 1) << check.errors;
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], kEndsWith);
+        EXPECT_EQ(lines.back(), linesAfterBanner(run.output).back());
+    }
+}
+
 TEST(Check, AConfigurationFileThatIsNotThereIsSaidToBeNotFound) {
     Sandbox sandbox;
     const TalvenRun run = sandbox.run({"--check", "NOWHERE"});
