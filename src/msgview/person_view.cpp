@@ -2,31 +2,12 @@
 
 #include "msgview/attributes.h"
 #include "msgview/kludges.h"
+#include "msgview/visible_text.h"
 #include "platform/console.h"
 
 namespace msgview {
 
 namespace {
-
-// `bytes` with every control character spelled in caret form (0x01 as "^A", DEL as "^?"),
-// so that a message cannot move the cursor or change the terminal. Tabs and bytes from
-// 0x80 up are kept as they are.
-std::string visibleText(const std::string& bytes) {
-    std::string shown;
-    shown.reserve(bytes.size());
-    for (const char c : bytes) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte == 0x7f) {
-            shown += "^?";
-        } else if (byte < 0x20 && c != '\t') {
-            shown += '^';
-            shown += static_cast<char>(byte + 0x40);
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
 
 // Labels are padded to this width, so that the values line up.
 constexpr std::size_t kLabelWidth = 12;

@@ -4,6 +4,7 @@
 #include "fido/tic_reader.h"
 #include "msgview/json_string.h"
 #include "msgview/read_problems.h"
+#include "msgview/visible_text.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
@@ -89,7 +90,7 @@ std::string crcShown(const fido::TicReading& reading, const FileCheck& check) {
 void field(const std::string& label, const std::string& value) {
     std::string padded = label.empty() ? "" : label + ":";
     padded.resize(std::max<std::size_t>(padded.size() + 1, 12), ' ');
-    platform::consoleLine(padded + value);
+    platform::consoleLine(padded + visibleText(value));
 }
 
 void fieldLines(const std::string& label, const std::vector<std::string>& values) {

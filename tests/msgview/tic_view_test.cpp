@@ -61,6 +61,22 @@ TEST(TicView, ShowsEveryKeywordAndChecksTheFileBesideIt) {
     }
 }
 
+// A TIC is anyone's text: what it says reaches the terminal with its control bytes in caret
+// form, so that no TIC can clear the screen or set the window's title.
+TEST(TicView, ControlBytesAreShownInCaretForm) {
+    TempDir dir;
+    dir.write("0a1b2c3d.tic", fido::ticText(ticFor("NODEDIFF.023", 9, 0xCBF43926u)) +
+                                  "Desc \x1b[2J\x1b]0;title\x07\r\nLdesc a\x7f\r\nLdesc b\x01\r\n");
+
+    const ProgramRun run = runTalvenMsg({"--tic", dir / "0a1b2c3d.tic"});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Desc:       ^[[2J^[]0;title^G\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Ldesc:      a^?\n            b^A\n"), std::string::npos) << run.out;
+    for (const char c : run.out)
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
+}
+
 TEST(TicView, ADamagedTicIsShownAndNamedWithStatusOne) {
     TempDir dir;
     dir.write("bad.tic", "Area NODEDIFF\r\nFile NONE.ZIP\r\nCrc 1234\r\n");
