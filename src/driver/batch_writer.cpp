@@ -74,7 +74,7 @@ BatchWriter::BatchWriter(FidoMessage& message, const RunSettings& settings, int 
     if (settings.fileArea.empty())
         return;
     outbound_->packets = false;
-    hatchery_.emplace(settings, outbound_->origin, message.getDate().getTime());
+    hatchery_.emplace(settings, outbound_->origin, message.getDate().getTime(), warnings);
 }
 
 bool BatchWriter::admit(const platform::DirectoryEntry& entry) {

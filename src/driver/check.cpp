@@ -209,6 +209,8 @@ const char* passOverText(PassOverReason why) {
         return "already in the log with that size";
     case PassOverReason::TooLongForSubject:
         return "too long for a subject";
+    case PassOverReason::TooLongForTic:
+        return "too long for a TIC";
     case PassOverReason::FileListing:
         return "the file listing that describes the files hatched, never hatched itself";
     case PassOverReason::NotAdmitted:
@@ -225,14 +227,15 @@ const char* passOverText(PassOverReason why) {
 class PlanOutlet : public BatchOutlet {
   public:
     PlanOutlet(const RunSettings& settings, std::optional<int> highestNumber,
-               bool messagesCanBeWritten, CheckReport& report)
+               bool messagesCanBeWritten, CheckReport& report, Warnings& warnings)
         : destinations_(settings.destinations), lastNumber_(highestNumber),
           messagesCanBeWritten_(messagesCanBeWritten), report_(report),
-          fileDescriptionSet_(!settings.fileDescription.empty()) {
+          fileDescriptionSet_(!settings.fileDescription.empty()),
+          fileHostDirectory_(settings.fileHostDirectory), warnings_(warnings) {
         if (!settings.outboundDirectory.empty())
             outbound_.emplace(settings, outboundWarnings_);
         if (!settings.fileArea.empty())
-            descriptions_.emplace(settings);
+            descriptions_.emplace(settings, warnings);
     }
 
     // What the look at the outbound found to warn of.
@@ -273,10 +276,12 @@ class PlanOutlet : public BatchOutlet {
     }
 
   private:
-    void describe(PlannedFile& planned) const {
+    void describe(PlannedFile& planned) {
         HatchedFile file;
         file.name = planned.name;
         descriptions_->describe(file);
+        if (file.descriptionCut)
+            warnings_.warn(descriptionCutWarning(fileHostDirectory_ + file.name));
         planned.description = file.description;
         planned.descriptionSource = file.describedByListing ? std::string("FILES.BBS")
                                     : fileDescriptionSet_   ? std::string("FILE_DESCRIPTION")
@@ -291,6 +296,8 @@ class PlanOutlet : public BatchOutlet {
     std::optional<OutboundLook> outbound_;
     const bool fileDescriptionSet_;
     std::optional<FileDescriptions> descriptions_; // with FILE_AREA
+    const std::string fileHostDirectory_;
+    Warnings& warnings_;
 };
 
 std::string passedOverReason(const platform::PassedOverName& name) {
@@ -383,7 +390,7 @@ Status planWalk(const RunSettings& settings, CheckReport& report) {
         report.passedOver.push_back({name.name, std::nullopt, passedOverReason(name)});
     CollectedWarnings warnings;
     SentLog sentLog(settings.logFile, warnings, settings.longNames);
-    PlanOutlet outlet(settings, highest, messagesCanBeWritten, report);
+    PlanOutlet outlet(settings, highest, messagesCanBeWritten, report, warnings);
     const Status walked = walkNewFiles(settings, scan, sentLog, outlet, warnings);
     addWarnings(report, outlet.outboundWarnings());
     addWarnings(report, warnings.lines());

@@ -5,8 +5,9 @@
 #include "fido/files_bbs.h"
 #include "fido/version.h"
 #include "platform/dos_name.h"
-#include "platform/file.h"
-#include "platform/stat_facts.h"
+#include "platform/entry_lookup.h"
+#include "platform/host_fs.h"
+#include "platform/watched_file.h"
 #include "text/ascii.h"
 
 #include <optional>
@@ -19,37 +20,79 @@ namespace {
 // The most of a FILES.BBS that is read: a listing is text, a few lines a file.
 constexpr std::size_t kMostListingBytes = 4 * 1024 * 1024;
 
-std::string listingText(const RunSettings& settings) {
-    platform::File file(settings.fileDirectory + kFileListingName, platform::FileMode::ReadBinary);
-    if (!file.isOpen())
+std::string listingText(const RunSettings& settings, Warnings& warnings) {
+    std::string name;
+    if (!platform::findEntry(settings.fileHostDirectory, kFileListingName, name))
         return "";
-    std::string text(kMostListingBytes, '\0');
-    text.resize(file.read(text.data(), text.size()));
+    const std::string hostPath = platform::joinHostPath(settings.fileHostDirectory, name);
+    std::optional<platform::ExistingFile> file;
+    switch (platform::openWatchedFile(hostPath, platform::Names::OneNameOnly, file)) {
+    case platform::WatchedOpen::Opened:
+        break;
+    case platform::WatchedOpen::LinkByAnotherUser:
+        warnings.warn("File listing " + hostPath + " not read: a link made by another user");
+        return "";
+    case platform::WatchedOpen::SecondName:
+        warnings.warn("File listing " + hostPath + " not read: it has a second name");
+        return "";
+    default:
+        return "";
+    }
+    std::string text;
+    if (!file->read(text, kMostListingBytes))
+        return "";
     return text;
+}
+
+// At most `limit` bytes of `text`, never ending inside a UTF-8 sequence or in blanks; `cut`
+// is set when anything was left out.
+std::string cutTo(const std::string& text, std::size_t limit, bool& cut) {
+    if (text.size() <= limit)
+        return text;
+    cut = true;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
+    return text.substr(0, end);
 }
 
 } // namespace
 
+std::string descriptionCutWarning(const std::string& hostPath) {
+    return "Description of " + hostPath + " cut to what a TIC carries";
+}
+
 SumOutcome sumForHatch(const std::string& hostPath, HatchedFile& file) {
-    const platform::StatFacts before = platform::statFacts(hostPath);
-    fido::FileSum sum;
-    if (before.kind != platform::PathKind::RegularFile || !fido::sumFile(hostPath, sum))
+    std::optional<platform::ExistingFile> opened;
+    platform::FileIdentity before;
+    if (platform::openWatchedFile(hostPath, platform::Names::AnyNumber, opened) !=
+            platform::WatchedOpen::Opened ||
+        !opened->identity(before))
         return SumOutcome::Unreadable;
-    const platform::StatFacts after = platform::statFacts(hostPath);
-    const bool unchanged = after.size == before.size && after.modified == before.modified &&
-                           after.modifiedNanoseconds == before.modifiedNanoseconds &&
-                           sum.size == before.size;
-    if (!unchanged)
+    fido::Crc32 crc;
+    std::int64_t size = 0;
+    const bool read = opened->readBlocks([&](const char* bytes, std::size_t count) {
+        crc.add(bytes, count);
+        size += static_cast<std::int64_t>(count);
+        return true;
+    });
+    platform::FileIdentity after;
+    if (!read || !opened->identity(after))
+        return SumOutcome::Unreadable;
+    if (after != before || size != before.size)
         return SumOutcome::Changed;
-    file.size = sum.size;
-    file.crc = sum.crc;
-    file.modified = before.modified;
+    file.size = size;
+    file.crc = crc.value();
+    file.modified = before.modifiedSeconds;
+    file.identity = before;
     return SumOutcome::Summed;
 }
 
-FileDescriptions::FileDescriptions(const RunSettings& settings)
+FileDescriptions::FileDescriptions(const RunSettings& settings, Warnings& warnings)
     : fallback_(settings.fileDescription) {
-    for (auto& [name, entry] : fido::readFileListing(listingText(settings))) {
+    for (auto& [name, entry] : fido::readFileListing(listingText(settings, warnings))) {
         std::vector<std::string> lines;
         if (!entry.firstLine.empty())
             lines.push_back(entry.firstLine);
@@ -65,10 +108,20 @@ void FileDescriptions::describe(HatchedFile& file) const {
         file.description = fallback_.empty() ? file.name : fallback_;
         return;
     }
+    const std::vector<std::string>& lines = listed->second;
     file.describedByListing = true;
-    file.description = listed->second.front();
-    if (listed->second.size() > 1)
-        file.longDescription = listed->second;
+    file.description = cutTo(lines.front(), fido::kTicDescriptionLimit, file.descriptionCut);
+    if (lines.size() < 2)
+        return;
+    file.longDescription.clear();
+    for (const std::string& line : lines) {
+        if (file.longDescription.size() == kMostLongDescriptionLines) {
+            file.descriptionCut = true;
+            break;
+        }
+        file.longDescription.push_back(
+            cutTo(line, fido::ticValueLimit("Ldesc"), file.descriptionCut));
+    }
 }
 
 fido::TicFile ticFor(const HatchedFile& file, const RunSettings& settings,
@@ -95,9 +148,9 @@ fido::TicFile ticFor(const HatchedFile& file, const RunSettings& settings,
 }
 
 Hatchery::Hatchery(const RunSettings& settings, const fido::FidoAddress& origin,
-                   std::time_t hatchTime)
-    : settings_(settings), origin_(origin), hatchTime_(hatchTime), descriptions_(settings),
-      names_(hatchTime) {
+                   std::time_t hatchTime, Warnings& warnings)
+    : settings_(settings), origin_(origin), hatchTime_(hatchTime),
+      descriptions_(settings, warnings), names_(hatchTime) {
     seenBy_.push_back(addressText(origin));
     for (const Destination& destination : settings.destinations)
         seenBy_.push_back(addressText(
@@ -119,6 +172,8 @@ bool Hatchery::admit(const std::string& name, Warnings& warnings) {
         return false;
     }
     descriptions_.describe(file);
+    if (file.descriptionCut)
+        warnings.warn(descriptionCutWarning(hostPath));
     admitted_[name] = std::move(file);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "fido/fido_address.h"
 #include "fido/tic_file.h"
 #include "platform/directory_scan.h"
+#include "platform/existing_file.h"
 
 #include <cstdint>
 #include <ctime>
@@ -35,7 +36,12 @@ struct HatchedFile {
     std::string description;
     std::vector<std::string> longDescription;
     bool describedByListing = false; // the description is its FILES.BBS entry's
+    bool descriptionCut = false;     // its entry was longer than a TIC carries
+    platform::FileIdentity identity; // the file that was summed, as it was then
 };
+
+// The most Ldesc lines a TIC gets: a listing entry is a few lines, and a longer one is cut.
+constexpr std::size_t kMostLongDescriptionLines = 25;
 
 enum class SumOutcome {
     Summed,
@@ -43,21 +49,28 @@ enum class SumOutcome {
     Changed, // its size or modification time after the reading differ from those before
 };
 
-// Reads the file at `hostPath` once for its CRC-32, size and modification time. A file whose
-// bytes changed meanwhile is not summed: the TIC would not describe them.
+// Reads the file at `hostPath` once for its CRC-32, size and modification time, opened as the
+// scan offers it. A file whose bytes changed meanwhile is not summed: the TIC would not
+// describe them.
 SumOutcome sumForHatch(const std::string& hostPath, HatchedFile& file);
 
-// The descriptions of the watched directory's FILES.BBS, read once; a file it does not
-// describe gets FILE_DESCRIPTION, or else its own name.
+// The descriptions of the watched directory's FILES.BBS, read once, under the rule the files
+// sent obey (a link another user made, or a file with a second name, is not read, with a
+// warning); a file it does not describe gets FILE_DESCRIPTION, or else its own name. A
+// description is cut to what a TIC carries: Desc to 80 characters, each Ldesc line to one
+// TIC line, and at most kMostLongDescriptionLines of them.
 class FileDescriptions {
   public:
-    explicit FileDescriptions(const RunSettings& settings);
+    FileDescriptions(const RunSettings& settings, Warnings& warnings);
     void describe(HatchedFile& file) const;
 
   private:
     std::map<std::string, std::vector<std::string>> lines_; // by upper-case name, first line first
     std::string fallback_;
 };
+
+// The warning for a file whose description was cut (host path `hostPath`).
+std::string descriptionCutWarning(const std::string& hostPath);
 
 // The TIC the downlink `to` (zone filled in) gets for `file`, hatched by this system at
 // `hatchTime`: every downlink of the area is in its Seenby lines, with this system.
@@ -97,8 +110,10 @@ class TicNames {
 // TICs of each downlink.
 class Hatchery {
   public:
-    // `settings` outlives it; `origin` has its zone filled in.
-    Hatchery(const RunSettings& settings, const fido::FidoAddress& origin, std::time_t hatchTime);
+    // `settings` outlives it; `origin` has its zone filled in. FILES.BBS is read now, and
+    // what keeps it from being read is warned of.
+    Hatchery(const RunSettings& settings, const fido::FidoAddress& origin, std::time_t hatchTime,
+             Warnings& warnings);
 
     // Reads the file of the watched directory for its TIC; false, after a warning, when it
     // cannot be hatched now (the next run offers it again).

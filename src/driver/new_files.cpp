@@ -3,6 +3,7 @@
 #include "driver/batch_writer.h"
 #include "driver/hatch.h"
 #include "driver/numbering.h"
+#include "fido/tic_file.h"
 #include "platform/dos_name.h"
 #include "platform/host_fs.h"
 #include "platform/path_resolver.h"
@@ -16,20 +17,23 @@ namespace {
 // The steps of the walk, on the state that lives through it.
 class Walk {
   public:
-    Walk(FileBatch& batch, SentLog& sentLog, BatchOutlet& outlet, Warnings& warnings, bool hatching)
+    Walk(FileBatch& batch, SentLog& sentLog, BatchOutlet& outlet, Warnings& warnings, bool hatching,
+         bool subjectWritten)
         : batch_(batch), sentLog_(sentLog), outlet_(outlet), warnings_(warnings),
-          hatching_(hatching) {}
+          hatching_(hatching), subjectWritten_(subjectWritten) {}
 
     Status run(platform::DirectoryScan& scan);
 
   private:
     Status takeFile(const platform::DirectoryEntry& entry);
+    Status addToBatch(const platform::DirectoryEntry& entry);
 
     FileBatch& batch_;
     SentLog& sentLog_;
     BatchOutlet& outlet_;
     Warnings& warnings_;
-    const bool hatching_; // into a file echo, whose descriptions FILES.BBS holds
+    const bool hatching_;       // into a file echo, whose descriptions FILES.BBS holds
+    const bool subjectWritten_; // false for a hatch with no stored record: TICs only
 };
 
 Status Walk::run(platform::DirectoryScan& scan) {
@@ -74,8 +78,16 @@ Status Walk::run(platform::DirectoryScan& scan) {
 
 // A file that does not fit the batch sends the batch out and starts the next one. A long name
 // that fits no subject is passed over, since the sysop chose to have long names offered; an
-// 8.3 name that does not fit says that SCAN_DIR is too long for any file.
+// 8.3 name that does not fit says that SCAN_DIR is too long for any file. Where no subject is
+// written (a hatch with no stored record), a long name need only fit its TIC's Lfile line.
 Status Walk::takeFile(const platform::DirectoryEntry& entry) {
+    if (!subjectWritten_) {
+        if (entry.name.size() <= fido::ticValueLimit("Lfile"))
+            return addToBatch(entry);
+        warnings_.warn("Skipped " + entry.name + ": too long for a TIC");
+        outlet_.passOver(entry, PassOverReason::TooLongForTic);
+        return Status::ok();
+    }
     if (batch_.isNameTooLong(entry.name)) {
         if (platform::isDosName(entry.name))
             return Status::fatal("Too long pattern/file name. Try to shorten SCAN_DIR argument.");
@@ -83,6 +95,10 @@ Status Walk::takeFile(const platform::DirectoryEntry& entry) {
         outlet_.passOver(entry, PassOverReason::TooLongForSubject);
         return Status::ok();
     }
+    return addToBatch(entry);
+}
+
+Status Walk::addToBatch(const platform::DirectoryEntry& entry) {
     if (batch_.isFullFor(entry.name)) {
         if (Status status = outlet_.send(batch_); status.isFatal())
             return status;
@@ -143,7 +159,9 @@ platform::NameRule scanNameRule(const RunSettings& settings) {
 Status walkNewFiles(const RunSettings& settings, platform::DirectoryScan& scan, SentLog& sentLog,
                     BatchOutlet& outlet, Warnings& warnings) {
     FileBatch batch(subjectDirectory(settings), settings.letter, settings.withFileList);
-    return Walk(batch, sentLog, outlet, warnings, !settings.fileArea.empty()).run(scan);
+    const bool hatching = !settings.fileArea.empty();
+    const bool subjectWritten = !hatching || !settings.messageDirectory.empty();
+    return Walk(batch, sentLog, outlet, warnings, hatching, subjectWritten).run(scan);
 }
 
 Status sendNewFiles(const RunSettings& settings, FidoMessage& message, Warnings& warnings,

@@ -20,6 +20,8 @@ namespace driver {
 enum class PassOverReason {
     InLog,             // the log holds its name with this size
     TooLongForSubject, // a long name that leaves no room in a subject: a warning, not an end
+    TooLongForTic,     // a long name longer than a TIC's Lfile line holds (a hatch with no
+                       // subject to write): a warning, not an end
     Unreadable,        // the run cannot read it, nor could a mailer of its user: a warning
     FileListing,       // the watched directory's FILES.BBS, which describes the files it hatches
     NotAdmitted,       // the outlet would not take it (a file that changed while it was read)

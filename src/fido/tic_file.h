@@ -5,12 +5,27 @@
 // listing, say) is written as a blank, so that no value can end or split its line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace fido {
+
+// What a file processor reads of a TIC: a line holds at most 256 bytes, its CR LF included,
+// and Desc at most 80 characters.
+constexpr std::size_t kTicLineLimit = 256;
+constexpr std::size_t kTicDescriptionLimit = 80;
+
+// The most bytes a value of `keyword` can hold within one line: the line less the keyword,
+// its blank and the CR LF.
+constexpr std::size_t ticValueLimit(const char* keyword) {
+    std::size_t length = 0;
+    while (keyword[length] != '\0')
+        ++length;
+    return kTicLineLimit - length - 3;
+}
 
 struct TicPathLine {
     std::string address;

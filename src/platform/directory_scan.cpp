@@ -5,6 +5,7 @@
 #include "platform/host_fs.h"
 #include "platform/os.h"
 #include "platform/stat_facts.h"
+#include "platform/watched_file.h"
 #include "text/ascii.h"
 
 #include <map>
@@ -104,8 +105,8 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
         FileStatus info;
         bool found = os().lstat(hostPath.c_str(), &info) == 0;
         if (found && info.type == EntryType::SymbolicLink) {
-            const bool trusted = info.owner == 0 || info.owner == os().userId() ||
-                                 (directoryKnown && info.owner == directoryInfo.owner);
+            const bool trusted =
+                isTrustedLinkOwner(info.owner, directoryKnown ? &directoryInfo : nullptr);
             found = os().stat(hostPath.c_str(), &info) == 0;
             if (links != nullptr) {
                 std::string pointsTo;

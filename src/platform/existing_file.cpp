@@ -6,10 +6,14 @@
 #include "platform/stat_facts.h"
 
 #include <cerrno>
+#include <vector>
 
 namespace platform {
 
 namespace {
+
+// What one read asks for: the block of a CRC-32 or a copy.
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
 // Nothing at the path, or a link (O_NOFOLLOW), a directory, a socket.
 ExistingFile::State stateOfFailedOpen(int error) {
@@ -24,9 +28,10 @@ ExistingFile::State stateOfFailedOpen(int error) {
 
 // O_NONBLOCK, so that a FIFO planted under the name does not hold the open; O_NOCTTY, so that
 // a terminal does not become the run's.
-ExistingFile::ExistingFile(const std::string& hostPath, Access access) {
+ExistingFile::ExistingFile(const std::string& hostPath, Access access, Links links) {
     const int mode = access == Access::ReadWrite ? O_RDWR : O_RDONLY;
-    fd_ = os().open(hostPath.c_str(), mode | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    const int follow = links == Links::Refused ? O_NOFOLLOW : 0;
+    fd_ = os().open(hostPath.c_str(), mode | follow | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd_ < 0) {
         state_ = stateOfFailedOpen(errno);
         return;
@@ -64,6 +69,27 @@ bool ExistingFile::identity(FileIdentity& identity) const {
 std::int64_t ExistingFile::size() const {
     FileIdentity now;
     return identity(now) ? now.size : -1;
+}
+
+bool ExistingFile::status(FileStatus& info) const {
+    return fd_ >= 0 && os().fstat(fd_, &info) == 0;
+}
+
+bool ExistingFile::readBlocks(const std::function<bool(const char*, std::size_t)>& each) const {
+    if (fd_ < 0 || os().lseek(fd_, 0, SEEK_SET) != 0)
+        return false;
+    std::vector<char> block(kBlockBytes);
+    for (;;) {
+        const ssize_t got = os().read(fd_, block.data(), block.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!each(block.data(), static_cast<std::size_t>(got)))
+            return false;
+    }
 }
 
 bool ExistingFile::read(std::string& bytes, std::int64_t limit) const {

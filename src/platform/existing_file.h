@@ -6,7 +6,11 @@
 // group and mode.
 #pragma once
 
+#include "platform/host_types.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -35,7 +39,11 @@ class ExistingFile {
         Failed,     // a regular file, or so it seems, that cannot be opened (no permission)
     };
 
-    ExistingFile(const std::string& hostPath, Access access);
+    // Whether a symbolic link at the path is opened as what it points to; by default it is
+    // refused (NotRegular). Only for a link the caller has judged.
+    enum class Links { Refused, Followed };
+
+    ExistingFile(const std::string& hostPath, Access access, Links links = Links::Refused);
     ~ExistingFile();
     ExistingFile(const ExistingFile&) = delete;
     ExistingFile& operator=(const ExistingFile&) = delete;
@@ -45,6 +53,12 @@ class ExistingFile {
     // As the file is now: after a change it is asked again.
     bool identity(FileIdentity& identity) const;
     std::int64_t size() const;
+    // What fstat tells of the open file.
+    bool status(FileStatus& info) const;
+
+    // Hands the file's bytes from the start, a block at a time, to `each`, which may stop the
+    // reading by returning false; false when a read fails or `each` stopped it.
+    bool readBlocks(const std::function<bool(const char*, std::size_t)>& each) const;
 
     // At most `limit` bytes from the start.
     bool read(std::string& bytes, std::int64_t limit = INT64_MAX) const;

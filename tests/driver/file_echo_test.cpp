@@ -4,6 +4,7 @@
 // other zones; the settings a run refuses; what a second run hatches.
 #include "bulk_run.h"
 #include "fido/tic_reader.h"
+#include "hatch_reading.h"
 #include "outbound_reading.h"
 #include "sandbox.h"
 
@@ -19,43 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-Config fileEcho() {
-    return Config::typical()
-        .remove("MESSAGE_DIR")
-        .add("OUTBOUND_DIR", "C:\\outb")
-        .add("FILE_AREA", "NODEDIFF")
-        .set("SCAN_PATTERN", "*.*");
-}
-
-// One downlink's hatch: each file's line in its flow file, and the TIC after it.
-struct Hatched {
-    std::string fileLine;
-    std::string ticPath;
-    fido::TicReading tic;
-};
-
-// What the flow file at `flow` (relative to the drive) lists: file line, then `^` TIC line.
-std::vector<Hatched> hatchedIn(const Sandbox& sandbox, const std::string& flow) {
-    std::vector<Hatched> hatched;
-    std::string text = sandbox.drive.read(flow);
-    std::vector<std::string> lines;
-    for (std::size_t at = 0, end = 0; at < text.size(); at = end + 2) {
-        end = text.find("\r\n", at);
-        if (end == std::string::npos)
-            break;
-        lines.push_back(text.substr(at, end - at));
-    }
-    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
-        EXPECT_EQ(lines[i + 1].rfind('^', 0), 0U) << lines[i + 1];
-        const std::string ticPath = lines[i + 1].substr(1);
-        std::ifstream in(ticPath, std::ios::binary);
-        const std::string ticText((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-        hatched.push_back({lines[i], ticPath, fido::readTic(ticText)});
-    }
-    return hatched;
-}
 
 struct EchoCase {
     const char* what;

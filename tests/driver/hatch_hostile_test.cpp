@@ -1,0 +1,168 @@
+// A hatch against what a hostile local user or a careless sysop leaves in the watched
+// directory: a FILES.BBS planted as a link or a second name of a private file, listings whose
+// entries no TIC can carry, long names, and a long-named link.
+#include "hatch_reading.h"
+#include "outbound_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSecret = "MACHINE  example.org login root password hunter2\r\n";
+
+struct ListingCase {
+    const char* why;
+    // Puts FILES.BBS in place; the private file is at C:\secret.
+    void (*plant)(const Sandbox&, uid_t nobody);
+    std::string warning; // after the listing's host path; empty: none
+    std::string description;
+};
+
+// FILES.BBS is read under the rule the files sent obey: a link another user made, or a file
+// with a second name, is not read, and its text reaches no TIC.
+TEST(HatchHostile, FilesBbsIsReadOnlyUnderTheOwnerRule) {
+    const passwd* const nobody = getpwnam("nobody");
+    if (geteuid() != 0 || nobody == nullptr)
+        GTEST_SKIP() << "needs root and the user nobody, to make another user's link";
+    const ListingCase cases[] = {
+        {"a link by another user to a private file",
+         [](const Sandbox& s, uid_t user) {
+             const std::string link = s.drive / "OUT/FILES.BBS";
+             fs::create_symlink(s.drive / "secret", link);
+             ASSERT_EQ(lchown(link.c_str(), user, user), 0);
+         },
+         " not read: a link made by another user", "MACHINE"},
+        {"a second name of a private file",
+         [](const Sandbox& s, uid_t) {
+             fs::create_hard_link(s.drive / "secret", s.drive / "OUT/FILES.BBS");
+         },
+         " not read: it has a second name", "MACHINE"},
+        {"a link by the run's user to a listing kept elsewhere",
+         [](const Sandbox& s, uid_t) {
+             fs::create_symlink(s.drive / "secret", s.drive / "OUT/files.bbs");
+         },
+         "", "example.org login root password hunter2"},
+    };
+    for (const ListingCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        Sandbox sandbox;
+        sandbox.drive.makeDir("outb");
+        sandbox.drive.write("OUT/MACHINE", "new");
+        sandbox.drive.write("secret", kSecret);
+        fs::permissions(sandbox.drive / "secret", fs::perms(0600));
+        fs::permissions(sandbox.drive / "OUT", fs::perms(01777));
+        c.plant(sandbox, nobody->pw_uid);
+        sandbox.writeConfig(fileEcho().add("TO_ADDRESS", "2:250/2"));
+
+        const TalvenRun check = runTalven(sandbox.invocation({"--check", "ROBOT"}));
+        const TalvenRun run = sandbox.run();
+
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        for (const char* flow : {"outb/00fa0001.hlo", "outb/00fa0002.hlo"}) {
+            const std::vector<Hatched> hatched = hatchedIn(sandbox, flow);
+            ASSERT_EQ(hatched.size(), 1U);
+            EXPECT_EQ(hatched[0].tic.tic.description, c.description);
+        }
+        const std::string listing =
+            sandbox.drive / (c.warning.empty() ? "OUT/files.bbs" : "OUT/FILES.BBS");
+        const std::string warning = "File listing " + listing + c.warning;
+        EXPECT_EQ(run.output.find(warning) != std::string::npos, !c.warning.empty()) << run.output;
+        EXPECT_EQ(check.output.find(warning) != std::string::npos, !c.warning.empty())
+            << check.output;
+        if (!c.warning.empty()) {
+            EXPECT_EQ(check.output.find("hunter2"), std::string::npos) << check.output;
+        }
+    }
+}
+
+// A listing's entry is cut to what a file processor reads of a TIC: Desc to 80 characters,
+// every line within 256 bytes with its CR LF, at most 25 Ldesc lines; a warning says so.
+TEST(HatchHostile, DescriptionsAreCutToWhatATicCarries) {
+    const struct {
+        const char* why;
+        std::string listing;
+        std::size_t longLines;
+    } cases[] = {
+        {"a 5 MB line with no line end", "MACHINE  " + std::string(5 << 20, 'x'), 0},
+        {"an entry of 200 kB", "MACHINE  " + std::string(200 << 10, 'y') + "\r\n", 0},
+        {"100,000 continuation lines",
+         [] {
+             std::string text = "MACHINE  first\r\n";
+             for (int i = 0; i < 100000; ++i)
+                 text += " more\r\n";
+             return text;
+         }(),
+         25},
+        {"a continuation line of 1000 bytes",
+         "MACHINE  first\r\n " + std::string(1000, 'z') + "\r\n", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Sandbox sandbox;
+        sandbox.drive.makeDir("outb");
+        sandbox.drive.write("OUT/MACHINE", "new");
+        sandbox.drive.write("OUT/FILES.BBS", c.listing);
+        sandbox.writeConfig(fileEcho());
+
+        const TalvenRun run = sandbox.run();
+
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_NE(run.output.find("Description of " + (sandbox.drive / "OUT/MACHINE") +
+                                  " cut to what a TIC carries"),
+                  std::string::npos)
+            << run.output;
+        const std::vector<Hatched> hatched = hatchedIn(sandbox, "outb/00fa0001.hlo");
+        ASSERT_EQ(hatched.size(), 1U);
+        const fido::TicReading& reading = hatched[0].tic;
+        EXPECT_FALSE(reading.damaged());
+        EXPECT_LE(reading.tic.description.size(), 80U);
+        EXPECT_FALSE(reading.tic.description.empty());
+        EXPECT_EQ(reading.tic.longDescription.size(), c.longLines);
+        for (const std::string& line : flowLines(hatched[0].ticText))
+            EXPECT_LE(line.size() + 2, 256U) << line.substr(0, 20);
+    }
+}
+
+// With no stored record (no MESSAGE_DIR) no subject is written: a long name need only fit
+// the TIC's Lfile line. With one, the subject's limit holds as it always has.
+TEST(HatchHostile, AHatchWithNoSubjectTakesNamesUpToTheLfileLine) {
+    const std::string name100 = std::string(96, 'a') + ".zip";
+    const std::string name200 = std::string(196, 'b') + ".zip";
+    const std::string name250 = std::string(246, 'c') + ".zip";
+    for (const bool withRecord : {false, true}) {
+        SCOPED_TRACE(withRecord ? "with MESSAGE_DIR" : "a hatch only");
+        Sandbox sandbox;
+        sandbox.drive.makeDir("outb");
+        sandbox.drive.write("NETMAIL/1.msg", "");
+        for (const std::string& name : {name100, name200, name250})
+            sandbox.drive.write("OUT/" + name, "new");
+        Config config = fileEcho().add("LONG_NAMES", "Yes");
+        if (withRecord)
+            config.add("MESSAGE_DIR", "C:\\NETMAIL");
+        sandbox.writeConfig(config);
+
+        const TalvenRun run = sandbox.run();
+
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        const std::vector<Hatched> hatched = hatchedIn(sandbox, "outb/00fa0001.hlo");
+        const std::vector<std::string> lines = linesAfterBanner(run.output);
+        if (withRecord) {
+            EXPECT_TRUE(hatched.empty());
+            EXPECT_EQ(lines.size(), 3U) << run.output;
+            continue;
+        }
+        ASSERT_EQ(hatched.size(), 2U);
+        EXPECT_EQ(hatched[0].tic.tic.longFile, name100);
+        EXPECT_EQ(hatched[1].tic.tic.longFile, name200);
+        EXPECT_EQ(lines, std::vector<std::string>{"Skipped " + name250 + ": too long for a TIC"});
+    }
+}
+
+} // namespace
