@@ -7,6 +7,11 @@
 #include "fido/fido_message.h"
 #include "fido/version.h"
 
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <tuple>
+
 namespace driver {
 
 namespace {
@@ -178,23 +183,54 @@ void BatchWriter::keepHatched(const FidoAddress& address, const Destination& des
     keepStoredCopy(node, batch.subject().size() + batch.text().size());
 }
 
-// Nothing is written for a node before its busy flag is held and its packet found sound.
+namespace {
+
+// One fixed order of the nodes, the same for every run, in which their busy flags are taken.
+bool flagOrder(const FidoAddress& a, const FidoAddress& b) {
+    const auto key = [](const FidoAddress& address) {
+        return std::make_tuple(static_cast<std::uint16_t>(address.getZone()),
+                               static_cast<std::uint16_t>(address.getNet()),
+                               static_cast<std::uint16_t>(address.getNode()),
+                               static_cast<std::uint16_t>(address.getPoint()));
+    };
+    return key(a) < key(b);
+}
+
+} // namespace
+
+// Nothing is written for any node before the busy flags of all are held: a node that stays
+// busy ends the commit before any other got its share, so that the others do not get the same
+// files again when the next run offers them. The flags are taken in one fixed order, so that
+// two runs sharing nodes never each wait for a flag the other holds; each goes as soon as
+// its node is written. Then the nodes are written in the order they first came up.
 Status BatchWriter::writeOutbound() {
     std::vector<WaitingNode> waiting = std::move(waiting_);
     waiting_.clear();
     waitingIndex_.clear();
     waitingBytes_ = 0;
-    for (WaitingNode& node : waiting) {
-        if (Status status = writeWaitingNode(node); status.isFatal())
+    std::vector<std::unique_ptr<OutboundNode>> nodes;
+    for (WaitingNode& node : waiting)
+        nodes.push_back(std::make_unique<OutboundNode>(
+            *outbound_, node.address, packetMemory_[addressText(node.address)], warnings_));
+    std::vector<std::size_t> flagged(waiting.size());
+    std::iota(flagged.begin(), flagged.end(), std::size_t{0});
+    std::sort(flagged.begin(), flagged.end(), [&](std::size_t a, std::size_t b) {
+        return flagOrder(waiting[a].address, waiting[b].address);
+    });
+    for (const std::size_t index : flagged) {
+        if (Status status = nodes[index]->takeFlag(); status.isFatal())
             return status;
+    }
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (Status status = writeWaitingNode(waiting[i], *nodes[i]); status.isFatal())
+            return status;
+        nodes[i].reset();
     }
     return Status::ok();
 }
 
-Status BatchWriter::writeWaitingNode(WaitingNode& waiting) {
-    OutboundNode node(*outbound_, waiting.address, packetMemory_[addressText(waiting.address)],
-                      warnings_);
-    if (Status status = node.open(); status.isFatal())
+Status BatchWriter::writeWaitingNode(WaitingNode& waiting, OutboundNode& node) {
+    if (Status status = node.openFiles(); status.isFatal())
         return status;
     const Status added = hatchery_ ? node.addHatched(waiting.tics, hatchery_->names())
                                    : node.add(waiting.packedMessages, waiting.flowLines);

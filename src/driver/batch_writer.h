@@ -49,11 +49,12 @@ class BatchWriter {
 
     // Bytes of messages and flow lines waiting for writeOutbound.
     std::size_t waitingOutboundBytes() const { return waitingBytes_; }
-    // Adds what waits to each node's packet and flow file and writes its stored copies, node
-    // by node in the order the nodes first came up. Fatal when a node's busy flag stays held,
-    // its packet is damaged or a file cannot be written: that node gets nothing (or, when a
-    // stored copy fails, what was written before it), the nodes before keep what they got,
-    // and nothing waits any more either way.
+    // Takes the busy flags of every node that has something waiting, then adds what waits to
+    // each node's packet and flow file and writes its stored copies, node by node in the
+    // order the nodes first came up. Fatal when a node's busy flag stays held: no node gets
+    // anything. Fatal when a node's packet is damaged or a file cannot be written: that node
+    // gets nothing (or, when a stored copy fails, what was written before it), the nodes
+    // before keep what they got. Nothing waits any more either way.
     Status writeOutbound();
 
   private:
@@ -85,7 +86,7 @@ class BatchWriter {
     void keepStoredCopy(WaitingNode& node, std::size_t bytes);
     Status writeStored();
     Status writeStored(FidoMessage& message, const std::string& path);
-    Status writeWaitingNode(WaitingNode& waiting);
+    Status writeWaitingNode(WaitingNode& waiting, OutboundNode& node);
 
     FidoMessage& message_;
     const std::vector<Destination>& destinations_;

@@ -136,6 +136,12 @@ OutboundNode::OutboundNode(const OutboundSetup& setup, const FidoAddress& destin
       warnings_(warnings) {}
 
 Status OutboundNode::open() {
+    if (Status status = takeFlag(); status.isFatal())
+        return status;
+    return openFiles();
+}
+
+Status OutboundNode::takeFlag() {
     if (!findNodePlace(setup_, destination_, FolderUse::Make, place_))
         return outboundWriteFailed();
     flag_.emplace(place_.busy, setup_.busyWait, kStaleBusyFlag);
@@ -153,7 +159,10 @@ Status OutboundNode::open() {
     default:
         return outboundWriteFailed();
     }
+    return Status::ok();
+}
 
+Status OutboundNode::openFiles() {
     // The flag's holder may have left the files in another case while the run waited: their
     // names count as they are now that the flag is this run's.
     const OutboundNames names = outboundNames(platform::hostNameOf(setup_.directory), setup_.zone,

@@ -123,6 +123,11 @@ class OutboundNode {
     // of the names, the packet is damaged or a file cannot be opened; nothing of the node has
     // been changed then.
     Status open();
+    // The two halves of open, so that a commit takes the flags of all its nodes before it
+    // opens a file of any: takeFlag finds (or makes) the folders and takes the flag, holding
+    // no file open; openFiles then opens the packet and flow file.
+    Status takeFlag();
+    Status openFiles();
 
     // After open: the packet with `packedMessages` added (a new packet when there was none)
     // and the flow file with `flowLines` added. Each step leaves what a reader finds whole:

@@ -165,4 +165,48 @@ TEST(HatchHostile, AHatchWithNoSubjectTakesNamesUpToTheLfileLine) {
     }
 }
 
+// A downlink whose busy flag a live mailer holds over three runs ends each of them before
+// any node is written, so that once it is free every node gets every file once, in a hatch
+// and in the outbound's netmail alike.
+TEST(HatchHostile, ABusyDownlinkMakesNoOtherGetAFileTwice) {
+    const struct {
+        const char* why;
+        Config config;
+        std::size_t linesPerFile; // in a flow file
+    } cases[] = {
+        {"a hatch", fileEcho(), 2},
+        {"netmail in the outbound",
+         Config::typical()
+             .remove("MESSAGE_DIR")
+             .add("OUTBOUND_DIR", "C:\\outb")
+             .set("SCAN_PATTERN", "*.*"),
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Sandbox sandbox;
+        sandbox.drive.makeDir("outb");
+        sandbox.writeConfig(
+            Config(c.config).add("TO_ADDRESS", "2:250/2").add("TO_ADDRESS", "2:250/3"));
+        sandbox.drive.write("outb/00fa0002.bsy", std::to_string(getpid()) + "\n");
+        TalvenInvocation invocation = sandbox.invocation();
+        invocation.environment.push_back({"TALVEN_LOCK_WAIT", "0"});
+        for (int run = 1; run <= 3; ++run) {
+            sandbox.drive.write("OUT/FILE" + std::to_string(run) + ".ZIP", "new");
+            const TalvenRun busy = runTalven(invocation);
+            EXPECT_EQ(busy.exitStatus, 1);
+            EXPECT_EQ(linesAfterBanner(busy.output),
+                      std::vector<std::string>{"Outbound busy for 2:250/2. Aborting..."});
+        }
+        EXPECT_EQ(sandbox.log(), "");
+        fs::remove(sandbox.drive / "outb/00fa0002.bsy");
+        ASSERT_EQ(runTalven(invocation).exitStatus, 0);
+
+        for (const char* flow : {"outb/00fa0001.hlo", "outb/00fa0002.hlo", "outb/00fa0003.hlo"}) {
+            SCOPED_TRACE(flow);
+            EXPECT_EQ(flowLines(sandbox.drive.read(flow)).size(), 3 * c.linesPerFile);
+        }
+    }
+}
+
 } // namespace
