@@ -192,7 +192,8 @@ std::vector<WaitingTic> Hatchery::ticsFor(const std::vector<platform::DirectoryE
             tic.longFile = entry.name;
             tic.file.clear();
         }
-        tics.push_back({settings_.fileHostDirectory + entry.name, std::move(tic)});
+        tics.push_back(
+            {settings_.fileHostDirectory + entry.name, std::move(tic), admitted->second.identity});
     }
     return tics;
 }
@@ -200,6 +201,53 @@ std::vector<WaitingTic> Hatchery::ticsFor(const std::vector<platform::DirectoryE
 void Hatchery::forget(const std::vector<platform::DirectoryEntry>& files) {
     for (const platform::DirectoryEntry& entry : files)
         admitted_.erase(entry.name);
+}
+
+namespace {
+
+// Up to three letters or digits of the long name's extension, in lower case, with its dot;
+// none when it has none.
+std::string aliasExtension(const std::string& longName) {
+    const std::size_t dot = longName.rfind('.');
+    std::string extension;
+    for (std::size_t i = dot == std::string::npos ? longName.size() : dot + 1;
+         i < longName.size() && extension.size() < 3; ++i) {
+        const char c = text::lowerAscii(longName[i]);
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            extension += c;
+    }
+    if (extension == "tic")
+        extension = "ti_";
+    return extension.empty() ? "" : "." + extension;
+}
+
+// FNV-1a: a fixed, well-spread number for a name, the same on every host and in every run.
+std::uint64_t nameHash(const std::string& name, unsigned variant) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    const auto add = [&hash](unsigned char byte) {
+        hash ^= byte;
+        hash *= 1099511628211ULL;
+    };
+    for (const char c : name)
+        add(static_cast<unsigned char>(c));
+    for (unsigned rest = variant; rest != 0; rest >>= 8)
+        add(static_cast<unsigned char>(rest & 0xFF));
+    return hash;
+}
+
+} // namespace
+
+std::string aliasName(const std::string& longName, unsigned variant) {
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::uint64_t hash = nameHash(longName, variant);
+    std::string name(8, '0');
+    name[0] = static_cast<char>('g' + hash % 20);
+    hash /= 20;
+    for (std::size_t i = 1; i < 8; ++i) {
+        name[i] = kDigits[hash % 36];
+        hash /= 36;
+    }
+    return name + aliasExtension(longName);
 }
 
 TicNames::TicNames(std::time_t start)

@@ -85,8 +85,17 @@ fido::TicFile ticFor(const HatchedFile& file, const RunSettings& settings,
 struct WaitingTic {
     std::string filePath;
     fido::TicFile tic;
+    platform::FileIdentity identity; // the file as it was summed
     bool needsAlias() const { return tic.file.empty(); }
 };
+
+// The 8.3 alias of a long name: eight characters that the long name alone decides, the first
+// a letter past `f` (so that no alias is ever a node's outbound name, which is hex), then up
+// to three letters or digits of its extension; `.tic` becomes `.ti_`, so that no alias is
+// taken for a TIC. The same long name gives the same alias at every downlink and for every
+// version, so that a receiver that files by the 8.3 name replaces the old version. `variant`
+// 0 is the alias; a later one stands in where that name is taken.
+std::string aliasName(const std::string& longName, unsigned variant = 0);
 
 // TIC names: eight base-36 characters of a counter that starts at the run's time times 4096,
 // so that a later run starts past the names of an earlier one and a name comes back only

@@ -6,6 +6,7 @@
 #include "platform/entry_lookup.h"
 #include "platform/host_fs.h"
 #include "platform/new_file.h"
+#include "platform/stat_facts.h"
 #include "text/ascii.h"
 
 #include <cstdio>
@@ -56,6 +57,7 @@ OutboundNames outboundNames(const std::string& outboundName, std::int16_t outbou
     names.packet = names.stem + kPacketExtensions[index];
     names.flow = names.stem + kFlowExtensions[index];
     names.busy = names.stem + ".bsy";
+    names.aliases = names.stem + ".alias";
     return names;
 }
 
@@ -110,6 +112,7 @@ bool findNodePlace(const OutboundSetup& setup, const FidoAddress& destination, F
     place.packet = entryPath(directory, names.packet);
     place.flow = entryPath(directory, names.flow);
     place.busy = entryPath(directory, names.busy);
+    place.aliases = entryPath(directory, names.aliases);
     return true;
 }
 
@@ -124,6 +127,10 @@ Status outboundBusy(const FidoAddress& destination) {
 
 Status damagedPacket(const std::string& packetPath) {
     return Status::fatal("Damaged packet " + packetPath + " left alone");
+}
+
+Status hatchedFileChanged(const std::string& hostPath) {
+    return Status::fatal("File " + hostPath + " changed before it was hatched. Aborting...");
 }
 
 Status notRegularFile(const std::string& hostPath) {
@@ -326,6 +333,16 @@ bool OutboundNode::closePacket(const std::string& packedMessages) {
 
 namespace {
 
+// The alias of `longName` (aliasName), or the first of its variants that is no name in
+// `taken` (upper case), which it joins.
+std::string freeAlias(const std::string& longName, std::set<std::string>& taken) {
+    for (unsigned variant = 0;; ++variant) {
+        std::string alias = aliasName(longName, variant);
+        if (taken.insert(text::upperAscii(alias)).second)
+            return alias;
+    }
+}
+
 // A flow file of any flavour: `.flo`, `.clo`, `.hlo`, `.dlo`, `.ilo`, in any case.
 bool isFlowFileName(const std::string& name) {
     const std::string upper = text::upperAscii(name);
@@ -359,44 +376,56 @@ namespace {
 struct PlannedTic {
     fido::TicFile tic;
     std::string filePath;
+    platform::FileIdentity identity;
     std::string aliasPath; // empty: the file travels under its own name
     std::string ticPath;
 };
 
-// The extension of an alias: up to three letters or digits of the long name's extension, in
-// lower case, with its dot; none when it has none.
-std::string aliasExtension(const std::string& longName) {
-    const std::size_t dot = longName.rfind('.');
-    std::string extension;
-    for (std::size_t i = dot == std::string::npos ? longName.size() : dot + 1;
-         i < longName.size() && extension.size() < 3; ++i) {
-        const char c = text::lowerAscii(longName[i]);
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-            extension += c;
-    }
-    return extension.empty() ? "" : "." + extension;
-}
-
-// The alias first (a hard link or a copy of the file), then the TIC, each whole under its
-// name; what was published goes into `written`.
-bool publishTic(const PlannedTic& tic, std::vector<std::string>& written) {
+// The alias first (a hard link or a copy of the very file that was summed), then the TIC,
+// each whole under its name; what was published goes into `written`.
+Status publishTic(const PlannedTic& tic, std::vector<std::string>& written) {
     if (!tic.aliasPath.empty()) {
-        if (platform::publishLinkOrCopy(tic.filePath, tic.aliasPath) !=
-            platform::Publication::Published)
-            return false;
-        written.push_back(tic.aliasPath);
+        switch (platform::publishAlias(tic.filePath, tic.identity, tic.aliasPath)) {
+        case platform::Publication::Published:
+            written.push_back(tic.aliasPath);
+            break;
+        case platform::Publication::SourceChanged:
+            return hatchedFileChanged(tic.filePath);
+        default:
+            return outboundWriteFailed();
+        }
     }
     platform::NewFileDraft draft;
     const bool published = platform::startNewFile(tic.ticPath, draft) &&
                            platform::publishNewFile(draft, tic.ticPath, fido::ticText(tic.tic),
                                                     platform::Durability::BeforeName) ==
                                platform::Publication::Published;
-    if (published)
-        written.push_back(tic.ticPath);
-    return published;
+    if (!published)
+        return outboundWriteFailed();
+    written.push_back(tic.ticPath);
+    return Status::ok();
 }
 
 } // namespace
+
+// The node's folder of aliases, made when the first one is needed. It must be a folder of its
+// own: a link planted under its name could lead the aliases anywhere.
+bool OutboundNode::enterAliasFolder() {
+    if (aliasesListed_)
+        return true;
+    const platform::StatFacts facts = platform::statFactsNoFollow(place_.aliases);
+    if (facts.kind == platform::PathKind::Missing && !platform::makeDirectory(place_.aliases))
+        return false;
+    if (platform::statFactsNoFollow(place_.aliases).kind != platform::PathKind::Directory)
+        return false;
+    std::vector<std::string> listed;
+    if (!platform::listDirectory(place_.aliases, listed))
+        return false;
+    for (const std::string& name : listed)
+        aliasNames_.insert(text::upperAscii(name));
+    aliasesListed_ = true;
+    return true;
+}
 
 Status OutboundNode::addHatched(const std::vector<WaitingTic>& tics, TicNames& names) {
     std::vector<std::string> listed;
@@ -416,10 +445,12 @@ Status OutboundNode::addHatched(const std::vector<WaitingTic>& tics, TicNames& n
     std::vector<PlannedTic> planned;
     std::string flowLines;
     for (const WaitingTic& waiting : tics) {
-        PlannedTic tic{waiting.tic, waiting.filePath, "", ""};
+        PlannedTic tic{waiting.tic, waiting.filePath, waiting.identity, "", ""};
         if (waiting.needsAlias()) {
-            tic.tic.file = names.next(taken, aliasExtension(waiting.tic.longFile));
-            tic.aliasPath = platform::joinHostPath(place_.directory, tic.tic.file);
+            if (!enterAliasFolder())
+                return outboundWriteFailed();
+            tic.tic.file = freeAlias(waiting.tic.longFile, aliasNames_);
+            tic.aliasPath = platform::joinHostPath(place_.aliases, tic.tic.file);
             flowLines += "^" + tic.aliasPath + "\r\n";
         } else {
             flowLines += waiting.filePath + "\r\n";
@@ -432,12 +463,13 @@ Status OutboundNode::addHatched(const std::vector<WaitingTic>& tics, TicNames& n
         return status;
     std::vector<std::string> written;
     for (const PlannedTic& tic : planned) {
-        if (publishTic(tic, written))
+        const Status status = publishTic(tic, written);
+        if (!status.isFatal())
             continue;
         for (const std::string& path : written)
             platform::removeFile(path);
         undoFlowLines();
-        return outboundWriteFailed();
+        return status;
     }
     return Status::ok();
 }

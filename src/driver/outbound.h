@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct OutboundNames {
     std::string packet; // stem and `.out`, `.cut` or `.hut`
     std::string flow;   // stem and `.flo`, `.clo` or `.hlo`
     std::string busy;   // stem and `.bsy`
+    // stem and `.alias`: the folder of the node's own 8.3 aliases of long-named files hatched
+    // to it, so that every node has the same alias for a file and each its own copy to send
+    std::string aliases;
 };
 
 // The names for `address` in an outbound whose own folder is called `outboundName` (as the
@@ -69,6 +73,9 @@ Status outboundWriteFailed();
 Status outboundBusy(const FidoAddress& destination);
 // The line that ends a run at a packet it cannot add to (host path `packetPath`).
 Status damagedPacket(const std::string& packetPath);
+// The line that ends a run at a file to hatch that is no longer the file whose CRC-32 its
+// TICs carry (host path `hostPath`).
+Status hatchedFileChanged(const std::string& hostPath);
 // The line that ends a run at an outbound name where something other than a regular file
 // stands (a link, a FIFO, a directory), which it never reads or changes.
 Status notRegularFile(const std::string& hostPath);
@@ -86,6 +93,7 @@ struct NodePlace {
     std::string packet;
     std::string flow;
     std::string busy;
+    std::string aliases; // the node's folder of aliases (there or not)
 };
 
 enum class FolderUse {
@@ -139,10 +147,11 @@ class OutboundNode {
     // After open: for each TIC, its file's line and the TIC's line (`^`: the TIC goes once
     // sent) added to the flow file, then each TIC written whole beside the flow file under a
     // name from `names` that stands nowhere in the node's folder, on stable storage before it
-    // has its name. A file with a long name travels under an 8.3 alias from `names` beside
-    // the TIC (a hard link, or a copy), listed with `^` so that only the alias goes once
-    // sent. The flow lines come first, so that no TIC ever stands without its line; on a
-    // failure the flow file is as it was and no TIC or alias is left.
+    // has its name. A file with a long name travels under its 8.3 alias (aliasName; a variant
+    // where that name is taken) in the node's folder of aliases: a hard link, or a copy, of
+    // the very file that was summed, listed with `^` so that only the alias goes once sent. The
+    // flow lines come first, so that no TIC ever stands without its line; on a failure the flow
+    // file is as it was and no TIC or alias is left.
     Status addHatched(const std::vector<WaitingTic>& tics, TicNames& names);
 
   private:
@@ -154,6 +163,7 @@ class OutboundNode {
     bool closePacket(const std::string& packedMessages);
     void undoFlowLines();
     void undoPacketTail();
+    bool enterAliasFolder();
 
     const OutboundSetup& setup_;
     const FidoAddress destination_; // zone filled in
@@ -167,6 +177,8 @@ class OutboundNode {
     std::int64_t flowSize_ = 0;
     bool flowNeedsLineEnd_ = false;
     bool flowPublished_ = false;
+    bool aliasesListed_ = false;
+    std::set<std::string> aliasNames_; // in the folder of aliases and given, upper case
 };
 
 } // namespace driver

@@ -58,8 +58,12 @@ bool realPath(const std::string& path, std::string& real) {
 }
 
 bool writeAll(int fd, const std::string& bytes) {
-    const char* at = bytes.data();
-    std::size_t left = bytes.size();
+    return writeAll(fd, bytes.data(), bytes.size());
+}
+
+bool writeAll(int fd, const char* bytes, std::size_t count) {
+    const char* at = bytes;
+    std::size_t left = count;
     while (left > 0) {
         const ssize_t written = os().write(fd, at, left);
         if (written < 0 && errno == EINTR)

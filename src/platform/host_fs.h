@@ -2,6 +2,7 @@
 // the DOS services of this layer.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ bool realPath(const std::string& path, std::string& real);
 
 // Writes every byte to the descriptor, going on after a signal; false at the first failure.
 bool writeAll(int fd, const std::string& bytes);
+bool writeAll(int fd, const char* bytes, std::size_t count);
 
 // The directory part of host path `path`: empty for a bare name (the working directory), the
 // root for a name at the root.

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -16,8 +17,11 @@ namespace platform {
 
 namespace {
 
-bool writeAndClose(int fd, const std::string& bytes) {
-    const bool written = writeAll(fd, bytes);
+// Writes a new file's bytes to the descriptor: all of a text, or a copy read block by block.
+using Filler = std::function<bool(int fd)>;
+
+bool fillAndClose(int fd, const Filler& fill) {
+    const bool written = fill(fd);
     const bool closed = os().close(fd) == 0;
     return written && closed;
 }
@@ -32,12 +36,12 @@ bool linksUnsupported(int error) {
     return error == EPERM || notSupported(error) || error == EMLINK || error == ENOSYS;
 }
 
-Publication createExclusively(const std::string& target, const std::string& bytes) {
+Publication createExclusively(const std::string& target, const Filler& fill) {
     const int fd =
         os().open(target.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? Publication::NameTaken : Publication::Failed;
-    if (writeAndClose(fd, bytes))
+    if (fillAndClose(fd, fill))
         return Publication::Published;
     os().unlink(target.c_str());
     return Publication::Failed;
@@ -47,7 +51,7 @@ Publication createExclusively(const std::string& target, const std::string& byte
 // appeared there since the open is ever overwritten. `renamed` tells that the temporary name
 // is gone with it.
 Publication giveName(const std::string& temporaryPath, const std::string& target,
-                     const std::string& bytes, bool& renamed) {
+                     const Filler& fill, bool& renamed) {
     renamed = os().renameNoReplace(temporaryPath.c_str(), target.c_str()) == 0;
     if (renamed)
         return Publication::Published;
@@ -60,13 +64,13 @@ Publication giveName(const std::string& temporaryPath, const std::string& target
     if (errno == EEXIST)
         return Publication::NameTaken;
     if (linksUnsupported(errno))
-        return createExclusively(target, bytes);
+        return createExclusively(target, fill);
     return Publication::Failed;
 }
 
 // O_TMPFILE makes a file that no directory lists until it is linked. The link goes through
 // /proc, which needs no privilege, or the descriptor itself, which may.
-Publication linkUnnamed(int fd, const std::string& target, const std::string& bytes) {
+Publication linkUnnamed(int fd, const std::string& target, const Filler& fill) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (os().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return Publication::Published;
@@ -76,7 +80,7 @@ Publication linkUnnamed(int fd, const std::string& target, const std::string& by
         return Publication::Published;
     if (errno == EEXIST)
         return Publication::NameTaken;
-    return createExclusively(target, bytes);
+    return createExclusively(target, fill);
 }
 
 bool startUnnamed(const std::string& target, NewFileDraft& draft) {
@@ -119,14 +123,15 @@ bool startNewFile(const std::string& target, NewFileDraft& draft) {
     return startUnnamed(target, draft) || startNamed(target, draft);
 }
 
-Publication publishNewFile(NewFileDraft& draft, const std::string& target, const std::string& bytes,
-                           Durability durability) {
+namespace {
+
+Publication publishFilled(NewFileDraft& draft, const std::string& target, const Filler& fill,
+                          Durability durability) {
     Publication outcome = Publication::Failed;
     bool renamed = false;
-    if (writeAll(draft.fd, bytes) &&
-        (durability == Durability::Later || os().fsync(draft.fd) == 0)) {
-        outcome = draft.unnamed ? linkUnnamed(draft.fd, target, bytes)
-                                : giveName(draft.temporaryPath, target, bytes, renamed);
+    if (fill(draft.fd) && (durability == Durability::Later || os().fsync(draft.fd) == 0)) {
+        outcome = draft.unnamed ? linkUnnamed(draft.fd, target, fill)
+                                : giveName(draft.temporaryPath, target, fill, renamed);
     }
     const bool closed = os().close(draft.fd) == 0;
     draft.fd = -1;
@@ -140,21 +145,71 @@ Publication publishNewFile(NewFileDraft& draft, const std::string& target, const
     return outcome;
 }
 
-Publication publishLinkOrCopy(const std::string& source, const std::string& target) {
-    if (os().link(source.c_str(), target.c_str()) == 0)
+bool sameFile(const FileIdentity& identity, const FileStatus& info) {
+    return info.device == identity.device && info.inode == identity.inode &&
+           info.size == identity.size &&
+           info.modifiedSeconds * 1000000000 + info.modifiedNanoseconds ==
+               identity.modifiedNanoseconds;
+}
+
+// The hard link: of what a symbolic link points to, not of the link, where the host can say
+// so; it names the very file that was judged, or it goes again.
+Publication linkAlias(const std::string& source, const FileIdentity& identity,
+                      const std::string& target) {
+    int linked = os().linkat(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
+    if (linked != 0 && errno == ENOSYS)
+        linked = os().link(source.c_str(), target.c_str());
+    if (linked != 0)
+        return errno == EEXIST ? Publication::NameTaken : Publication::Failed;
+    FileStatus info;
+    if (os().lstat(target.c_str(), &info) == 0 && sameFile(identity, info))
         return Publication::Published;
-    if (errno == EEXIST)
-        return Publication::NameTaken;
-    if (!linksUnsupported(errno) && errno != EXDEV)
+    os().unlink(target.c_str());
+    return Publication::SourceChanged;
+}
+
+// The copy, block by block, of the file as it was judged: one that is another file now, or
+// changes while it is copied, is not published.
+Publication copyAlias(const std::string& source, const FileIdentity& identity,
+                      const std::string& target) {
+    const ExistingFile original(source, ExistingFile::Access::ReadOnly,
+                                ExistingFile::Links::Followed);
+    FileStatus before;
+    if (original.state() != ExistingFile::State::Regular || !original.status(before))
         return Publication::Failed;
-    const ExistingFile original(source, ExistingFile::Access::ReadOnly);
-    std::string bytes;
-    if (original.state() != ExistingFile::State::Regular || !original.read(bytes))
-        return Publication::Failed;
+    if (!sameFile(identity, before))
+        return Publication::SourceChanged;
+    const Filler copy = [&](int fd) {
+        FileStatus after;
+        return original.readBlocks([fd](const char* bytes, std::size_t count) {
+            return writeAll(fd, bytes, count);
+        }) && original.status(after) &&
+               sameFile(identity, after);
+    };
     NewFileDraft draft;
     if (!startNewFile(target, draft))
         return Publication::Failed;
-    return publishNewFile(draft, target, bytes, Durability::BeforeName);
+    const Publication outcome = publishFilled(draft, target, copy, Durability::BeforeName);
+    FileStatus after;
+    if (outcome == Publication::Failed && original.status(after) && !sameFile(identity, after))
+        return Publication::SourceChanged;
+    return outcome;
+}
+
+} // namespace
+
+Publication publishNewFile(NewFileDraft& draft, const std::string& target, const std::string& bytes,
+                           Durability durability) {
+    return publishFilled(
+        draft, target, [&bytes](int fd) { return writeAll(fd, bytes); }, durability);
+}
+
+Publication publishAlias(const std::string& source, const FileIdentity& identity,
+                         const std::string& target) {
+    const Publication linked = linkAlias(source, identity, target);
+    if (linked != Publication::Failed || (!linksUnsupported(errno) && errno != EXDEV))
+        return linked;
+    return copyAlias(source, identity, target);
 }
 
 void dropNewFile(NewFileDraft& draft) {

@@ -4,6 +4,8 @@
 // directory never finds a part of one, whatever stops the writer.
 #pragma once
 
+#include "platform/existing_file.h"
+
 #include <string>
 
 namespace platform {
@@ -24,9 +26,10 @@ struct NewFileDraft {
 bool startNewFile(const std::string& target, NewFileDraft& draft);
 
 enum class Publication {
-    Published, // the file stands at its name, whole
-    NameTaken, // something stands at the name; it is left untouched
-    Failed,    // nothing was published
+    Published,     // the file stands at its name, whole
+    NameTaken,     // something stands at the name; it is left untouched
+    Failed,        // nothing was published
+    SourceChanged, // publishAlias: the file is not the one judged any more, or changed
 };
 
 enum class Durability {
@@ -42,11 +45,14 @@ enum class Durability {
 Publication publishNewFile(NewFileDraft& draft, const std::string& target, const std::string& bytes,
                            Durability durability = Durability::Later);
 
-// Gives the file at host path `source` a second name, `target`, without replacing anything
-// that stands there: a hard link, or where the host cannot link the two (another file system,
-// a file another user owns) a copy written whole, on stable storage before it has its name.
-// The copy is made in memory, so it is for files a run hatches, not for any size.
-Publication publishLinkOrCopy(const std::string& source, const std::string& target);
+// Gives the file at host path `source` (a symbolic link's target, where it is one) a second
+// name, `target`, without replacing anything that stands there: a hard link, or where the
+// host cannot link the two (another file system, a file another user owns) a copy made
+// block by block and written whole, on stable storage before it has its name. What gets the
+// name is the file `identity` describes, with the bytes it had then: SourceChanged, with
+// nothing published, when the file at `source` is another one or changed since.
+Publication publishAlias(const std::string& source, const FileIdentity& identity,
+                         const std::string& target);
 
 // Gives up the draft: nothing is published.
 void dropNewFile(NewFileDraft& draft);

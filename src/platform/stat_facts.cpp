@@ -17,10 +17,11 @@ PathKind kindOf(const FileStatus& info) {
     return PathKind::Other;
 }
 
-StatFacts statFacts(const std::string& hostPath) {
+namespace {
+
+StatFacts factsOf(int result, const FileStatus& info) {
     StatFacts facts;
-    FileStatus info;
-    if (os().stat(hostPath.c_str(), &info) != 0)
+    if (result != 0)
         return facts;
     facts.kind = kindOf(info);
     facts.size = info.size;
@@ -29,6 +30,20 @@ StatFacts statFacts(const std::string& hostPath) {
     facts.modified = info.modifiedSeconds;
     facts.modifiedNanoseconds = info.modifiedNanoseconds;
     return facts;
+}
+
+} // namespace
+
+StatFacts statFacts(const std::string& hostPath) {
+    FileStatus info;
+    const int result = os().stat(hostPath.c_str(), &info);
+    return factsOf(result, info);
+}
+
+StatFacts statFactsNoFollow(const std::string& hostPath) {
+    FileStatus info;
+    const int result = os().lstat(hostPath.c_str(), &info);
+    return factsOf(result, info);
 }
 
 } // namespace platform

@@ -25,5 +25,7 @@ struct StatFacts {
 
 // What stands at `hostPath`, links followed; Missing when nothing can be found there.
 StatFacts statFacts(const std::string& hostPath);
+// The same of the entry itself: a symbolic link is Other.
+StatFacts statFactsNoFollow(const std::string& hostPath);
 
 } // namespace platform

@@ -239,10 +239,10 @@ TEST(FileEcho, TheCheckShowsTheAreaThePasswordsAndTheDescriptions) {
     EXPECT_EQ(json.output.find("SECRET"), std::string::npos);
 }
 
-// With LONG_NAMES a file whose name is no 8.3 name travels under an 8.3 alias beside its TIC:
-// File names the alias, Lfile the long name, and the flow file lists the alias with `^`, so that
-// only the alias goes once sent. The alias is a hard link, or, with the outbound on another
-// file system, a copy; the file stays in the watched directory either way.
+// With LONG_NAMES a file whose name is no 8.3 name travels under an 8.3 alias in the node's
+// folder of aliases: File names the alias, Lfile the long name, and the flow file lists the
+// alias with `^`, so that only the alias goes once sent. The alias is a hard link, or, with the
+// outbound on another file system, a copy; the file stays in the watched directory either way.
 TEST(FileEcho, ALongNameTravelsUnderAnAliasALinkOrACopy) {
     for (const bool otherFileSystem : {false, true}) {
         SCOPED_TRACE(otherFileSystem ? "the outbound on a tmpfs: a copy" : "a hard link");
@@ -272,7 +272,9 @@ TEST(FileEcho, ALongNameTravelsUnderAnAliasALinkOrACopy) {
         EXPECT_EQ(reading.tic.file.substr(8), ".zip");
         EXPECT_EQ(reading.tic.longFile, "nodelist-2026.zip");
         EXPECT_EQ(reading.tic.crc, 0xCBF43926u);
-        EXPECT_EQ(sandbox.drive.read("outb/" + reading.tic.file), "123456789");
+        EXPECT_EQ(alias, sandbox.drive / ("outb/00fa0001.alias/" + reading.tic.file))
+            << "in the node's folder of aliases";
+        EXPECT_EQ(sandbox.drive.read("outb/00fa0001.alias/" + reading.tic.file), "123456789");
         struct stat original {};
         struct stat copy {};
         ASSERT_EQ(::stat((sandbox.drive / "OUT/nodelist-2026.zip").c_str(), &original), 0);

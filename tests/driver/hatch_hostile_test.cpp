@@ -1,12 +1,15 @@
 // A hatch against what a hostile local user or a careless sysop leaves in the watched
 // directory: a FILES.BBS planted as a link or a second name of a private file, listings whose
 // entries no TIC can carry, long names, and a long-named link.
+#include "bulk_run.h"
+#include "fido/crc32.h"
 #include "hatch_reading.h"
 #include "outbound_reading.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -207,6 +210,114 @@ TEST(HatchHostile, ABusyDownlinkMakesNoOtherGetAFileTwice) {
             EXPECT_EQ(flowLines(sandbox.drive.read(flow)).size(), 3 * c.linesPerFile);
         }
     }
+}
+
+// The alias of a long name is the long name's own: the same at every downlink and for every
+// version, never a TIC's form, and it holds the very bytes that were summed, also where the
+// long name is a link that resolves to another file beside the alias.
+TEST(HatchHostile, AnAliasIsTheLongNamesOwnAndHoldsTheSummedBytes) {
+    Sandbox sandbox;
+    sandbox.drive.makeDir("outb");
+    sandbox.drive.write("OUT/REAL.ZIP", "the real bytes");
+    fs::create_symlink("REAL.ZIP", sandbox.drive / "OUT/a-long-linked-name.zip");
+    sandbox.drive.write("OUT/looks-like-a.tic", "data");
+    sandbox.drive.write("OUT/a-long-name.zip", "version 1");
+    sandbox.writeConfig(fileEcho().add("LONG_NAMES", "Yes").add("TO_ADDRESS", "2:250/2"));
+    // What the alias of the link would resolve to inside a node's folder of aliases.
+    sandbox.drive.makeDir("outb/00fa0001.alias");
+    sandbox.drive.write("outb/00fa0001.alias/REAL.ZIP", "other bytes");
+    sandbox.drive.write("outb/REAL.ZIP", "other bytes");
+
+    ASSERT_EQ(sandbox.run().exitStatus, 0);
+    fs::remove(sandbox.drive / "OUT/a-long-name.zip"); // a new file, as a copy over it makes
+    sandbox.drive.write("OUT/a-long-name.zip", "version two");
+    // The mailer has sent downlink 1's aliases meanwhile; downlink 2's still wait.
+    std::map<std::string, std::string> firstAliases; // long name: alias, downlink 1
+    for (const Hatched& file : hatchedIn(sandbox, "outb/00fa0001.hlo")) {
+        firstAliases[file.tic.tic.longFile] = file.tic.tic.file;
+        if (file.fileLine.rfind('^', 0) == 0)
+            fs::remove(file.fileLine.substr(1));
+    }
+    const TalvenRun second = sandbox.run();
+    ASSERT_EQ(second.exitStatus, 0) << second.output;
+
+    for (const char* node : {"00fa0001", "00fa0002"}) {
+        SCOPED_TRACE(node);
+        const std::vector<Hatched> hatched =
+            hatchedIn(sandbox, std::string("outb/") + node + ".hlo");
+        ASSERT_EQ(hatched.size(), 5U) << "REAL.ZIP, three long names, then the new version";
+        for (const Hatched& file : hatched) {
+            const fido::TicFile& tic = file.tic.tic;
+            if (tic.longFile.empty())
+                continue;
+            SCOPED_TRACE(tic.longFile);
+            EXPECT_EQ(file.fileLine,
+                      "^" + (sandbox.drive / ("outb/" + std::string(node) + ".alias/" + tic.file)));
+            if (&file != &hatched[4]) {
+                EXPECT_EQ(tic.file, firstAliases[tic.longFile]) << "the same at every downlink";
+            }
+            EXPECT_EQ(tic.file.size(), 12U);
+            EXPECT_GE(tic.file[0], 'g') << "no alias is a node's hex name";
+            EXPECT_NE(tic.file.substr(8), ".tic");
+            // Downlink 1's first aliases are sent and gone; downlink 2's still wait.
+            if (std::string(node) == "00fa0002" && tic.longFile == "a-long-linked-name.zip") {
+                fido::FileSum sum;
+                ASSERT_TRUE(fido::sumFile(file.fileLine.substr(1), sum));
+                EXPECT_EQ(sum.crc, tic.crc) << "the alias holds the bytes the TIC describes";
+            }
+        }
+        EXPECT_EQ(hatched[4].tic.tic.longFile, "a-long-name.zip");
+        if (std::string(node) == "00fa0001") {
+            EXPECT_EQ(hatched[4].tic.tic.file, firstAliases["a-long-name.zip"])
+                << "a new version keeps the alias, so that it replaces the old one";
+        } else {
+            // The old version still waits under the alias: the new one takes a variant and
+            // the old keeps its bytes, which its TIC describes.
+            EXPECT_NE(hatched[4].tic.tic.file, firstAliases["a-long-name.zip"]);
+            EXPECT_EQ(sandbox.drive.read("outb/00fa0002.alias/" + firstAliases["a-long-name.zip"]),
+                      "version 1");
+        }
+    }
+}
+
+// The address space of a sanitizer build is reserved in terabytes at start: no limit fits it.
+bool addressSpaceCanBeLimited() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return false;
+#else
+    return true;
+#endif
+#else
+    return true;
+#endif
+}
+
+// The alias copied across file systems goes block by block: a 256 MB long-named file is
+// hatched into an outbound on a tmpfs within an address space of 128 MB.
+TEST(HatchHostile, AnAliasCopyFitsInBoundedMemory) {
+    if (!addressSpaceCanBeLimited())
+        GTEST_SKIP() << "a sanitizer build reserves its address space at start";
+    Sandbox sandbox;
+    TmpfsMount tmpfs(sandbox.drive / "outb", "size=512m");
+    if (!tmpfs.mounted())
+        GTEST_SKIP() << "no tmpfs: " << tmpfs.reason();
+    sandbox.makeFile("OUT/a-long-named-archive.zip", std::int64_t{256} << 20);
+    sandbox.writeConfig(fileEcho().add("LONG_NAMES", "Yes"));
+    TalvenInvocation invocation = sandbox.invocation();
+    invocation.program = "/usr/bin/prlimit";
+    invocation.argv0 = "prlimit";
+    invocation.arguments = {"--as=" + std::to_string(128 << 20), TALVEN_BINARY, "ROBOT"};
+
+    const TalvenRun run = runTalven(invocation);
+
+    ASSERT_EQ(run.exitStatus, 0) << run.output << run.errors;
+    const std::vector<Hatched> hatched = hatchedIn(sandbox, "outb/00fa0001.hlo");
+    ASSERT_EQ(hatched.size(), 1U);
+    EXPECT_EQ(fs::file_size(hatched[0].fileLine.substr(1)), std::uintmax_t{256} << 20);
+    EXPECT_EQ(hatched[0].tic.tic.size, std::int64_t{256} << 20);
 }
 
 } // namespace
