@@ -1,6 +1,7 @@
 #include "driver/hatch.h"
 
 #include "driver/outbound.h"
+#include "driver/tic_counter.h"
 #include "fido/crc32.h"
 #include "fido/files_bbs.h"
 #include "fido/version.h"
@@ -11,6 +12,7 @@
 #include "text/ascii.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace driver {
@@ -150,7 +152,8 @@ fido::TicFile ticFor(const HatchedFile& file, const RunSettings& settings,
 Hatchery::Hatchery(const RunSettings& settings, const fido::FidoAddress& origin,
                    std::time_t hatchTime, Warnings& warnings)
     : settings_(settings), origin_(origin), hatchTime_(hatchTime),
-      descriptions_(settings, warnings), names_(hatchTime) {
+      descriptions_(settings, warnings),
+      names_(hatchTime, settings.outboundDirectory, settings.lockWait) {
     seenBy_.push_back(addressText(origin));
     for (const Destination& destination : settings.destinations)
         seenBy_.push_back(addressText(
@@ -250,8 +253,14 @@ std::string aliasName(const std::string& longName, unsigned variant) {
     return name + aliasExtension(longName);
 }
 
-TicNames::TicNames(std::time_t start)
-    : counter_(static_cast<std::uint64_t>(start < 0 ? 0 : start) * 4096) {}
+TicNames::TicNames(std::time_t start, std::string outboundDirectory,
+                   std::chrono::milliseconds longestWait)
+    : counter_(static_cast<std::uint64_t>(start < 0 ? 0 : start) * 4096),
+      outboundDirectory_(std::move(outboundDirectory)), longestWait_(longestWait) {}
+
+Status TicNames::reserve(std::uint64_t count) {
+    return reserveTicNumbers(outboundDirectory_, counter_, count, longestWait_, counter_);
+}
 
 namespace {
 
@@ -288,7 +297,7 @@ void TicNames::passBeyond(const std::set<std::string>& taken) {
     }
 }
 
-std::string TicNames::next(std::set<std::string>& taken, const std::string& extension) {
+std::string TicNames::next(std::set<std::string>& taken) {
     for (;;) {
         std::uint64_t value = counter_++ % kTicNames;
         std::string name(8, '0');
@@ -296,10 +305,17 @@ std::string TicNames::next(std::set<std::string>& taken, const std::string& exte
             name[static_cast<std::size_t>(i)] = kTicDigits[value % 36];
             value /= 36;
         }
-        name += extension;
+        name += ".tic";
         if (taken.insert(text::upperAscii(name)).second)
             return name;
     }
+}
+
+std::size_t ticFormNames(const std::set<std::string>& names) {
+    std::size_t count = 0;
+    for (const std::string& name : names)
+        count += ticNumber(name) ? 1 : 0;
+    return count;
 }
 
 } // namespace driver

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "driver/settings.h"
+#include "driver/status.h"
 #include "driver/warnings.h"
 #include "fido/fido_address.h"
 #include "fido/tic_file.h"
 #include "platform/directory_scan.h"
 #include "platform/existing_file.h"
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <map>
@@ -97,23 +99,33 @@ struct WaitingTic {
 // 0 is the alias; a later one stands in where that name is taken.
 std::string aliasName(const std::string& longName, unsigned variant = 0);
 
-// TIC names: eight base-36 characters of a counter that starts at the run's time times 4096,
-// so that a later run starts past the names of an earlier one and a name comes back only
-// after some seventeen years. The counter also moves past every such name that stands in a
-// node's folder or that its flow file names (a TIC a killed run listed but never wrote), so
-// that no name is given twice while anything of it is left.
+// TIC names: eight base-36 characters of a counter. It starts at the run's time times 4096,
+// or past the values the counter in the outbound (tic_counter.h) has handed out, whichever is
+// further, so that no run gives a name an earlier one gave, whatever the clock says; the
+// values a node's TICs take are reserved there before they name anything. The counter also
+// moves past every such name that stands in a node's folder or that its flow file names (a
+// TIC a killed run listed but never wrote, or one a lost counter file forgot), so that no name
+// is given twice while anything of it is left.
 class TicNames {
   public:
-    explicit TicNames(std::time_t start);
+    TicNames(std::time_t start, std::string outboundDirectory,
+             std::chrono::milliseconds longestWait);
     // Moves the counter past every name of its kind in `taken` (upper-case names).
     void passBeyond(const std::set<std::string>& taken);
-    // The next free name (eight characters and `extension`, which has its dot, or nothing)
-    // among `taken`, which it joins.
-    std::string next(std::set<std::string>& taken, const std::string& extension = ".tic");
+    // Reserves the values of `count` names for next() from the outbound's counter, moving
+    // past what it handed out before.
+    Status reserve(std::uint64_t count);
+    // The next free name (eight characters and ".tic") among `taken`, which it joins.
+    std::string next(std::set<std::string>& taken);
 
   private:
     std::uint64_t counter_;
+    const std::string outboundDirectory_;
+    const std::chrono::milliseconds longestWait_;
 };
+
+// How many of `names` (upper case) have the form of a TIC name TicNames gives.
+std::size_t ticFormNames(const std::set<std::string>& names);
 
 // The run's hatching: the files admitted to batches with what their TICs say of them, and the
 // TICs of each downlink.

@@ -441,6 +441,8 @@ Status OutboundNode::addHatched(const std::vector<WaitingTic>& tics, TicNames& n
             takeFlowNames(platform::joinHostPath(place_.directory, name), taken);
     }
     names.passBeyond(taken);
+    if (Status status = names.reserve(tics.size() + ticFormNames(taken)); status.isFatal())
+        return status;
     // Each TIC's name, and its file's alias where it needs one; then the flow lines.
     std::vector<PlannedTic> planned;
     std::string flowLines;

@@ -1,6 +1,7 @@
 #include "platform/directory_lock.h"
 
 #include "platform/dos_path.h"
+#include "platform/file_lock.h"
 #include "platform/host_constants.h"
 #include "platform/host_fs.h"
 #include "platform/os.h"
@@ -14,32 +15,6 @@
 namespace platform {
 
 namespace {
-
-enum class Attempt { Locked, Busy, Failed };
-
-Attempt tryLock(int fd) {
-    if (os().flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return Attempt::Locked;
-    return errno == EWOULDBLOCK || errno == EINTR ? Attempt::Busy : Attempt::Failed;
-}
-
-// Asks again every few milliseconds rather than blocking, so the wait has a bound whatever the
-// holder does.
-Attempt lockWithin(int fd, std::chrono::milliseconds longestWait) {
-    using Clock = std::chrono::steady_clock;
-    constexpr std::chrono::milliseconds kPause(20);
-    const Clock::time_point deadline = steadyTime() + longestWait;
-    for (;;) {
-        const Attempt attempt = tryLock(fd);
-        const Clock::time_point now = steadyTime();
-        if (attempt != Attempt::Busy || now >= deadline)
-            return attempt;
-        // A stop signal ends the wait; the caller, asking stopRequested, ends the run.
-        if (stopRequested())
-            return Attempt::Failed;
-        sleepFor(std::min<Clock::duration>(kPause, deadline - now));
-    }
-}
 
 // What holds the lock. On POSIX the directory itself, opened to read. Windows locks only
 // ranges of files, so there the lock is held on a file of its own in the directory, which
@@ -78,9 +53,9 @@ DirectoryLock::DirectoryLock(const std::string& dosPath, std::chrono::millisecon
     const int fd = openLockTarget(hostPath, create);
     if (fd < 0)
         return;
-    const Attempt attempt = lockWithin(fd, longestWait);
-    if (attempt != Attempt::Locked) {
-        heldElsewhere_ = attempt == Attempt::Busy;
+    const LockAttempt attempt = lockWithin(fd, longestWait);
+    if (attempt != LockAttempt::Locked) {
+        heldElsewhere_ = attempt == LockAttempt::Busy;
         os().close(fd);
         return;
     }

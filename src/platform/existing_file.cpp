@@ -133,4 +133,8 @@ bool ExistingFile::sync() {
     return fd_ >= 0 && os().fsync(fd_) == 0;
 }
 
+LockAttempt ExistingFile::lock(std::chrono::milliseconds longestWait) {
+    return fd_ >= 0 ? lockWithin(fd_, longestWait) : LockAttempt::Failed;
+}
+
 } // namespace platform

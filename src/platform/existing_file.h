@@ -6,8 +6,10 @@
 // group and mode.
 #pragma once
 
+#include "platform/file_lock.h"
 #include "platform/host_types.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -68,6 +70,8 @@ class ExistingFile {
     bool writeAt(std::int64_t offset, const std::string& bytes);
     bool truncate(std::int64_t size);
     bool sync();
+    // An exclusive lock on the file until it is closed (file_lock.h).
+    LockAttempt lock(std::chrono::milliseconds longestWait);
 
   private:
     int fd_ = -1;

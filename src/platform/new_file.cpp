@@ -212,6 +212,10 @@ Publication publishAlias(const std::string& source, const FileIdentity& identity
     return copyAlias(source, identity, target);
 }
 
+Publication createEmptyFileExclusively(const std::string& target) {
+    return createExclusively(target, [](int) { return true; });
+}
+
 void dropNewFile(NewFileDraft& draft) {
     if (draft.fd < 0)
         return;

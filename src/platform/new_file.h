@@ -54,6 +54,9 @@ Publication publishNewFile(NewFileDraft& draft, const std::string& target, const
 Publication publishAlias(const std::string& source, const FileIdentity& identity,
                          const std::string& target);
 
+// Creates an empty file at `target` exclusively, never through a link planted there.
+Publication createEmptyFileExclusively(const std::string& target);
+
 // Gives up the draft: nothing is published.
 void dropNewFile(NewFileDraft& draft);
 

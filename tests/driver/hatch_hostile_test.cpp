@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <pwd.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -277,6 +278,63 @@ TEST(HatchHostile, AnAliasIsTheLongNamesOwnAndHoldsTheSummedBytes) {
             EXPECT_EQ(sandbox.drive.read("outb/00fa0002.alias/" + firstAliases["a-long-name.zip"]),
                       "version 1");
         }
+    }
+}
+
+// TIC names never come back at a node: six runs in a second or two with the mailer sending
+// everything between them, two configurations hatching into one outbound in turn.
+TEST(HatchHostile, TicNamesNeverComeBackWhileTheMailerSendsThem) {
+    Sandbox sandbox;
+    sandbox.drive.makeDir("outb");
+    sandbox.drive.makeDir("NET2");
+    sandbox.writeConfig(fileEcho());
+    sandbox.drive.write("WORK/OTHER.CNF", Config(fileEcho())
+                                              .set("FILE_AREA", "OTHERS")
+                                              .set("SCAN_DIR", "C:\\OUT2")
+                                              .set("LOG_FILE", "C:\\WORK\\OTHER.LOG")
+                                              .text());
+    std::set<std::string> names;
+    int given = 0;
+    for (int run = 1; run <= 6; ++run) {
+        const std::string directory = run % 2 == 0 ? "OUT2/" : "OUT/";
+        sandbox.drive.write(directory + "R" + std::to_string(run) + ".ZIP", "new");
+        const TalvenRun done = runTalven(sandbox.invocation({run % 2 == 0 ? "OTHER" : "ROBOT"}));
+        ASSERT_EQ(done.exitStatus, 0) << done.output;
+        // The mailer sends the TIC and deletes it, as `^` asks, and then the flow file.
+        for (const Hatched& file : hatchedIn(sandbox, "outb/00fa0001.hlo")) {
+            ++given;
+            EXPECT_TRUE(names.insert(fs::path(file.ticPath).filename().string()).second)
+                << file.ticPath << " given twice";
+            fs::remove(file.ticPath);
+        }
+        fs::remove(sandbox.drive / "outb/00fa0001.hlo");
+    }
+    EXPECT_EQ(given, 6);
+}
+
+// A link or a second name planted at the counter's name is never written through.
+TEST(HatchHostile, TheTicCounterIsNeverWrittenThroughALink) {
+    for (const bool hardLink : {false, true}) {
+        SCOPED_TRACE(hardLink ? "a hard link" : "a symbolic link");
+        Sandbox sandbox;
+        sandbox.drive.makeDir("outb");
+        sandbox.drive.write("precious", "keep me");
+        const std::string counter = sandbox.drive / "outb/talven.seq";
+        if (hardLink)
+            fs::create_hard_link(sandbox.drive / "precious", counter);
+        else
+            fs::create_symlink(sandbox.drive / "precious", counter);
+        sandbox.drive.write("OUT/R1.ZIP", "new");
+        sandbox.writeConfig(fileEcho());
+
+        const TalvenRun run = sandbox.run();
+
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(linesAfterBanner(run.output),
+                  std::vector<std::string>{"Outbound file " + counter +
+                                           " is not a regular file. Aborting..."});
+        EXPECT_EQ(sandbox.drive.read("precious"), "keep me");
+        EXPECT_EQ(sandbox.log(), "");
     }
 }
 
