@@ -45,6 +45,7 @@ class MemoryOs final : public platform::Os {
     int renameNoReplace(const char* from, const char* to) override;
     int unlink(const char* path) override;
     int mkdir(const char* path, mode_t mode) override;
+    int fchown(int fd, platform::UserId, platform::GroupId) override { return known(fd) ? 0 : -1; }
     int flock(int fd, int operation) override;
     bool getcwd(std::string& dir) override;
     const char* getenv(const char* name) override;

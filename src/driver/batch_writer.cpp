@@ -35,6 +35,7 @@ OutboundSetup outboundSetup(const FidoMessage& message, const RunSettings& setti
     setup.date = message.getDate();
     setup.password = settings.packetPassword;
     setup.busyWait = settings.lockWait;
+    setup.secretTicMode = settings.secretTicMode;
     return setup;
 }
 

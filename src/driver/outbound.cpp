@@ -383,7 +383,7 @@ struct PlannedTic {
 
 // The alias first (a hard link or a copy of the very file that was summed), then the TIC,
 // each whole under its name; what was published goes into `written`.
-Status publishTic(const PlannedTic& tic, std::vector<std::string>& written) {
+Status publishTic(const PlannedTic& tic, unsigned secretMode, std::vector<std::string>& written) {
     if (!tic.aliasPath.empty()) {
         switch (platform::publishAlias(tic.filePath, tic.identity, tic.aliasPath)) {
         case platform::Publication::Published:
@@ -395,12 +395,19 @@ Status publishTic(const PlannedTic& tic, std::vector<std::string>& written) {
             return outboundWriteFailed();
         }
     }
+    // A TIC with a password is no more readable than the configuration that holds it, and
+    // belongs to the outbound's owner, so that the mailer can send it.
+    const bool secret = !tic.tic.password.empty();
     platform::NewFileDraft draft;
-    const bool published = platform::startNewFile(tic.ticPath, draft) &&
-                           platform::publishNewFile(draft, tic.ticPath, fido::ticText(tic.tic),
-                                                    platform::Durability::BeforeName) ==
-                               platform::Publication::Published;
-    if (!published)
+    if (!platform::startNewFile(tic.ticPath, draft, secret ? secretMode : 0666))
+        return outboundWriteFailed();
+    if (secret && !platform::takeDirectoryOwnership(draft, tic.ticPath)) {
+        platform::dropNewFile(draft);
+        return outboundWriteFailed();
+    }
+    if (platform::publishNewFile(draft, tic.ticPath, fido::ticText(tic.tic),
+                                 platform::Durability::BeforeName) !=
+        platform::Publication::Published)
         return outboundWriteFailed();
     written.push_back(tic.ticPath);
     return Status::ok();
@@ -413,9 +420,9 @@ Status publishTic(const PlannedTic& tic, std::vector<std::string>& written) {
 bool OutboundNode::enterAliasFolder() {
     if (aliasesListed_)
         return true;
-    const platform::StatFacts facts = platform::statFactsNoFollow(place_.aliases);
-    if (facts.kind == platform::PathKind::Missing && !platform::makeDirectory(place_.aliases))
-        return false;
+    // Another run may make it meanwhile: what counts is that a folder stands there then.
+    if (platform::statFactsNoFollow(place_.aliases).kind == platform::PathKind::Missing)
+        platform::makeDirectoryOfParentsOwner(place_.aliases);
     if (platform::statFactsNoFollow(place_.aliases).kind != platform::PathKind::Directory)
         return false;
     std::vector<std::string> listed;
@@ -465,7 +472,7 @@ Status OutboundNode::addHatched(const std::vector<WaitingTic>& tics, TicNames& n
         return status;
     std::vector<std::string> written;
     for (const PlannedTic& tic : planned) {
-        const Status status = publishTic(tic, written);
+        const Status status = publishTic(tic, setup_.secretTicMode, written);
         if (!status.isFatal())
             continue;
         for (const std::string& path : written)

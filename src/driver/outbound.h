@@ -63,6 +63,7 @@ struct OutboundSetup {
     std::string password; // PACKET_PASSWORD
     // False when the run only hatches into a file echo: no packet is read or written.
     bool packets = true;
+    unsigned secretTicMode = 0600; // of a TIC with a password (RunSettings::secretTicMode)
     std::chrono::milliseconds busyWait{0};
 };
 

@@ -14,6 +14,7 @@
 #include "platform/dos_path.h"
 #include "platform/file.h"
 #include "platform/host_fs.h"
+#include "platform/stat_facts.h"
 #include "text/ascii.h"
 
 #include <algorithm>
@@ -247,6 +248,10 @@ Status readFileArea(SettingsContext& context) {
     if (area.text->find_first_of(" \t") != std::string::npos)
         return configurationError("FILE_AREA holds a blank");
     settings.fileArea = *area.text;
+    std::string configuration;
+    if (platform::resolvePath(reader.getFileName(), configuration) &&
+        (platform::statFacts(configuration).mode & 0040) != 0)
+        settings.secretTicMode = 0640;
     const Lookup areaDescription = lookUp(reader, Setting::FileAreaDescription);
     if (areaDescription.hasValue()) {
         if (areaDescription.cut || areaDescription.text->size() > kFileAreaDescriptionLimit)

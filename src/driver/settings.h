@@ -61,6 +61,9 @@ struct RunSettings {
     std::string fileArea;
     std::string fileAreaDescription; // FILE_AREA_DESCRIPTION, at most 80 characters
     std::string fileDescription;     // FILE_DESCRIPTION; empty: each file's name
+    // The mode of a TIC that carries a password: no more readable than the configuration
+    // file that holds it, 0640 where its group may read it, else 0600.
+    unsigned secretTicMode = 0600;
     // What the check tells of the destination list: repeats that the run sends to once, and
     // addresses the stored-message mode writes although they do not parse.
     std::vector<std::string> destinationNotes;

@@ -172,6 +172,21 @@ bool makeDirectory(const std::string& dir) {
     return errno == EEXIST && isHostDirectory(dir);
 }
 
+bool makeDirectoryOfParentsOwner(const std::string& dir) {
+    const std::string parent = hostDirectoryOf(dir);
+    FileStatus parentInfo;
+    if (os().stat(parent.empty() ? "." : parent.c_str(), &parentInfo) != 0 ||
+        os().mkdir(dir.c_str(), 0777) != 0)
+        return false;
+    const int fd = os().open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const UserId owner = os().userId() == 0 ? parentInfo.owner : kKeepOwner;
+    os().fchown(fd, owner, parentInfo.group);
+    os().close(fd);
+    return true;
+}
+
 bool isHostDirectory(const std::string& path) {
     return statFacts(path).kind == PathKind::Directory;
 }

@@ -70,6 +70,10 @@ bool isPathPrefix(const std::string& prefix, const std::string& path);
 // Creates host directory `dir` with mode 0777 less the umask; true also when a directory
 // stands there already.
 bool makeDirectory(const std::string& dir);
+// Makes the directory `dir`, which must not be there yet, with the owner and group of the
+// directory it is made in, as far as the run may give them (the owner only where it is
+// root), so that the mailer that owns the outbound can remove what it sends from there.
+bool makeDirectoryOfParentsOwner(const std::string& dir);
 
 // True when this process may open the file at host path `path` for reading.
 bool isReadable(const std::string& path);

@@ -10,6 +10,9 @@ namespace platform {
 using FileOffset = std::int64_t;
 using UserId = unsigned;
 using GroupId = unsigned;
+// For fchown: the owner or the group left as it is.
+constexpr UserId kKeepOwner = static_cast<UserId>(-1);
+constexpr GroupId kKeepGroup = static_cast<GroupId>(-1);
 
 enum class EntryType { RegularFile, Directory, SymbolicLink, CharacterDevice, Other };
 
@@ -23,6 +26,7 @@ struct FileStatus {
     std::uint64_t links = 1;         // how many names it has
     std::uint64_t specialDevice = 0; // for a device: which one
     UserId owner = 0;
+    GroupId group = 0;
     std::int64_t modifiedSeconds = 0; // Unix seconds
     std::int64_t modifiedNanoseconds = 0;
 };

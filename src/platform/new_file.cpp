@@ -36,9 +36,9 @@ bool linksUnsupported(int error) {
     return error == EPERM || notSupported(error) || error == EMLINK || error == ENOSYS;
 }
 
-Publication createExclusively(const std::string& target, const Filler& fill) {
-    const int fd =
-        os().open(target.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
+Publication createExclusively(const std::string& target, const Filler& fill, unsigned mode = 0666) {
+    const int fd = os().open(target.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC,
+                             static_cast<mode_t>(mode));
     if (fd < 0)
         return errno == EEXIST ? Publication::NameTaken : Publication::Failed;
     if (fillAndClose(fd, fill))
@@ -51,7 +51,7 @@ Publication createExclusively(const std::string& target, const Filler& fill) {
 // appeared there since the open is ever overwritten. `renamed` tells that the temporary name
 // is gone with it.
 Publication giveName(const std::string& temporaryPath, const std::string& target,
-                     const Filler& fill, bool& renamed) {
+                     const Filler& fill, unsigned mode, bool& renamed) {
     renamed = os().renameNoReplace(temporaryPath.c_str(), target.c_str()) == 0;
     if (renamed)
         return Publication::Published;
@@ -64,13 +64,13 @@ Publication giveName(const std::string& temporaryPath, const std::string& target
     if (errno == EEXIST)
         return Publication::NameTaken;
     if (linksUnsupported(errno))
-        return createExclusively(target, fill);
+        return createExclusively(target, fill, mode);
     return Publication::Failed;
 }
 
 // O_TMPFILE makes a file that no directory lists until it is linked. The link goes through
 // /proc, which needs no privilege, or the descriptor itself, which may.
-Publication linkUnnamed(int fd, const std::string& target, const Filler& fill) {
+Publication linkUnnamed(int fd, const std::string& target, const Filler& fill, unsigned mode) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (os().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return Publication::Published;
@@ -80,14 +80,14 @@ Publication linkUnnamed(int fd, const std::string& target, const Filler& fill) {
         return Publication::Published;
     if (errno == EEXIST)
         return Publication::NameTaken;
-    return createExclusively(target, fill);
+    return createExclusively(target, fill, mode);
 }
 
 bool startUnnamed(const std::string& target, NewFileDraft& draft) {
     // A file system without O_TMPFILE refuses it (EOPNOTSUPP, EISDIR): a named draft then.
     const std::string directory = hostDirectoryOf(target);
     draft.fd = os().open(directory.empty() ? "." : directory.c_str(),
-                         O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+                         O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(draft.mode));
     draft.unnamed = draft.fd >= 0;
     return draft.unnamed;
 }
@@ -109,7 +109,8 @@ bool startNamed(const std::string& target, NewFileDraft& draft) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         draft.temporaryPath = joinHostPath(directory, kTemporaryPrefix + unforeseeableSuffix());
         draft.fd = os().open(draft.temporaryPath.c_str(),
-                             O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
+                             O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC,
+                             static_cast<mode_t>(draft.mode));
         if (draft.fd >= 0 || errno != EEXIST)
             return draft.fd >= 0;
     }
@@ -118,9 +119,20 @@ bool startNamed(const std::string& target, NewFileDraft& draft) {
 
 } // namespace
 
-bool startNewFile(const std::string& target, NewFileDraft& draft) {
+bool startNewFile(const std::string& target, NewFileDraft& draft, unsigned mode) {
     draft = NewFileDraft();
+    draft.mode = mode;
     return startUnnamed(target, draft) || startNamed(target, draft);
+}
+
+bool takeDirectoryOwnership(const NewFileDraft& draft, const std::string& target) {
+    const std::string directory = hostDirectoryOf(target);
+    FileStatus info;
+    if (os().stat(directory.empty() ? "." : directory.c_str(), &info) != 0)
+        return false;
+    const UserId owner = os().userId() == 0 ? info.owner : kKeepOwner;
+    os().fchown(draft.fd, owner, info.group);
+    return true;
 }
 
 namespace {
@@ -130,8 +142,8 @@ Publication publishFilled(NewFileDraft& draft, const std::string& target, const 
     Publication outcome = Publication::Failed;
     bool renamed = false;
     if (fill(draft.fd) && (durability == Durability::Later || os().fsync(draft.fd) == 0)) {
-        outcome = draft.unnamed ? linkUnnamed(draft.fd, target, fill)
-                                : giveName(draft.temporaryPath, target, fill, renamed);
+        outcome = draft.unnamed ? linkUnnamed(draft.fd, target, fill, draft.mode)
+                                : giveName(draft.temporaryPath, target, fill, draft.mode, renamed);
     }
     const bool closed = os().close(draft.fd) == 0;
     draft.fd = -1;

@@ -19,11 +19,18 @@ struct NewFileDraft {
     int fd = -1;
     bool unnamed = false;      // made with O_TMPFILE: nothing of it shows in the directory
     std::string temporaryPath; // otherwise the temporary name it stands under
+    unsigned mode = 0666;      // less the umask
 };
 
-// Starts a new file in the directory of host path `target`, with mode 0666 less the umask.
-// False when the directory takes no new file.
-bool startNewFile(const std::string& target, NewFileDraft& draft);
+// Starts a new file in the directory of host path `target`, with `mode` (0666 unless said)
+// less the umask. False when the directory takes no new file.
+bool startNewFile(const std::string& target, NewFileDraft& draft, unsigned mode = 0666);
+
+// Gives the draft the owner and group of the directory it is published in, so that the
+// mailer that owns that directory can read a file no one else may: the group where the
+// run's user may give it, the owner too where the run is root. False when the directory
+// cannot be asked; a group the run cannot give is left as it is.
+bool takeDirectoryOwnership(const NewFileDraft& draft, const std::string& target);
 
 enum class Publication {
     Published,     // the file stands at its name, whole

@@ -86,6 +86,8 @@ class Os {
     virtual int renameNoReplace(const char* from, const char* to) = 0;
     virtual int unlink(const char* path) = 0;
     virtual int mkdir(const char* path, mode_t mode) = 0;
+    // Gives the open file an owner and a group; kKeepOwner or kKeepGroup leaves one as it is.
+    virtual int fchown(int fd, UserId owner, GroupId group) = 0;
     virtual int flock(int fd, int operation) = 0;
 
     // The working directory; false (errno set) when it cannot be told.

@@ -48,6 +48,9 @@ class PassThroughOs : public Os {
     }
     int unlink(const char* path) override { return inner_.unlink(path); }
     int mkdir(const char* path, mode_t mode) override { return inner_.mkdir(path, mode); }
+    int fchown(int fd, UserId owner, GroupId group) override {
+        return inner_.fchown(fd, owner, group);
+    }
     int flock(int fd, int operation) override { return inner_.flock(fd, operation); }
     bool getcwd(std::string& dir) override { return inner_.getcwd(dir); }
     const char* getenv(const char* name) override { return inner_.getenv(name); }

@@ -55,6 +55,7 @@ int told(int result, const struct stat& info, FileStatus* status) {
     status->links = info.st_nlink;
     status->specialDevice = info.st_rdev;
     status->owner = info.st_uid;
+    status->group = info.st_gid;
     status->modifiedSeconds = info.st_mtim.tv_sec;
     status->modifiedNanoseconds = info.st_mtim.tv_nsec;
     return 0;
@@ -130,6 +131,9 @@ class PosixOs final : public StandardLibraryOs {
     }
     int unlink(const char* path) override { return ::unlink(path); }
     int mkdir(const char* path, mode_t mode) override { return ::mkdir(path, mode); }
+    int fchown(int fd, UserId owner, GroupId group) override {
+        return ::fchown(fd, static_cast<uid_t>(owner), static_cast<gid_t>(group));
+    }
     int flock(int fd, int operation) override { return ::flock(fd, operation); }
 
     bool getcwd(std::string& dir) override {

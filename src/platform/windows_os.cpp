@@ -494,6 +494,10 @@ class WindowsOs final : public StandardLibraryOs {
     int unlink(const char* path) override {
         return DeleteFileW(wide(path).c_str()) ? 0 : failLast();
     }
+    // Windows keeps no numeric owners: a file is its maker's.
+    int fchown(int fd, UserId, GroupId) override {
+        return find(fd) == nullptr ? failWith(EBADF) : 0;
+    }
     int mkdir(const char* path, mode_t) override {
         return CreateDirectoryW(wide(path).c_str(), nullptr) ? 0 : failLast();
     }

@@ -338,6 +338,55 @@ TEST(HatchHostile, TheTicCounterIsNeverWrittenThroughALink) {
     }
 }
 
+// A TIC that carries a password is no more readable than the configuration that holds it,
+// and belongs to the outbound's owner and group, so that the mailer can send it; one without
+// is as any new file. As root, the node's folder of aliases is the outbound owner's too.
+TEST(HatchHostile, ATicWithAPasswordIsNoMoreReadableThanTheConfiguration) {
+    const passwd* const nobody = getpwnam("nobody");
+    for (const unsigned configurationMode : {0600U, 0640U}) {
+        SCOPED_TRACE(configurationMode);
+        Sandbox sandbox;
+        sandbox.drive.makeDir("outb");
+        if (geteuid() == 0 && nobody != nullptr) {
+            ASSERT_EQ(chown((sandbox.drive / "outb").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        sandbox.drive.write("OUT/a-long-name.zip", "new");
+        sandbox.writeConfig(fileEcho()
+                                .add("LONG_NAMES", "Yes")
+                                .add("TIC_PASSWORD", "SECRET")
+                                .add("TO_ADDRESS", "2:250/2"));
+        fs::permissions(sandbox.drive / "WORK/ROBOT.CNF", fs::perms(configurationMode));
+        struct stat outbound {};
+        ASSERT_EQ(::stat((sandbox.drive / "outb").c_str(), &outbound), 0);
+
+        ASSERT_EQ(sandbox.run().exitStatus, 0);
+
+        for (const auto& [flow, secret] : {std::pair<const char*, bool>{"outb/00fa0001.hlo", true},
+                                           {"outb/00fa0002.hlo", false}}) {
+            SCOPED_TRACE(flow);
+            const std::vector<Hatched> hatched = hatchedIn(sandbox, flow);
+            ASSERT_EQ(hatched.size(), 1U);
+            EXPECT_EQ(hatched[0].tic.tic.password, secret ? "SECRET" : "");
+            struct stat tic {};
+            ASSERT_EQ(::stat(hatched[0].ticPath.c_str(), &tic), 0);
+            if (secret) {
+                EXPECT_EQ(tic.st_mode & 07777, configurationMode);
+                EXPECT_EQ(tic.st_gid, outbound.st_gid);
+                if (geteuid() == 0) {
+                    EXPECT_EQ(tic.st_uid, outbound.st_uid);
+                }
+            } else {
+                const mode_t mask = umask(0);
+                umask(mask);
+                EXPECT_EQ(tic.st_mode & 07777, 0666U & ~mask) << "an ordinary new file";
+            }
+        }
+        struct stat aliases {};
+        ASSERT_EQ(::stat((sandbox.drive / "outb/00fa0001.alias").c_str(), &aliases), 0);
+        EXPECT_EQ(aliases.st_uid, geteuid() == 0 ? outbound.st_uid : geteuid());
+    }
+}
+
 // The address space of a sanitizer build is reserved in terabytes at start: no limit fits it.
 bool addressSpaceCanBeLimited() {
 #if defined(__SANITIZE_ADDRESS__)
