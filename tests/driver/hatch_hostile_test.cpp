@@ -5,6 +5,7 @@
 #include "fido/crc32.h"
 #include "hatch_reading.h"
 #include "outbound_reading.h"
+#include "support/address_space.h"
 
 #include <gtest/gtest.h>
 
@@ -385,21 +386,6 @@ TEST(HatchHostile, ATicWithAPasswordIsNoMoreReadableThanTheConfiguration) {
         ASSERT_EQ(::stat((sandbox.drive / "outb/00fa0001.alias").c_str(), &aliases), 0);
         EXPECT_EQ(aliases.st_uid, geteuid() == 0 ? outbound.st_uid : geteuid());
     }
-}
-
-// The address space of a sanitizer build is reserved in terabytes at start: no limit fits it.
-bool addressSpaceCanBeLimited() {
-#if defined(__SANITIZE_ADDRESS__)
-    return false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return false;
-#else
-    return true;
-#endif
-#else
-    return true;
-#endif
 }
 
 // The alias copied across file systems goes block by block: a 256 MB long-named file is

@@ -3,6 +3,7 @@
 // before; a 3 GB file under an address-space limit of 1.5 GB is told of, never an abort.
 #include "message_fixtures.h"
 #include "run_program.h"
+#include "support/address_space.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMiB = 1024 * 1024;
-
-// The address space of a sanitizer build is reserved in terabytes at start: no limit fits it.
-bool addressSpaceCanBeLimited() {
-#if defined(__SANITIZE_ADDRESS__)
-    return false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return false;
-#else
-    return true;
-#endif
-#else
-    return true;
-#endif
-}
 
 TEST(BoundedMemory, ALongTextIsShownCutWithWhatWasLeftOut) {
     TempDir dir;
