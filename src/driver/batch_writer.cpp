@@ -210,6 +210,7 @@ Status BatchWriter::writeOutbound() {
     waitingIndex_.clear();
     waitingBytes_ = 0;
     std::vector<std::unique_ptr<OutboundNode>> nodes;
+    nodes.reserve(waiting.size());
     for (WaitingNode& node : waiting)
         nodes.push_back(std::make_unique<OutboundNode>(
             *outbound_, node.address, packetMemory_[addressText(node.address)], warnings_));

@@ -1,5 +1,6 @@
 #include "driver/check_outbound.h"
 
+#include "driver/tic_counter.h"
 #include "fido/packet_header.h"
 #include "platform/busy_flag.h"
 #include "platform/existing_file.h"
@@ -81,6 +82,9 @@ OutboundLook::Node OutboundLook::look(const FidoAddress& destination) {
             return node;
     }
     node.status = lookAtFile(place.flow, node.slot.flowExists, false);
+    // A hatch draws its TIC names from the outbound's counter once a node is open.
+    if (!setup_.packets && !node.status.isFatal())
+        node.status = lookAtTicCounter(setup_.directory);
     return node;
 }
 

@@ -23,40 +23,60 @@ std::uint64_t counterValue(const std::string& text) {
     return value;
 }
 
-// The counter's file, opened to read and write without following a link; made when it is
-// not there yet.
-Status openCounter(const std::string& path, std::optional<platform::ExistingFile>& file) {
-    using platform::ExistingFile;
+using platform::ExistingFile;
+
+// What the run makes of the counter's file as opened (without following a link): its own
+// file, nothing yet (ok, `missing` set), or something it never writes. A second name is a hard
+// link someone planted: the run writes only a file of its own.
+Status judgeCounter(const ExistingFile& file, const std::string& path, bool& missing) {
+    missing = false;
+    switch (file.state()) {
+    case ExistingFile::State::Regular: {
+        platform::FileStatus info;
+        if (!file.status(info))
+            return outboundWriteFailed();
+        return info.links == 1 ? Status::ok() : notRegularFile(path);
+    }
+    case ExistingFile::State::Missing:
+        missing = true;
+        return Status::ok();
+    case ExistingFile::State::NotRegular:
+        return notRegularFile(path);
+    default:
+        return outboundWriteFailed();
+    }
+}
+
+std::string counterPath(const std::string& outboundDirectory) {
+    return platform::joinHostPath(outboundDirectory, kTicCounterName);
+}
+
+// The counter's file, opened to read and write; made when it is not there yet.
+Status openCounter(const std::string& path, std::optional<ExistingFile>& file) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         file.emplace(path, ExistingFile::Access::ReadWrite);
-        switch (file->state()) {
-        case ExistingFile::State::Regular: {
-            // A second name is a hard link someone planted: the run writes only its own file.
-            platform::FileStatus info;
-            if (!file->status(info))
-                return outboundWriteFailed();
-            return info.links == 1 ? Status::ok() : notRegularFile(path);
-        }
-        case ExistingFile::State::Missing:
-            if (platform::createEmptyFileExclusively(path) == platform::Publication::Failed)
-                return outboundWriteFailed();
-            continue;
-        case ExistingFile::State::NotRegular:
-            return notRegularFile(path);
-        default:
+        bool missing = false;
+        if (Status status = judgeCounter(*file, path, missing); status.isFatal() || !missing)
+            return status;
+        if (platform::createEmptyFileExclusively(path) == platform::Publication::Failed)
             return outboundWriteFailed();
-        }
     }
     return outboundWriteFailed();
 }
 
 } // namespace
 
+Status lookAtTicCounter(const std::string& outboundDirectory) {
+    const std::string path = counterPath(outboundDirectory);
+    bool missing = false;
+    return judgeCounter(ExistingFile(path, ExistingFile::Access::ReadOnly), path, missing);
+}
+
 Status reserveTicNumbers(const std::string& outboundDirectory, std::uint64_t atLeast,
                          std::uint64_t count, std::chrono::milliseconds longestWait,
                          std::uint64_t& first) {
-    const std::string path = platform::joinHostPath(outboundDirectory, kTicCounterName);
-    std::optional<platform::ExistingFile> file;
+    const std::string path = counterPath(outboundDirectory);
+    std::optional<ExistingFile> file;
     if (Status status = openCounter(path, file); status.isFatal())
         return status;
     switch (file->lock(longestWait)) {

@@ -26,4 +26,8 @@ Status reserveTicNumbers(const std::string& outboundDirectory, std::uint64_t atL
                          std::uint64_t count, std::chrono::milliseconds longestWait,
                          std::uint64_t& first);
 
+// What a run would meet at the counter's name, found without changing anything: ok, or the
+// line that ends the run there.
+Status lookAtTicCounter(const std::string& outboundDirectory);
+
 } // namespace driver

@@ -2,6 +2,7 @@
 // directory: a FILES.BBS planted as a link or a second name of a private file, listings whose
 // entries no TIC can carry, long names, and a long-named link.
 #include "bulk_run.h"
+#include "check_reading.h"
 #include "fido/crc32.h"
 #include "hatch_reading.h"
 #include "outbound_reading.h"
@@ -328,12 +329,14 @@ TEST(HatchHostile, TheTicCounterIsNeverWrittenThroughALink) {
         sandbox.drive.write("OUT/R1.ZIP", "new");
         sandbox.writeConfig(fileEcho());
 
+        const TalvenRun check = runTalven(sandbox.invocation({"--check", "ROBOT"}));
         const TalvenRun run = sandbox.run();
 
         EXPECT_EQ(run.exitStatus, 1);
-        EXPECT_EQ(linesAfterBanner(run.output),
-                  std::vector<std::string>{"Outbound file " + counter +
-                                           " is not a regular file. Aborting..."});
+        const std::string line = "Outbound file " + counter + " is not a regular file. Aborting...";
+        EXPECT_EQ(linesAfterBanner(run.output), std::vector<std::string>{line});
+        EXPECT_EQ(check.exitStatus, 1);
+        EXPECT_EQ(outputLines(check.output).back(), line) << "the check names the run's line";
         EXPECT_EQ(sandbox.drive.read("precious"), "keep me");
         EXPECT_EQ(sandbox.log(), "");
     }

@@ -18,6 +18,7 @@ std::vector<std::string> namesOfARun(const TempDir& outbound, std::time_t start,
     std::set<std::string> taken;
     EXPECT_FALSE(names.reserve(static_cast<std::uint64_t>(count)).isFatal());
     std::vector<std::string> given;
+    given.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         given.push_back(names.next(taken));
     return given;
