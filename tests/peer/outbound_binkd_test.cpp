@@ -199,11 +199,12 @@ class OutboundBinkd : public ::testing::Test {
         expectDelivered(names);
     }
 
-    // Hatches `names` into the file echo NODEDIFF and sends them; each destination's inbound
-    // holds each file byte-identical and its TIC, whose Crc and Size match what arrived and
-    // whose Path and Seenby name A; A's outbound keeps no TIC, the watched directory the files.
+    // Hatches `names` into the file echo NODEDIFF (a long name under its 8.3 alias) and sends
+    // them; each destination's inbound holds each file byte-identical and its TIC, whose Crc
+    // and Size match what arrived and whose Path and Seenby name A; A's outbound keeps no TIC
+    // and no alias, the watched directory the files.
     void hatchAndCheck(const Names& names) {
-        moreConfig_ = "FILE_AREA      = NODEDIFF\n";
+        moreConfig_ = "FILE_AREA      = NODEDIFF\nLONG_NAMES     = Yes\n";
         writeRobot("CRASH");
         for (const std::string& name : names)
             addFile(name);
@@ -217,16 +218,20 @@ class OutboundBinkd : public ::testing::Test {
             Names ticFiles;
             for (const std::string& name : filesIn(inbound))
                 (fs::path(name).extension() == ".tic" ? ticFiles : arrived).insert(name);
-            EXPECT_EQ(arrived, names) << nodeA_->log();
             ASSERT_EQ(ticFiles.size(), names.size()) << nodeA_->log();
+            Names described; // by the names the TICs give them in the watched directory
+            Names travelled; // by the names they travel under
             for (const std::string& ticName : ticFiles) {
                 const fido::TicReading reading =
                     fido::readTic(peer::readFile(inbound + "/" + ticName));
                 const fido::TicFile& tic = reading.tic;
                 EXPECT_FALSE(reading.damaged()) << ticName;
-                ASSERT_EQ(names.count(tic.file), 1U) << tic.file;
+                const std::string& name = tic.longFile.empty() ? tic.file : tic.longFile;
+                ASSERT_EQ(names.count(name), 1U) << name;
+                described.insert(name);
+                travelled.insert(tic.file);
                 const std::string bytes = peer::readFile(inbound + "/" + tic.file);
-                EXPECT_TRUE(bytes == peer::distinctContent(tic.file)) << tic.file;
+                EXPECT_TRUE(bytes == peer::distinctContent(name)) << tic.file;
                 fido::Crc32 crc;
                 crc.add(bytes.data(), bytes.size());
                 EXPECT_EQ(tic.crc, crc.value()) << tic.file;
@@ -238,11 +243,16 @@ class OutboundBinkd : public ::testing::Test {
                           tic.seenBy.end());
                 fs::remove(inbound + "/" + ticName);
             }
-            for (const std::string& name : names)
+            EXPECT_EQ(described, names);
+            EXPECT_EQ(arrived, travelled) << nodeA_->log();
+            for (const std::string& name : travelled)
                 fs::remove(inbound + "/" + name);
         }
-        for (const auto& entry : fs::recursive_directory_iterator(robot_ / "outb"))
+        for (const auto& entry : fs::recursive_directory_iterator(robot_ / "outb")) {
             EXPECT_NE(entry.path().extension(), ".tic") << entry.path() << " was sent";
+            EXPECT_NE(entry.path().parent_path().extension(), ".alias")
+                << entry.path() << " was sent";
+        }
         for (const std::string& name : names)
             EXPECT_TRUE(fs::exists(robot_ / ("out/" + name))) << name;
     }
@@ -270,7 +280,7 @@ TEST_F(OutboundBinkd, CrashAndASecondRunSendsOnlyItsNewFile) {
 
 TEST_F(OutboundBinkd, AHatchReachesEveryDownlinkWithItsTicAndASecondOnlyTheNewFile) {
     ASSERT_NO_FATAL_FAILURE(connect({"2:250/1", "2:250/2"}, false));
-    ASSERT_NO_FATAL_FAILURE(hatchAndCheck({"nodediff.023", "NEWS.TXT"}));
+    ASSERT_NO_FATAL_FAILURE(hatchAndCheck({"nodediff.023", "NEWS.TXT", "a-long-nodelist.zip"}));
     ASSERT_NO_FATAL_FAILURE(hatchAndCheck({"nodediff.024"}));
 }
 
