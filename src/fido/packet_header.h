@@ -5,6 +5,7 @@
 
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"
+#include "fido/version.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +22,8 @@ constexpr std::uint16_t kPacketType = 2;
 constexpr std::uint16_t kPackedMessageType = 2;
 // What this system writes as its product code and revision, in the header's split fields.
 constexpr unsigned kPacketProductCode = 0x00FE;
-constexpr unsigned kPacketRevisionMajor = 1;
-constexpr unsigned kPacketRevisionMinor = 10;
+constexpr unsigned kPacketRevisionMajor = kVersionMajor;
+constexpr unsigned kPacketRevisionMinor = kVersionMinor;
 constexpr std::size_t kPacketPasswordLength = 8;
 
 // The header of a packet from `origin` to `destination` (zones and points included), dated

@@ -5,6 +5,7 @@
 #include "driver/numbering.h"
 #include "fido/attributes.h"
 #include "fido/fido_message.h"
+#include "fido/version.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,8 @@ TEST(BatchWriter, WritesOneNumberedMessagePerDestination) {
         for (std::size_t i = 0; i < c.written.size(); ++i) {
             SCOPED_TRACE(c.written[i]);
             const StoredMessage stored = readBack(dir / ("NETMAIL/" + c.written[i]));
-            EXPECT_EQ(stored.fromName, c.fromUserName.empty() ? "TALVEN 1.10" : c.fromUserName);
+            EXPECT_EQ(stored.fromName,
+                      c.fromUserName.empty() ? std::string(fido::kProgramName) : c.fromUserName);
             EXPECT_EQ(stored.toName, c.destinations[i].userName);
             EXPECT_EQ(stored.destination, c.addresses[i]);
             EXPECT_EQ(stored.subject, "C:\\IN\\A.ZIP C:\\IN\\B.TXT ");
@@ -127,7 +129,8 @@ TEST(BatchWriter, WritesOneNumberedMessagePerDestination) {
             const std::string& text = stored.text;
             ASSERT_GE(text.size(), batch.text().size());
             EXPECT_EQ(text.substr(text.size() - batch.text().size()), batch.text());
-            EXPECT_NE(text.find("\1PID TALVEN 1.10\r\n"), std::string::npos);
+            EXPECT_NE(text.find("\1PID " + std::string(fido::kProgramName) + "\r\n"),
+                      std::string::npos);
         }
         // Nothing else: no message for a destination past the limit, no temporary left.
         std::vector<std::string> left;

@@ -4,6 +4,7 @@
 // other zones; the settings a run refuses; what a second run hatches.
 #include "bulk_run.h"
 #include "fido/tic_reader.h"
+#include "fido/version.h"
 #include "hatch_reading.h"
 #include "outbound_reading.h"
 #include "sandbox.h"
@@ -113,7 +114,7 @@ TEST(FileEcho, EachFileGetsATicWithEveryKeywordForEachDownlink) {
         EXPECT_EQ(tic.date, static_cast<std::int64_t>(info.st_mtime)) << "its modification time";
         EXPECT_EQ(tic.description, c.description);
         EXPECT_EQ(tic.longDescription, c.longDescription);
-        EXPECT_EQ(tic.created, "by TALVEN 1.10");
+        EXPECT_EQ(tic.created, "by " + std::string(fido::kProgramName));
         ASSERT_EQ(tic.path.size(), 1U);
         EXPECT_EQ(tic.path[0].address, "2:250/100");
         EXPECT_LE(std::abs(tic.path[0].time - static_cast<std::int64_t>(std::time(nullptr))), 60);

@@ -5,6 +5,7 @@
 #include "fido/attributes.h"
 #include "fido/fido_message.h"
 #include "fido/packet_header.h"
+#include "fido/version.h"
 #include "outbound_reading.h"
 #include "sandbox.h"
 #include "support/directory_lock_holder.h"
@@ -133,7 +134,8 @@ TEST(OutboundPacket, ANewOneHasItsHeaderThePackedMessageAndTheClosingWord) {
     EXPECT_EQ(message.attribute, fido::attribute::kPrivate | fido::attribute::kFileAttached |
                                      fido::attribute::kHoldForPickup);
     EXPECT_EQ(message.text, std::string("\1INTL 2:250/1 2:250/100\r\n\1TOPT 7\r\n"
-                                        "\1PID TALVEN 1.10\r\n") +
+                                        "\1PID " +
+                                        std::string(fido::kProgramName) + "\r\n") +
                                 Sandbox::kLetter);
     EXPECT_EQ(message.origNode, 100);
     EXPECT_EQ(message.destNode, 1);

@@ -1,6 +1,7 @@
 #include "sandbox.h"
 
 #include "fido/fido_message.h"
+#include "fido/version.h"
 #include "support/test_host.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,8 @@ bool Sandbox::isCompleteMessage(const std::string& name) const {
 }
 
 std::string banner() {
-    return "TALVEN 1.10 - netmail file robot for FidoNet-technology mail systems\n"
+    return std::string(fido::kProgramName) +
+           " - netmail file robot for FidoNet-technology mail systems\n"
            "Sends the new files of a directory as file-attach netmail\n" +
            std::string(54, '\xCD') + "\n\n";
 }

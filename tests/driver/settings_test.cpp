@@ -1,5 +1,6 @@
 // The run settings as a whole run shows them: the lines a bad configuration prints, the
 // defaults, the destination list and the priority bits of the messages.
+#include "fido/version.h"
 #include "sandbox.h"
 
 #include <gtest/gtest.h>
@@ -241,7 +242,7 @@ TEST(Settings, OptionalKeysTakeTheirDefaults) {
     EXPECT_EQ(run.output, banner());
     EXPECT_EQ(run.exitStatus, 0);
     const StoredMessage message = sandbox.message("1.msg");
-    EXPECT_EQ(message.fromUserName, "TALVEN 1.10");
+    EXPECT_EQ(message.fromUserName, fido::kProgramName);
     EXPECT_EQ(message.subject, "C:\\OUT\\B.TXT C:\\OUT\\C.ZIP ");
     EXPECT_EQ(message.textArea, expectedTextArea("2:250/1 2:250/100", "the default letter"));
     EXPECT_FALSE(sandbox.drive.exists("DB/DBRIDGE.RSN"));

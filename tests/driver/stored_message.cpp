@@ -1,6 +1,7 @@
 #include "stored_message.h"
 
 #include "fido/stored_layout.h"
+#include "fido/version.h"
 
 namespace {
 
@@ -57,5 +58,6 @@ bool parseStoredMessage(const std::string& bytes, StoredMessage& message) {
 }
 
 std::string expectedTextArea(const std::string& intlValue, const std::string& body) {
-    return "\x01INTL " + intlValue + "\r\n\x01PID TALVEN 1.10\r\n" + body;
+    return "\x01INTL " + intlValue + "\r\n\x01PID " + std::string(fido::kProgramName) + "\r\n" +
+           body;
 }

@@ -1,5 +1,6 @@
 // Whole runs of talven: what a run writes (messages, log lines, the rescan flag), how it
 // numbers and batches messages, and what it leaves when it stops.
+#include "fido/version.h"
 #include "sandbox.h"
 #include "support/test_host.h"
 
@@ -201,7 +202,8 @@ TEST(Batching, ThreeTwelveCharacterNamesPerBatchOneMessagePerDestinationInOrder)
                                   row("BBBBBBBB.ZIP", 10) + row("CCCCCCCC.ZIP", 10);
     const std::string secondText = Sandbox::kLetter + kFileListHeader + row("DDDDDDDD.ZIP", 10);
     const std::string toPoint = "\x01INTL 2:250/100 2:250/100\r\n\x01TOPT 7\r\n"
-                                "\x01PID TALVEN 1.10\r\n";
+                                "\x01PID " +
+                                std::string(fido::kProgramName) + "\r\n";
     struct Expected {
         const char* file;
         std::string subject;
@@ -409,7 +411,7 @@ TEST(Kludges, APointOriginSignsEveryMessageWithItsPoint) {
 
     const std::string intl = "\x01INTL 2:250/1 2:250/100\r\n\x01"
                              "FMPT 5\r\n";
-    const std::string pid = "\x01PID TALVEN 1.10\r\n";
+    const std::string pid = "\x01PID " + std::string(fido::kProgramName) + "\r\n";
     EXPECT_EQ(sandbox.message("1.msg").origPoint, 5);
     EXPECT_EQ(sandbox.message("1.msg").textArea, intl + pid + Sandbox::kLetter);
     EXPECT_EQ(sandbox.message("2.msg").textArea, intl + "\x01TOPT 7\r\n" + pid + Sandbox::kLetter);

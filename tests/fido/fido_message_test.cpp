@@ -1,5 +1,6 @@
 #include "fido/attributes.h"
 #include "fido/fido_message.h"
+#include "fido/version.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +73,9 @@ TEST(FidoMessage, BuildsPidLines) {
     EXPECT_STREQ(message.getPidLine(), "\1PID TALVEN 0.99\r\n");
     message.makePid("");
     EXPECT_STREQ(message.getPidLine(), "\1PID \r\n");
-    message.makePid("TALVEN 1.10");
-    EXPECT_STREQ(message.getPidLine(), "\1PID TALVEN 1.10\r\n");
+    message.makePid(fido::kProgramName);
+    EXPECT_EQ(std::string(message.getPidLine()),
+              "\1PID " + std::string(fido::kProgramName) + "\r\n");
     message.makePid(std::string(200, 'p').c_str());
     EXPECT_EQ(message.getPidLine(), "\1PID " + std::string(64, 'p') + "\r\n");
 }

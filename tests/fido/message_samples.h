@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fido/fido_message.h"
+#include "fido/version.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ inline FidoMessage sampleMessage() {
     message.makeIntl();
     message.makeTopt();
     message.makeFmpt();
-    message.makePid("TALVEN 1.10");
+    message.makePid(fido::kProgramName);
     message.setText("Hello\r\nfiles follow\r\n");
     return message;
 }
@@ -46,7 +47,8 @@ inline std::string word(std::uint16_t value) {
 }
 
 inline const std::string kSampleKludges =
-    "\1INTL 2:300/1 2:250/100\r\n\1FMPT 3\r\n\1TOPT 7\r\n\1PID TALVEN 1.10\r\n";
+    "\1INTL 2:300/1 2:250/100\r\n\1FMPT 3\r\n\1TOPT 7\r\n\1PID " + std::string(fido::kProgramName) +
+    "\r\n";
 
 // The stored message file of sampleMessage, written out by hand.
 inline std::string sampleStoredFile() {

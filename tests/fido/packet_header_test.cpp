@@ -2,6 +2,7 @@
 // disk may be added to.
 #include "fido/fido_message.h"
 #include "fido/packet_header.h"
+#include "fido/version.h"
 #include "message_samples.h"
 
 #include <gtest/gtest.h>
@@ -85,12 +86,12 @@ TEST(PackedBytes, AreWhatAppendPackedWrites) {
     message.setFromName("Robot");
     message.setToName("Sysop");
     message.setSubject("b.zip ");
-    message.setText("\1PID TALVEN 1.10\r\nHi\r\n");
+    message.setText(("\1PID " + std::string(fido::kProgramName) + "\r\nHi\r\n").c_str());
     message.setAttribute(0x0213);
-    const std::string expected = word(2) + word(100) + word(1) + word(250) + word(250) +
-                                 word(0x0213) + word(0) +
-                                 std::string("\0Sysop\0Robot\0b.zip \0", 20) +
-                                 "\1PID TALVEN 1.10\r\nHi\r\n" + std::string(1, '\0');
+    const std::string expected =
+        word(2) + word(100) + word(1) + word(250) + word(250) + word(0x0213) + word(0) +
+        std::string("\0Sysop\0Robot\0b.zip \0", 20) + "\1PID " + std::string(fido::kProgramName) +
+        "\r\nHi\r\n" + std::string(1, '\0');
     EXPECT_EQ(message.packedBytes(), expected);
 }
 

@@ -4,6 +4,7 @@
 #include "fido/files_bbs.h"
 #include "fido/tic_file.h"
 #include "fido/tic_reader.h"
+#include "fido/version.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ fido::TicFile typicalTic() {
     tic.crc = 0xCBF43926u;
     tic.date = 1798700000;
     tic.description = "Nodediff for day 23";
-    tic.created = "by TALVEN 1.10";
+    tic.created = "by " + std::string(fido::kProgramName);
     tic.path = {{"2:250/100", 1798761599, fido::utcWords(1798761599)}};
     tic.seenBy = {"2:250/100", "2:250/1"};
     return tic;
@@ -68,7 +69,9 @@ TEST(TicFile, WritesEveryKeywordInItsOrderWithCrLf) {
                                  "Crc CBF43926\r\n"
                                  "Date 1798700000\r\n"
                                  "Desc Nodediff for day 23\r\n"
-                                 "Created by TALVEN 1.10\r\n"
+                                 "Created by " +
+                                 std::string(fido::kProgramName) +
+                                 "\r\n"
                                  "Path 2:250/100 1798761599 Thu Dec 31 23:59:59 2026 UTC\r\n"
                                  "Seenby 2:250/100\r\n"
                                  "Seenby 2:250/1\r\n";

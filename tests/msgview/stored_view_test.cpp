@@ -1,5 +1,6 @@
 // talven-msg on stored message files, run as the user runs it.
 #include "fido/attributes.h"
+#include "fido/version.h"
 #include "message_fixtures.h"
 #include "msgview/json_string.h"
 #include "run_program.h"
@@ -24,7 +25,7 @@ FidoMessage fileAttach() {
     message.makeIntl();
     message.makeFmpt();
     message.makeTopt();
-    message.makePid("TALVEN 1.10");
+    message.makePid(fido::kProgramName);
     return message;
 }
 
@@ -55,7 +56,9 @@ TEST(StoredView, ShowsEveryFieldForAPerson) {
                            "Text:\n"
                            "    @INTL 2:250/1 2:250/100\n"
                            "    @TOPT 7\n"
-                           "    @PID TALVEN 1.10\n"
+                           "    @PID " +
+                           std::string(fido::kProgramName) +
+                           "\n"
                            "    Two files for you.\n");
 }
 
@@ -91,10 +94,14 @@ TEST(StoredView, JsonEscapesNamesAndText) {
                   "\"times_read\":1,\"cost\":5,\"reply_to\":17,\"next_reply\":19,\"attached\":[],"
                   "\"attached_missing\":[],"
                   "\"kludges\":[{\"key\":\"INTL\",\"value\":\"2:250/1 2:250/100\"},"
-                  "{\"key\":\"TOPT\",\"value\":\"7\"},{\"key\":\"PID\",\"value\":\"TALVEN 1.10\"},"
+                  "{\"key\":\"TOPT\",\"value\":\"7\"},{\"key\":\"PID\",\"value\":\"" +
+                  std::string(fido::kProgramName) +
+                  "\"},"
                   "{\"key\":\"MSGID\",\"value\":\"2:250/100 1a2b3c4d\"}],"
                   "\"text\":\"\\u0001INTL 2:250/1 2:250/100\\r\\n\\u0001TOPT 7\\r\\n"
-                  "\\u0001PID TALVEN 1.10\\r\\nHi\\u0007 there\\r\\n"
+                  "\\u0001PID " +
+                  std::string(fido::kProgramName) +
+                  "\\r\\nHi\\u0007 there\\r\\n"
                   "\\u0001MSGID: 2:250/100 1a2b3c4d\\r\\n\"}\n");
 }
 

@@ -1,6 +1,7 @@
 // talven-msg --tic: every keyword of a TIC in words, the Crc and Size checked against the file
 // beside it, a damaged TIC named as such (status 1), and the JSON form.
 #include "fido/tic_file.h"
+#include "fido/version.h"
 #include "run_program.h"
 #include "support/temp_dir.h"
 
@@ -21,7 +22,7 @@ fido::TicFile ticFor(const std::string& file, std::int64_t size, std::uint32_t c
     tic.size = size;
     tic.crc = crc;
     tic.description = "Nodediff";
-    tic.created = "by TALVEN 1.10";
+    tic.created = "by " + std::string(fido::kProgramName);
     tic.path = {{"2:250/100", 1798761599, fido::utcWords(1798761599)}};
     tic.seenBy = {"2:250/100", "2:250/1"};
     tic.password = "SECRET";

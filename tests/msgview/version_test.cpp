@@ -1,4 +1,5 @@
 // talven-msg --version: its name and talven's version, and no file read.
+#include "fido/version.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ TEST(Version, PrintsTheNameAndTalvensVersionWhereverItStands) {
 
         const ProgramRun run = runTalvenMsg(arguments);
 
-        EXPECT_EQ(run.out, "talven-msg 1.10\n");
+        EXPECT_EQ(run.out, std::string("talven-msg ") + fido::kVersion + "\n");
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, 0);
     }

@@ -6,6 +6,7 @@
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"
 #include "fido/fido_message.h"
+#include "fido/version.h"
 #include "peer/crashmail_peer.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ using peer::PackedMessage;
 namespace {
 
 constexpr std::uint16_t kSent = 0x0008;
-constexpr const char* kPid = "TALVEN 1.10";
+constexpr const char* kPid = fido::kProgramName;
 
 // One message as the run driver would write it. Addresses are in the form crashmail logs
 // them: zone:net/node, with .point only for a point.
