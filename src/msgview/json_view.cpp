@@ -1,9 +1,9 @@
 #include "msgview/json_view.h"
 
 #include "msgview/attributes.h"
-#include "msgview/json_string.h"
 #include "msgview/kludges.h"
 #include "platform/console.h"
+#include "text/json_string.h"
 
 #include <optional>
 #include <vector>
@@ -17,11 +17,11 @@ class JsonObject {
   public:
     JsonObject& raw(const char* key, const std::string& json) {
         body_ += body_.empty() ? "" : ",";
-        body_ += jsonString(key) + ':' + json;
+        body_ += text::jsonString(key) + ':' + json;
         return *this;
     }
     JsonObject& string(const char* key, const std::string& value) {
-        return raw(key, jsonString(value));
+        return raw(key, text::jsonString(value));
     }
     template <typename Number> JsonObject& number(const char* key, Number value) {
         return raw(key, std::to_string(value));
@@ -36,13 +36,13 @@ class JsonObject {
 };
 
 std::string stringOrNull(const std::string& value) {
-    return value.empty() ? "null" : jsonString(value);
+    return value.empty() ? "null" : text::jsonString(value);
 }
 
 std::string stringArray(const std::vector<std::string>& values) {
     std::string json = "[";
     for (const std::string& value : values)
-        json += (json.size() > 1 ? "," : "") + jsonString(value);
+        json += (json.size() > 1 ? "," : "") + text::jsonString(value);
     return json + ']';
 }
 
@@ -99,7 +99,7 @@ void JsonView::write(const MessageRecord& message) {
         .raw("attached", pathArray(message.attached, false))
         .raw("attached_missing", pathArray(message.attached, true))
         .raw("kludges", kludgeArray(message.text))
-        .raw("text", message.text ? jsonString(*message.text) : "null");
+        .raw("text", message.text ? text::jsonString(*message.text) : "null");
     // Only a text shown cut has it.
     if (message.textLeftOut > 0)
         object.number("text_left_out", message.textLeftOut);

@@ -1,6 +1,5 @@
 #include "msgview/outbound_listing.h"
 
-#include "msgview/json_string.h"
 #include "msgview/show_file.h"
 #include "msgview/tic_view.h"
 #include "platform/console.h"
@@ -8,6 +7,7 @@
 #include "platform/file.h"
 #include "platform/host_fs.h"
 #include "text/ascii.h"
+#include "text/json_string.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -209,8 +209,9 @@ void Listing::flow(const std::string& path, const std::string& address, char fla
     for (const FlowLine& line : *lines) {
         const bool exists = line.toSend && platform::pathExists(line.path);
         if (json_) {
-            platform::consoleWrite("{\"flow_file\":" + jsonString(path) + ",\"address\":" +
-                                   jsonString(address) + ",\"line\":" + jsonString(line.line) +
+            platform::consoleWrite("{\"flow_file\":" + text::jsonString(path) +
+                                   ",\"address\":" + text::jsonString(address) +
+                                   ",\"line\":" + text::jsonString(line.line) +
                                    ",\"exists\":" + (exists ? "true" : "false") + "}\n");
         } else {
             platform::consoleWrite("    " + line.line +

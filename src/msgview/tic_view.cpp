@@ -2,12 +2,12 @@
 
 #include "fido/crc32.h"
 #include "fido/tic_reader.h"
-#include "msgview/json_string.h"
 #include "msgview/read_problems.h"
 #include "msgview/visible_text.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
+#include "text/json_string.h"
 
 #include <algorithm>
 #include <optional>
@@ -154,7 +154,7 @@ void showForAPerson(const std::string& path, const fido::TicReading& reading,
 std::string jsonArray(const std::vector<std::string>& values) {
     std::string text = "[";
     for (const std::string& value : values)
-        text += (text.size() > 1 ? "," : "") + jsonString(value);
+        text += (text.size() > 1 ? "," : "") + text::jsonString(value);
     return text + "]";
 }
 
@@ -163,7 +163,7 @@ std::string jsonNumber(const std::optional<std::int64_t>& number) {
 }
 
 std::string jsonText(const std::string& text) {
-    return text.empty() ? "null" : jsonString(text);
+    return text.empty() ? "null" : text::jsonString(text);
 }
 
 void showAsJson(const std::string& path, const fido::TicReading& reading, const FileCheck& check) {
@@ -171,22 +171,24 @@ void showAsJson(const std::string& path, const fido::TicReading& reading, const 
     std::string pathLines = "[";
     for (const fido::TicPathLine& line : tic.path)
         pathLines += (pathLines.size() > 1 ? "," : "") + std::string("{\"address\":") +
-                     jsonString(line.address) + ",\"time\":" + std::to_string(line.time) +
+                     text::jsonString(line.address) + ",\"time\":" + std::to_string(line.time) +
                      ",\"words\":" + jsonText(line.words) + "}";
     pathLines += "]";
     std::string unknown = "[";
     for (const fido::TicLine& line : reading.unknown)
         unknown += (unknown.size() > 1 ? "," : "") + std::string("{\"keyword\":") +
-                   jsonString(line.keyword) + ",\"value\":" + jsonString(line.value) + "}";
+                   text::jsonString(line.keyword) + ",\"value\":" + text::jsonString(line.value) +
+                   "}";
     unknown += "]";
     const bool found = !check.path.empty() && check.readInFull;
     platform::consoleLine(
-        "{\"tic\":" + jsonString(path) + ",\"area\":" + jsonText(tic.area) +
-        ",\"area_description\":" + jsonText(tic.areaDescription) + ",\"origin\":" +
-        jsonText(tic.origin) + ",\"from\":" + jsonText(tic.from) + ",\"to\":" + jsonText(tic.to) +
-        ",\"file\":" + jsonText(tic.file) + ",\"long_file\":" + jsonText(tic.longFile) +
-        ",\"size\":" + jsonNumber(tic.size) + ",\"crc\":" + jsonString(fido::crcText(tic.crc)) +
-        ",\"file_here\":" + (check.path.empty() ? "null" : jsonString(check.path)) +
+        "{\"tic\":" + text::jsonString(path) + ",\"area\":" + jsonText(tic.area) +
+        ",\"area_description\":" + jsonText(tic.areaDescription) +
+        ",\"origin\":" + jsonText(tic.origin) + ",\"from\":" + jsonText(tic.from) +
+        ",\"to\":" + jsonText(tic.to) + ",\"file\":" + jsonText(tic.file) +
+        ",\"long_file\":" + jsonText(tic.longFile) + ",\"size\":" + jsonNumber(tic.size) +
+        ",\"crc\":" + text::jsonString(fido::crcText(tic.crc)) +
+        ",\"file_here\":" + (check.path.empty() ? "null" : text::jsonString(check.path)) +
         ",\"crc_matches\":" + (found ? (check.crc == tic.crc ? "true" : "false") : "null") +
         ",\"size_matches\":" +
         (found && tic.size ? (*tic.size == check.size ? "true" : "false") : "null") +

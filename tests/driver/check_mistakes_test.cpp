@@ -31,7 +31,7 @@ TEST(CheckMistakes, EachIsNamedWithItsSettingValueAndWhatARunDoes) {
          // The text report shows a control byte as \xNN, the JSON one escapes it.
          "LONG_NAMES = \"Yes\\x09\" is Yes with blanks or control bytes around it: a run takes "
          "it as No",
-         "{\"setting\":\"LONG_NAMES\",\"value\":\"Yes\\u0009\","},
+         "{\"setting\":\"LONG_NAMES\",\"value\":\"Yes\\t\","},
         {"an origin that is no address", Config::typical().set("FROM_ADDRESS", "banana"),
          "FROM_ADDRESS (banana) is no address: messages go out from zone 0, net 0, node 0, point 0",
          "{\"setting\":\"FROM_ADDRESS\",\"value\":\"banana\","},

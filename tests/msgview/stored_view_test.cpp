@@ -2,10 +2,10 @@
 #include "fido/attributes.h"
 #include "fido/version.h"
 #include "message_fixtures.h"
-#include "msgview/json_string.h"
 #include "run_program.h"
 #include "support/temp_dir.h"
 #include "support/test_host.h"
+#include "text/json_string.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +152,7 @@ TEST(StoredView, JsonListsTheAttachedFilesNotFoundHere) {
         const ProgramRun run = runTalvenMsg({"--json", name}, {{"TALVEN_DRIVE_C", dir.path()}});
 
         EXPECT_EQ(run.status, 0);
-        const std::string listed = "[" + msgview::jsonString(path) + "]";
+        const std::string listed = "[" + text::jsonString(path) + "]";
         EXPECT_NE(run.out.find("\"attached\":" + listed +
                                ",\"attached_missing\":" + (found ? "[]" : listed) + ","),
                   std::string::npos)
