@@ -23,12 +23,14 @@ TEST(PacketHeader, EveryFieldStandsAtItsOffset) {
     const std::string header =
         fido::packetHeader(FidoAddress(2, 250, 100, 3), FidoAddress(3, 10, 2, 7), date, "Pw");
     ASSERT_EQ(header.size(), 58u);
-    const std::string expected = word(100) + word(2) + word(2026) + word(2) + word(5) + word(14) +
-                                 word(7) + word(9) + word(0) + word(2) + word(250) + word(10) +
-                                 std::string("\xFE\x01", 2) + std::string("Pw\0\0\0\0\0\0", 8) +
-                                 word(2) + word(3) + word(0) + word(0x0100) +
-                                 std::string("\x00\x0A", 2) + word(0x0001) + word(2) + word(3) +
-                                 word(3) + word(7) + std::string(4, '\0');
+    // The product code is 0x00FE, split over two bytes; the revision is the program's version.
+    const std::string expected =
+        word(100) + word(2) + word(2026) + word(2) + word(5) + word(14) + word(7) + word(9) +
+        word(0) + word(2) + word(250) + word(10) + std::string(1, '\xFE') +
+        std::string(1, static_cast<char>(fido::kVersionMajor)) + std::string("Pw\0\0\0\0\0\0", 8) +
+        word(2) + word(3) + word(0) + word(0x0100) + std::string(1, '\0') +
+        std::string(1, static_cast<char>(fido::kVersionMinor)) + word(0x0001) + word(2) + word(3) +
+        word(3) + word(7) + std::string(4, '\0');
     EXPECT_EQ(header, expected);
 }
 
