@@ -14,17 +14,6 @@
 
 namespace driver {
 
-namespace {
-
-std::string hex(std::int16_t number, int digits) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%0*x", digits,
-                  static_cast<unsigned>(static_cast<std::uint16_t>(number)));
-    return text;
-}
-
-} // namespace
-
 Flavour flavourOf(std::uint16_t priorityBits) {
     if (priorityBits & fido::attribute::kHoldForPickup)
         return Flavour::Hold;
@@ -40,25 +29,11 @@ FidoAddress withZone(const FidoAddress& address, std::int16_t outboundZone) {
 
 OutboundNames outboundNames(const std::string& outboundName, std::int16_t outboundZone,
                             const FidoAddress& address, Flavour flavour) {
-    static const char* const kPacketExtensions[] = {".out", ".cut", ".hut"};
-    static const char* const kFlowExtensions[] = {".flo", ".clo", ".hlo"};
     const FidoAddress full = withZone(address, outboundZone);
-    OutboundNames names;
-    if (full.getZone() != outboundZone)
-        names.zoneFolder = outboundName + "." + hex(full.getZone(), 3);
-    const std::string node = hex(full.getNet(), 4) + hex(full.getNode(), 4);
-    if (full.getPoint() != 0) {
-        names.pointFolder = node + ".pnt";
-        names.stem = hex(0, 4) + hex(full.getPoint(), 4);
-    } else {
-        names.stem = node;
-    }
-    const int index = static_cast<int>(flavour);
-    names.packet = names.stem + kPacketExtensions[index];
-    names.flow = names.stem + kFlowExtensions[index];
-    names.busy = names.stem + ".bsy";
-    names.aliases = names.stem + ".alias";
-    return names;
+    const auto word = [](std::int16_t number) { return static_cast<std::uint16_t>(number); };
+    return fido::nodeNames(outboundName, word(outboundZone), word(full.getZone()),
+                           word(full.getNet()), word(full.getNode()), word(full.getPoint()),
+                           flavour);
 }
 
 std::string addressText(const FidoAddress& address) {
@@ -343,11 +318,10 @@ std::string freeAlias(const std::string& longName, std::set<std::string>& taken)
     }
 }
 
-// A flow file of any flavour: `.flo`, `.clo`, `.hlo`, `.dlo`, `.ilo`, in any case.
+// A flow file of any flavour, in any case.
 bool isFlowFileName(const std::string& name) {
-    const std::string upper = text::upperAscii(name);
-    return upper.size() > 4 && upper.compare(upper.size() - 2, 2, "LO") == 0 &&
-           upper[upper.size() - 4] == '.';
+    const std::optional<fido::OutboundEntry> entry = fido::outboundEntry(name);
+    return entry && entry->kind == fido::OutboundEntry::Kind::Flow;
 }
 
 // Adds the names of the files the flow file at `hostPath` lists (upper case) to `taken`.
@@ -363,7 +337,7 @@ void takeFlowNames(const std::string& hostPath, std::set<std::string>& taken) {
         std::string line = bytes.substr(at, end - at);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        taken.insert(text::upperAscii(platform::hostNameOf(line)));
+        taken.insert(text::upperAscii(platform::hostNameOf(fido::flowLine(line).path)));
         at = end + 1;
     }
 }
@@ -460,12 +434,12 @@ Status OutboundNode::addHatched(const std::vector<WaitingTic>& tics, TicNames& n
                 return outboundWriteFailed();
             tic.tic.file = freeAlias(waiting.tic.longFile, aliasNames_);
             tic.aliasPath = platform::joinHostPath(place_.aliases, tic.tic.file);
-            flowLines += "^" + tic.aliasPath + "\r\n";
+            flowLines += fido::kDeleteWhenSent + tic.aliasPath + "\r\n";
         } else {
             flowLines += waiting.filePath + "\r\n";
         }
         tic.ticPath = platform::joinHostPath(place_.directory, names.next(taken));
-        flowLines += "^" + tic.ticPath + "\r\n";
+        flowLines += fido::kDeleteWhenSent + tic.ticPath + "\r\n";
         planned.push_back(std::move(tic));
     }
     if (Status status = addFlowLines(flowLines); status.isFatal())

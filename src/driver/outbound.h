@@ -1,7 +1,6 @@
-// The BinkleyTerm-style outbound. Where a node's mail waits: the zone's folder (the outbound
-// itself for its own zone, a sibling `outb.003` for another), a point's `NNNNnnnn.pnt` folder,
-// and the file names `NNNNnnnn` with the extensions of the flavour; and OutboundNode, which
-// finds them on disk and adds to a node's packet and flow file.
+// The BinkleyTerm-style outbound as a run writes it: where a node's files are on disk (their
+// names are the layout's, fido/outbound_layout.h), and OutboundNode, which adds to a node's
+// packet and flow file.
 #pragma once
 
 #include "driver/hatch.h"
@@ -9,6 +8,7 @@
 #include "driver/warnings.h"
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"
+#include "fido/outbound_layout.h"
 #include "platform/busy_flag.h"
 #include "platform/existing_file.h"
 
@@ -21,25 +21,12 @@
 
 namespace driver {
 
-enum class Flavour { Normal, Crash, Hold };
+using fido::Flavour;
 
 // The flavour of the PRIORITY attribute bits: Hold beats Crash, neither is Normal.
 Flavour flavourOf(std::uint16_t priorityBits);
 
-struct OutboundNames {
-    // The zone's folder beside the outbound (`outb.003`); empty for the outbound's own zone.
-    std::string zoneFolder;
-    // The point folder in the zone's folder (`00fa0001.pnt`); empty for a node.
-    std::string pointFolder;
-    // The node's (or point's) name without extension: `00fa0001`, `00000007`.
-    std::string stem;
-    std::string packet; // stem and `.out`, `.cut` or `.hut`
-    std::string flow;   // stem and `.flo`, `.clo` or `.hlo`
-    std::string busy;   // stem and `.bsy`
-    // stem and `.alias`: the folder of the node's own 8.3 aliases of long-named files hatched
-    // to it, so that every node has the same alias for a file and each its own copy to send
-    std::string aliases;
-};
+using OutboundNames = fido::NodeNames;
 
 // The names for `address` in an outbound whose own folder is called `outboundName` (as the
 // host spells it) and holds zone `outboundZone`. A zone of 0 is the outbound's own. Numbers go

@@ -10,6 +10,7 @@
 #include "fido/attributes.h"
 #include "fido/fido_address.h"
 #include "fido/fido_message.h"
+#include "fido/outbound_layout.h"
 #include "platform/directory_scan.h"
 #include "platform/dos_path.h"
 #include "platform/file.h"
@@ -155,9 +156,6 @@ Status readPriority(SettingsContext& context) {
     return Status::ok();
 }
 
-// The longest path the outbound adds below OUTBOUND_DIR: a zone sibling's suffix, a point
-// folder and a point's file.
-constexpr std::size_t kLongestOutboundAddition = sizeof(".fff/ffffffff.pnt/0000ffff.bsy") - 1;
 constexpr std::size_t kPacketPasswordLimit = 8;
 
 // OUTBOUND_DIR is kept as the host path it names, which must be a directory: the outbound's
@@ -178,7 +176,7 @@ Status readOutboundDirectory(config::KeyedSnapshot& reader, RunSettings& setting
         hostPath = platform::withoutTrailingHostSeparators(hostPath);
     }
     settings.outboundDirectory = hostPath;
-    if (lookup.cut || hostPath.size() + kLongestOutboundAddition > kMaxPathLength)
+    if (lookup.cut || hostPath.size() + fido::kLongestNodeFileAddition > kMaxPathLength)
         return valueTooLong("OUTBOUND_DIR");
     if (holdsControl(hostPath))
         return holdsControlError("OUTBOUND_DIR");
@@ -371,6 +369,11 @@ Status readWalkSwitches(SettingsContext& context) {
     context.settings.withFileList = lookUp(context.reader, Setting::AddFileList).isYes();
     context.settings.longNames = lookUp(context.reader, Setting::LongNames).isYes();
     context.settings.lockWait = lockWait();
+    // A hatch of long names adds a node's folder of aliases and an alias below a node's files.
+    const RunSettings& settings = context.settings;
+    if (settings.longNames && !settings.fileArea.empty() &&
+        settings.outboundDirectory.size() + fido::kLongestAliasAddition > kMaxPathLength)
+        return valueTooLong("OUTBOUND_DIR");
     return Status::ok();
 }
 

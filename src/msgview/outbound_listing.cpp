@@ -1,5 +1,6 @@
 #include "msgview/outbound_listing.h"
 
+#include "fido/outbound_layout.h"
 #include "msgview/show_file.h"
 #include "msgview/tic_view.h"
 #include "platform/console.h"
@@ -9,8 +10,7 @@
 #include "text/ascii.h"
 #include "text/json_string.h"
 
-#include <cctype>
-#include <cstdlib>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
@@ -19,56 +19,11 @@ namespace msgview {
 
 namespace {
 
-bool isHex(const std::string& text) {
-    for (const char c : text)
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return false;
-    return !text.empty();
-}
-
-int hexValue(const std::string& text) {
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 16));
-}
-
-std::string lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-const char* flavourName(char letter) {
-    switch (letter) {
-    case 'c':
-        return "crash";
-    case 'h':
-        return "hold";
-    case 'd':
-        return "direct";
-    case 'i':
-        return "immediate";
-    default:
-        return "normal";
-    }
-}
-
-// A flow line as the mailer reads it: an optional prefix, then the path. `^` and `-` delete
-// the file once sent, `#` truncates it, `@` sends it and leaves it (as no prefix does), `~`
-// marks it sent already and `!` makes the line a comment; these two name nothing to send.
+// A flow file's line as written, and what the mailer makes of it.
 struct FlowLine {
     std::string line;
-    std::string path;
-    bool toSend = false;
+    fido::FlowLine entry;
 };
-
-FlowLine flowLine(const std::string& line) {
-    FlowLine parsed{line, line, true};
-    if (line.empty())
-        return parsed;
-    if (std::string("^-#@~!").find(line[0]) != std::string::npos)
-        parsed.path = line.substr(1);
-    parsed.toSend = line[0] != '~' && line[0] != '!';
-    return parsed;
-}
 
 // The lines of a flow file, without their line ends and without empty lines.
 bool readFlowLines(const std::string& path, std::vector<FlowLine>& lines) {
@@ -88,7 +43,7 @@ bool readFlowLines(const std::string& path, std::vector<FlowLine>& lines) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (!line.empty())
-            lines.push_back(flowLine(line));
+            lines.push_back({line, fido::flowLine(line)});
     }
     return true;
 }
@@ -112,11 +67,11 @@ class Listing {
     const std::string& problems() const { return problems_; }
 
   private:
-    void folder(const std::string& path, const std::string& node, int zone);
-    void packet(const std::string& path, const std::string& address, char flavour,
+    void folder(const std::string& path, const std::optional<fido::OutboundEntry>& node, int zone);
+    void packet(const std::string& path, const std::string& address, fido::Flavour flavour,
                 const FlowAttachments& flow);
     // `lines` is none when the flow file could not be read.
-    void flow(const std::string& path, const std::string& address, char flavour,
+    void flow(const std::string& path, const std::string& address, fido::Flavour flavour,
               const std::optional<std::vector<FlowLine>>& lines);
 
     const bool json_;
@@ -131,11 +86,12 @@ std::string addressOf(int zone, int net, int node, int point) {
 }
 
 void Listing::zone(const ZoneFolder& folder) {
-    this->folder(folder.path, "", folder.zone);
+    this->folder(folder.path, std::nullopt, folder.zone);
 }
 
-// `node` is the NNNNnnnn of a point folder's node; empty for a zone's folder.
-void Listing::folder(const std::string& path, const std::string& node, int zone) {
+// `node` is the point folder's node; none for a zone's folder.
+void Listing::folder(const std::string& path, const std::optional<fido::OutboundEntry>& node,
+                     int zone) {
     std::vector<std::string> names;
     if (!platform::listDirectory(path, names)) {
         problems_ += path + ": cannot be listed\n";
@@ -146,8 +102,8 @@ void Listing::folder(const std::string& path, const std::string& node, int zone)
     std::map<std::string, std::optional<std::vector<FlowLine>>> flows; // by name
     std::map<std::string, FlowAttachments> attachments;                // by stem
     for (const std::string& name : names) {
-        const std::string spelled = lower(name);
-        if (spelled.size() != 12 || spelled[8] != '.' || spelled.substr(10) != "lo")
+        const std::optional<fido::OutboundEntry> entry = fido::outboundEntry(name);
+        if (!entry || entry->kind != fido::OutboundEntry::Kind::Flow)
             continue;
         std::vector<FlowLine> lines;
         if (!readFlowLines(platform::joinHostPath(path, name), lines)) {
@@ -155,37 +111,36 @@ void Listing::folder(const std::string& path, const std::string& node, int zone)
             continue;
         }
         for (const FlowLine& line : lines)
-            if (line.toSend)
-                attachments[spelled.substr(0, 8)].emplace(baseName(line.path), line.path);
+            if (line.entry.toSend)
+                attachments[text::lowerAscii(name.substr(0, 8))].emplace(baseName(line.entry.path),
+                                                                         line.entry.path);
         flows[name] = std::move(lines);
     }
     for (const std::string& name : names) {
-        const std::string spelled = lower(name);
-        if (spelled.size() != 12 || spelled[8] != '.' || !isHex(spelled.substr(0, 8)))
+        const std::optional<fido::OutboundEntry> entry = fido::outboundEntry(name);
+        if (!entry)
             continue;
-        const std::string stem = spelled.substr(0, 8);
-        const std::string extension = spelled.substr(9);
         const std::string full = platform::joinHostPath(path, name);
-        if (node.empty() && extension == "pnt") {
-            folder(full, stem, zone);
+        using Kind = fido::OutboundEntry::Kind;
+        if (entry->kind == Kind::PointFolder) {
+            if (!node)
+                folder(full, entry, zone);
             continue;
         }
-        const std::string address =
-            node.empty() ? addressOf(zone, hexValue(stem.substr(0, 4)), hexValue(stem.substr(4)), 0)
-                         : addressOf(zone, hexValue(node.substr(0, 4)), hexValue(node.substr(4)),
-                                     hexValue(stem));
-        if (extension.substr(1) == "ut")
-            packet(full, address, extension[0], attachments[stem]);
-        else if (extension.substr(1) == "lo")
-            flow(full, address, extension[0], flows[name]);
+        const std::string address = node ? addressOf(zone, node->high, node->low, entry->low)
+                                         : addressOf(zone, entry->high, entry->low, 0);
+        if (entry->kind == Kind::Packet)
+            packet(full, address, entry->flavour, attachments[text::lowerAscii(name.substr(0, 8))]);
+        else if (entry->kind == Kind::Flow)
+            flow(full, address, entry->flavour, flows[name]);
     }
 }
 
-void Listing::packet(const std::string& path, const std::string& address, char flavour,
+void Listing::packet(const std::string& path, const std::string& address, fido::Flavour flavour,
                      const FlowAttachments& flow) {
     if (!json_)
-        platform::consoleWrite("Packet " + address + " " + flavourName(flavour) + ": " + path +
-                               "\n");
+        platform::consoleWrite("Packet " + address + " " + fido::flavourName(flavour) + ": " +
+                               path + "\n");
     const std::string problem = showPacket(path, writer_, &flow);
     if (!problem.empty())
         problems_ += path + ": " + problem + "\n";
@@ -197,17 +152,17 @@ bool isTicName(const std::string& path) {
 
 // A line's prefix says what the mailer does with the file; a line that names nothing to send
 // is not looked for.
-void Listing::flow(const std::string& path, const std::string& address, char flavour,
+void Listing::flow(const std::string& path, const std::string& address, fido::Flavour flavour,
                    const std::optional<std::vector<FlowLine>>& lines) {
     if (!lines) {
         problems_ += path + ": cannot be opened\n";
         return;
     }
     if (!json_)
-        platform::consoleWrite("Flow file " + address + " " + flavourName(flavour) + ": " + path +
-                               "\n");
+        platform::consoleWrite("Flow file " + address + " " + fido::flavourName(flavour) + ": " +
+                               path + "\n");
     for (const FlowLine& line : *lines) {
-        const bool exists = line.toSend && platform::pathExists(line.path);
+        const bool exists = line.entry.toSend && platform::pathExists(line.entry.path);
         if (json_) {
             platform::consoleWrite("{\"flow_file\":" + text::jsonString(path) +
                                    ",\"address\":" + text::jsonString(address) +
@@ -215,23 +170,24 @@ void Listing::flow(const std::string& path, const std::string& address, char fla
                                    ",\"exists\":" + (exists ? "true" : "false") + "}\n");
         } else {
             platform::consoleWrite("    " + line.line +
-                                   (line.toSend && !exists ? " (not found)" : "") + "\n");
+                                   (line.entry.toSend && !exists ? " (not found)" : "") + "\n");
         }
     }
     // The TICs that wait with the node's files, each shown under its flow file.
     std::string fileBefore; // the TIC's file stands in the line before it
     for (const FlowLine& line : *lines) {
-        const bool tic = line.toSend && isTicName(line.path);
-        if (tic && platform::pathExists(line.path)) {
-            const std::string problem = showTic(line.path, json_, fileBefore);
+        const std::string& named = line.entry.path;
+        const bool tic = line.entry.toSend && isTicName(named);
+        if (tic && platform::pathExists(named)) {
+            const std::string problem = showTic(named, json_, fileBefore);
             if (!problem.empty())
-                problems_ += line.path + ": " + problem + "\n";
+                problems_ += named + ": " + problem + "\n";
         }
-        fileBefore = tic ? "" : line.path;
+        fileBefore = tic ? "" : named;
     }
 }
 
-// The outbound's own folder, then its siblings `NAME.zzz` in byte order.
+// The outbound's own folder, then its zone siblings in byte order.
 std::vector<ZoneFolder> zoneFolders(const std::string& outbound) {
     std::vector<ZoneFolder> folders = {{outbound, 0}};
     const std::string trimmed = platform::withoutTrailingHostSeparators(outbound);
@@ -240,11 +196,9 @@ std::vector<ZoneFolder> zoneFolders(const std::string& outbound) {
     std::vector<std::string> names;
     platform::listDirectory(parent, names);
     for (const std::string& entry : names) {
-        const std::string suffix = entry.size() == name.size() + 4 ? entry.substr(name.size()) : "";
-        if (suffix.size() == 4 && suffix[0] == '.' && isHex(suffix.substr(1)) &&
-            text::equalsIgnoringAsciiCase(entry.substr(0, name.size()), name) &&
-            platform::isHostDirectory(platform::joinHostPath(parent, entry)))
-            folders.push_back({platform::joinHostPath(parent, entry), hexValue(suffix.substr(1))});
+        const std::optional<std::uint16_t> zone = fido::zoneOfFolder(name, entry);
+        if (zone && platform::isHostDirectory(platform::joinHostPath(parent, entry)))
+            folders.push_back({platform::joinHostPath(parent, entry), *zone});
     }
     return folders;
 }

@@ -25,6 +25,12 @@ inline std::string upperAscii(std::string text) {
     return text;
 }
 
+inline std::string lowerAscii(std::string text) {
+    for (char& c : text)
+        c = lowerAscii(c);
+    return text;
+}
+
 // The one case-blind comparison: equal lengths, and the same bytes once A to Z are folded.
 inline bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())

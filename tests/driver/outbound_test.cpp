@@ -102,6 +102,40 @@ TEST(OutboundNames, NodesPointsZonesAndFlavours) {
     }
 }
 
+// talven-msg --outbound lists every packet and flow file a run wrote, zones of four hex
+// digits and points included, in words and in JSON.
+TEST(OutboundNames, TalvenMsgListsEveryFileARunWrote) {
+    Sandboxed sandbox;
+    sandbox.writeConfig(outboundOnly()
+                            .set("TO_ADDRESS", "3:5/6")
+                            .add("TO_ADDRESS", "4096:1/2")
+                            .add("TO_ADDRESS", "65535:3/4")
+                            .add("TO_ADDRESS", "2:250/1.7"));
+    ASSERT_EQ(sandbox.run().exitStatus, 0);
+    const std::vector<std::string> written = outboundTree(sandbox);
+    ASSERT_EQ(written.size(), 8U);
+    EXPECT_NE(std::find(written.begin(), written.end(), "outb.1000/00010002.hut"), written.end());
+    EXPECT_NE(std::find(written.begin(), written.end(), "outb.ffff/00030004.hlo"), written.end());
+
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json ? "--json" : "in words");
+        TalvenInvocation invocation = sandbox.invocation(
+            json ? std::vector<std::string>{"--json", "--outbound", sandbox.drive / "outb"}
+                 : std::vector<std::string>{"--outbound", sandbox.drive / "outb"});
+        invocation.program = invocation.argv0 = TALVEN_MSG_BINARY;
+        const TalvenRun listing = runTalven(invocation);
+        EXPECT_EQ(listing.exitStatus, 0) << listing.errors;
+        for (const std::string& file : written) {
+            const bool flow = file.compare(file.size() - 2, 2, "lo") == 0;
+            if (json && !flow)
+                continue; // a packet's messages are listed, not its path
+            EXPECT_NE(listing.output.find(sandbox.drive / file), std::string::npos)
+                << file << "\n"
+                << listing.output;
+        }
+    }
+}
+
 // A name that stands in another case is the node's: it is added to, never doubled.
 TEST(OutboundNames, AnExistingFileOrFolderOfAnotherCaseIsUsed) {
     Sandboxed sandbox;
