@@ -1,6 +1,7 @@
 #include "driver/batch_writer.h"
 
 #include "driver/numbering.h"
+#include "driver/setting_table.h"
 #include "fido/attributes.h"
 #include "fido/fido_address.h"
 #include "fido/fido_date.h"
@@ -59,8 +60,8 @@ FidoMessage messageTemplate(const RunSettings& settings) {
 }
 
 Status messageWriteFailed() {
-    return Status::fatal(
-        "Error writing message. Check the MESSAGE_DIR entry in the configuration file.");
+    return Status::fatal(("Error writing message. Check the " + settingKey(Setting::MessageDir) +
+                          " entry in the configuration file."));
 }
 
 BatchWriter::BatchWriter(FidoMessage& message, const RunSettings& settings, int lastNumber,

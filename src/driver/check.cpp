@@ -38,11 +38,12 @@ std::size_t linesOfKey(const config::KeyedSnapshot& reader, const std::string& k
 void reportSettings(config::KeyedSnapshot& reader, const RunSettings& settings,
                     CheckReport& report) {
     const bool withOutbound = !settings.outboundDirectory.empty();
+    static const std::string kOptionalWithOutbound =
+        "none (optional with " + settingKey(Setting::OutboundDir) + ": no stored copies)";
     for (const SettingInfo& setting : kSettingTable) {
-        const bool optionalHere = withOutbound && std::string(setting.key) == "MESSAGE_DIR";
+        const bool optionalHere = withOutbound && setting.id == Setting::MessageDir;
         SettingReport row{setting.key, std::nullopt,
-                          optionalHere ? "none (optional with OUTBOUND_DIR: no stored copies)"
-                                       : setting.defaultText,
+                          optionalHere ? kOptionalWithOutbound.c_str() : setting.defaultText,
                           linesOfKey(reader, setting.key), std::nullopt};
         if (const Lookup lookup = lookUp(reader, setting.key); lookup.found) {
             row.value = setting.isSecret ? std::string("(set, not shown)") : *lookup.text;
@@ -132,25 +133,25 @@ void reportPaths(const RunSettings& settings, const std::optional<std::string>& 
         [](const platform::PathAccess& a, const char*) { return readProblem(a, false); }, "");
     if (!settings.logFile.empty())
         addPath(
-            report, "LOG_FILE", settings.logFile, "read, then appended to",
+            report, settingKey(Setting::LogFile), settings.logFile, "read, then appended to",
             [](const platform::PathAccess& a, const char* loss) {
                 return writeProblem(a, true, loss);
             },
             "the files sent would be sent again by the next run");
     if (!settings.scanDirectory.empty())
         addPath(
-            report, "SCAN_DIR", settings.scanDirectory, "listed",
+            report, settingKey(Setting::ScanDir), settings.scanDirectory, "listed",
             [](const platform::PathAccess& a, const char* loss) {
                 return directoryProblem(a, false, loss);
             },
             "a run sends nothing");
     if (!settings.letterFile.empty())
         addPath(
-            report, "LETTER_FILE", settings.letterFile, "read",
+            report, settingKey(Setting::LetterFile), settings.letterFile, "read",
             [](const platform::PathAccess& a, const char*) { return readProblem(a, true); }, "");
     if (outboundText)
         addPath(
-            report, "OUTBOUND_DIR", *outboundText,
+            report, settingKey(Setting::OutboundDir), *outboundText,
             "listed, packets, flow files, busy flags and folders made in it",
             [](const platform::PathAccess& a, const char* loss) {
                 return directoryProblem(a, true, loss);
@@ -158,14 +159,16 @@ void reportPaths(const RunSettings& settings, const std::optional<std::string>& 
             "nothing can be sent into the outbound");
     if (!settings.messageDirectory.empty())
         addPath(
-            report, "MESSAGE_DIR", settings.messageDirectory, "listed, messages written to it",
+            report, settingKey(Setting::MessageDir), settings.messageDirectory,
+            "listed, messages written to it",
             [](const platform::PathAccess& a, const char* loss) {
                 return directoryProblem(a, true, loss);
             },
             "no message can be written");
     if (settings.rescanRequested && !settings.rescanFlagPath.empty())
         addPath(
-            report, "DBRIDGE_DIR", settings.rescanFlagPath, "the rescan flag, created",
+            report, settingKey(Setting::DbridgeDir), settings.rescanFlagPath,
+            "the rescan flag, created",
             [](const platform::PathAccess& a, const char* loss) {
                 return writeProblem(a, false, loss);
             },
@@ -284,7 +287,7 @@ class PlanOutlet : public BatchOutlet {
             warnings_.warn(descriptionCutWarning(fileHostDirectory_ + file.name));
         planned.description = file.description;
         planned.descriptionSource = file.describedByListing ? std::string("FILES.BBS")
-                                    : fileDescriptionSet_   ? std::string("FILE_DESCRIPTION")
+                                    : fileDescriptionSet_   ? settingKey(Setting::FileDescription)
                                                             : std::string("its name");
     }
 
@@ -303,7 +306,7 @@ class PlanOutlet : public BatchOutlet {
 std::string passedOverReason(const platform::PassedOverName& name) {
     switch (name.reason) {
     case platform::PassedOverName::Reason::NotDosName:
-        return "not an 8.3 name (LONG_NAMES = Yes would offer it)";
+        return "not an 8.3 name (" + settingKey(Setting::LongNames) + " = Yes would offer it)";
     case platform::PassedOverName::Reason::NotSendable:
         return "not a name a mailer can send";
     case platform::PassedOverName::Reason::CaseTwin:
@@ -320,8 +323,8 @@ std::string passedOverReason(const platform::PassedOverName& name) {
 // at once.
 void lookAtRunLock(const RunSettings& settings, CheckReport& report) {
     const bool withMessages = !settings.messageDirectory.empty();
-    const PathReport* const directory =
-        findPath(report, withMessages ? "MESSAGE_DIR" : "OUTBOUND_DIR");
+    const PathReport* const directory = findPath(
+        report, withMessages ? settingKey(Setting::MessageDir) : settingKey(Setting::OutboundDir));
     if (directory == nullptr || directory->access.kind != Kind::Directory)
         return;
     const std::string& locked =
@@ -338,7 +341,7 @@ void lookAtRunLock(const RunSettings& settings, CheckReport& report) {
 std::optional<int> lookAtMessageDirectory(const RunSettings& settings, CheckReport& report,
                                           bool& messagesCanBeWritten) {
     lookAtRunLock(settings, report);
-    const PathReport* const directory = findPath(report, "MESSAGE_DIR");
+    const PathReport* const directory = findPath(report, settingKey(Setting::MessageDir));
     messagesCanBeWritten = directory != nullptr && directory->problem.empty();
     if (directory == nullptr)
         return std::nullopt;
@@ -347,8 +350,9 @@ std::optional<int> lookAtMessageDirectory(const RunSettings& settings, CheckRepo
     if (directory->access.kind != Kind::Directory || !settings.outboundDirectory.empty())
         return highest;
     if (highest == 0)
-        addWarning(report, "MESSAGE_DIR holds no numbered message: the first message would be "
-                           "1.msg, which some tossers (crashmail among them) never export");
+        addWarning(report, settingKey(Setting::MessageDir) +
+                               " holds no numbered message: the first message would be "
+                               "1.msg, which some tossers (crashmail among them) never export");
     return highest;
 }
 
@@ -363,9 +367,10 @@ void warnOfRootCheckOfFiles(const RunSettings& settings, CheckReport& report) {
             continue;
         const std::string user = platform::userNameOf(*access.owner);
         addWarning(report,
-                   CheckWarning{std::string("SCAN_DIR"), settings.fileDirectory,
-                                "Checked as root, but files to send in SCAN_DIR (" + file.name +
-                                    " the first) belong to " + user +
+                   CheckWarning{settingKey(Setting::ScanDir), settings.fileDirectory,
+                                ("Checked as root, but files to send in " +
+                                 settingKey(Setting::ScanDir) + " (") +
+                                    file.name + " the first) belong to " + user +
                                     ": check as that user (sudo -u " + user + " talven --check)"});
         return;
     }
@@ -408,8 +413,10 @@ void warnOfRootCheck(CheckReport& report) {
     if (!platform::runsAsRoot())
         return;
     for (const PathReport& path : report.paths) {
-        const bool owned = path.setting == "LOG_FILE" || path.setting == "SCAN_DIR" ||
-                           path.setting == "OUTBOUND_DIR" || path.setting == "MESSAGE_DIR";
+        const bool owned = path.setting == settingKey(Setting::LogFile) ||
+                           path.setting == settingKey(Setting::ScanDir) ||
+                           path.setting == settingKey(Setting::OutboundDir) ||
+                           path.setting == settingKey(Setting::MessageDir);
         if (!owned || !path.access.owner || *path.access.owner == 0)
             continue;
         const std::string user = platform::userNameOf(*path.access.owner);

@@ -63,10 +63,11 @@ void warnOfOrigin(const RunSettings& settings, std::vector<CheckWarning>& warnin
         return;
     const FidoAddress read(settings.fromAddress.c_str());
     warnings.push_back(
-        {std::string("FROM_ADDRESS"), settings.fromAddress,
-         "FROM_ADDRESS (" + settings.fromAddress + ") is no address: messages go out from zone " +
-             std::to_string(read.getZone()) + ", net " + std::to_string(read.getNet()) + ", node " +
-             std::to_string(read.getNode()) + ", point " + std::to_string(read.getPoint())});
+        {settingKey(Setting::FromAddress), settings.fromAddress,
+         settingKey(Setting::FromAddress) + " (" + settings.fromAddress +
+             ") is no address: messages go out from zone " + std::to_string(read.getZone()) +
+             ", net " + std::to_string(read.getNet()) + ", node " + std::to_string(read.getNode()) +
+             ", point " + std::to_string(read.getPoint())});
 }
 
 void warnOfNamelessDestinations(const RunSettings& settings, std::vector<CheckWarning>& warnings) {
@@ -74,9 +75,10 @@ void warnOfNamelessDestinations(const RunSettings& settings, std::vector<CheckWa
         const Destination& destination = settings.destinations[n];
         if (destination.userName != config::Symbvar::kNotFoundText)
             continue;
-        warnings.push_back({std::string("TO_USER_NAME"), std::nullopt,
-                            "TO_ADDRESS " + destination.address +
-                                " has no TO_USER_NAME: a run writes its messages to \"" +
+        warnings.push_back({settingKey(Setting::ToUserName), std::nullopt,
+                            settingKey(Setting::ToAddress) + " " + destination.address +
+                                (" has no " + settingKey(Setting::ToUserName) +
+                                 ": a run writes its messages to \"") +
                                 config::Symbvar::kNotFoundText + "\""});
     }
 }

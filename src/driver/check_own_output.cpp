@@ -1,6 +1,7 @@
 #include "driver/check_own_output.h"
 
 #include "driver/outbound.h"
+#include "driver/setting_table.h"
 #include "platform/directory_scan.h"
 #include "platform/dos_name.h"
 #include "platform/dos_path.h"
@@ -25,14 +26,14 @@ bool matches(const RunSettings& settings, const std::string& mask, const std::st
                               : platform::matchesDosPattern(mask, name);
 }
 
-std::string sendsOwn(const char* setting, const std::string& mask, const std::string& name) {
-    return std::string(setting) + " is the scan directory and SCAN_PATTERN " + mask +
-           " matches what a run writes there (" + name +
+std::string sendsOwn(Setting setting, const std::string& mask, const std::string& name) {
+    return settingKey(setting) + " is the scan directory and " + settingKey(Setting::ScanPattern) +
+           " " + mask + " matches what a run writes there (" + name +
            "): a later run would send it as a new file";
 }
 
 // What stands in `hostDirectory` under a temporary's name and is a directory.
-void warnOfTemporaryDirectories(const char* setting, const std::string& hostDirectory,
+void warnOfTemporaryDirectories(Setting setting, const std::string& hostDirectory,
                                 std::vector<std::string>& warnings) {
     std::vector<std::string> names;
     if (hostDirectory.empty() || !platform::listDirectory(hostDirectory, names))
@@ -41,7 +42,7 @@ void warnOfTemporaryDirectories(const char* setting, const std::string& hostDire
     for (const std::string& name : names) {
         const std::string path = platform::joinHostPath(hostDirectory, name);
         if (name.compare(0, prefix.size(), prefix) == 0 && platform::isHostDirectory(path))
-            warnings.push_back(std::string(setting) + " holds a leftover temporary " + path +
+            warnings.push_back(settingKey(setting) + " holds a leftover temporary " + path +
                                " that is a directory: no run removes it; remove it by hand");
     }
 }
@@ -60,13 +61,13 @@ std::vector<std::string> ownOutputWarnings(const RunSettings& settings) {
     if (!settings.messageDirectory.empty())
         messages = canonicalDirectory(hostDirectoryPath(settings.messageDirectory));
     if (!scan.empty() && messages == scan && matches(settings, mask, "1.msg"))
-        warnings.push_back(sendsOwn("MESSAGE_DIR", mask, "1.msg, 2.msg, ..."));
+        warnings.push_back(sendsOwn(Setting::MessageDir, mask, "1.msg, 2.msg, ..."));
     std::string logHost;
     if (!scan.empty() && platform::resolvePath(settings.logFile, logHost) &&
         canonicalDirectory(hostDirectoryPath(
             platform::withTrailingHostSeparator(platform::hostDirectoryOf(logHost)))) == scan &&
         matches(settings, mask, platform::hostNameOf(logHost)))
-        warnings.push_back(sendsOwn("LOG_FILE", mask, platform::hostNameOf(logHost)));
+        warnings.push_back(sendsOwn(Setting::LogFile, mask, platform::hostNameOf(logHost)));
     if (!scan.empty() && !settings.outboundDirectory.empty() && !settings.destinations.empty() &&
         canonicalDirectory(settings.outboundDirectory) == scan) {
         const OutboundNames names =
@@ -75,12 +76,12 @@ std::vector<std::string> ownOutputWarnings(const RunSettings& settings) {
                           flavourOf(settings.priority));
         for (const std::string& name : {names.packet, names.flow}) {
             if (matches(settings, mask, name)) {
-                warnings.push_back(sendsOwn("OUTBOUND_DIR", mask, name));
+                warnings.push_back(sendsOwn(Setting::OutboundDir, mask, name));
                 break;
             }
         }
     }
-    warnOfTemporaryDirectories("MESSAGE_DIR", messages, warnings);
+    warnOfTemporaryDirectories(Setting::MessageDir, messages, warnings);
     return warnings;
 }
 

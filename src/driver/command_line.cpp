@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace driver {
 
@@ -108,11 +109,15 @@ void writeBanner() {
 namespace {
 
 // Each line fits 79 columns, so that the text reads on any terminal.
-const char* const kIntroLines[] = {
-    "Reads <configurationFileName> (NAME below) with .CNF as its extension, or",
-    "without a name the program's own path with .CNF, and file-attaches the new",
-    "files of SCAN_DIR to netmail messages in MESSAGE_DIR, noting them in LOG_FILE.",
-};
+std::vector<std::string> introLines() {
+    return {
+        "Reads <configurationFileName> (NAME below) with .CNF as its extension, or",
+        "without a name the program's own path with .CNF, and file-attaches the new",
+        "files of " + settingKey(Setting::ScanDir) + " to netmail messages in " +
+            settingKey(Setting::MessageDir) + ", noting them in " + settingKey(Setting::LogFile) +
+            ".",
+    };
+}
 
 const char* const kOptionLines[] = {
     "Options, which stand before the name:",
@@ -131,12 +136,15 @@ const char* const kOptionLines[] = {
 constexpr const char* kSettingsCaption =
     "Settings, one KEY = value line each in the configuration file:";
 
-const char* const kEnvironmentLines[] = {
-    "Drive letters stand for the host directories that TALVEN_DRIVE_A to",
-    "TALVEN_DRIVE_Z name; C: is / when its variable is unset. TALVEN_LOCK_WAIT is",
-    "how many seconds a run waits for another to let go of MESSAGE_DIR (or of",
-    "OUTBOUND_DIR without it), and for each node's busy flag (60).",
-};
+std::vector<std::string> environmentLines() {
+    return {
+        "Drive letters stand for the host directories that TALVEN_DRIVE_A to",
+        "TALVEN_DRIVE_Z name; C: is / when its variable is unset. TALVEN_LOCK_WAIT is",
+        "how many seconds a run waits for another to let go of " + settingKey(Setting::MessageDir) +
+            " (or of",
+        settingKey(Setting::OutboundDir) + " without it), and for each node's busy flag (60).",
+    };
+}
 
 // Every form of the command line, options included; `talven ?` keeps its one usage line.
 const char* const kSynopsisLines[] = {
@@ -158,6 +166,11 @@ template <std::size_t Count> void writeLines(const char* const (&lines)[Count]) 
         platform::consoleLine(line);
 }
 
+void writeLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        platform::consoleLine(line);
+}
+
 // Each key in a column of 16, then its summary.
 void writeSettingLines() {
     platform::consoleLine(kSettingsCaption);
@@ -166,7 +179,7 @@ void writeSettingLines() {
         key.resize(std::max<std::size_t>(key.size() + 1, 16), ' ');
         platform::consoleLine("  " + key + setting.summary);
     }
-    writeLines(kEnvironmentLines);
+    writeLines(environmentLines());
 }
 
 } // namespace
@@ -174,7 +187,7 @@ void writeSettingLines() {
 void writeHelp() {
     writeLines(kSynopsisLines);
     platform::consoleEndLine();
-    writeLines(kIntroLines);
+    writeLines(introLines());
     platform::consoleEndLine();
     writeLines(kOptionLines);
     platform::consoleEndLine();

@@ -39,8 +39,8 @@ Status configurationError(const std::string& note) {
     return Status::fatal(std::string(kConfigurationError) + " (" + note + ")");
 }
 
-Status valueTooLong(const std::string& key) {
-    return configurationError(key + " too long");
+Status valueTooLong(Setting setting) {
+    return configurationError(settingKey(setting) + " too long");
 }
 
 } // namespace driver

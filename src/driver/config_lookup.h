@@ -40,6 +40,6 @@ Lookup lookUp(config::KeyedSnapshot& reader, Setting setting, std::int16_t occur
 Status configurationError();
 Status configurationError(const std::string& note);
 // The value of `key`, or a path made from it, does not fit its buffer.
-Status valueTooLong(const std::string& key);
+Status valueTooLong(Setting setting);
 
 } // namespace driver

@@ -3,6 +3,7 @@
 #include "driver/batch_writer.h"
 #include "driver/hatch.h"
 #include "driver/numbering.h"
+#include "driver/setting_table.h"
 #include "fido/tic_file.h"
 #include "platform/dos_name.h"
 #include "platform/host_fs.h"
@@ -90,7 +91,8 @@ Status Walk::takeFile(const platform::DirectoryEntry& entry) {
     }
     if (batch_.isNameTooLong(entry.name)) {
         if (platform::isDosName(entry.name))
-            return Status::fatal("Too long pattern/file name. Try to shorten SCAN_DIR argument.");
+            return Status::fatal("Too long pattern/file name. Try to shorten " +
+                                 settingKey(Setting::ScanDir) + " argument.");
         warnings_.warn("Skipped " + entry.name + ": too long for a subject");
         outlet_.passOver(entry, PassOverReason::TooLongForSubject);
         return Status::ok();

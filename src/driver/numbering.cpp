@@ -1,5 +1,6 @@
 #include "driver/numbering.h"
 
+#include "driver/setting_table.h"
 #include "platform/directory_scan.h"
 
 #include <algorithm>
@@ -29,7 +30,8 @@ int highestMessageNumber(const std::string& searchPattern) {
 }
 
 Status messageNumberLimitReached() {
-    return Status::fatal("Fatal: Message number limit reached in MESSAGE_DIR. Aborting...");
+    return Status::fatal("Fatal: Message number limit reached in " +
+                         settingKey(Setting::MessageDir) + ". Aborting...");
 }
 
 std::optional<std::int64_t> leadingDecimal(const std::string& text, std::size_t at) {

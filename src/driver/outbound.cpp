@@ -1,5 +1,6 @@
 #include "driver/outbound.h"
 
+#include "driver/setting_table.h"
 #include "fido/attributes.h"
 #include "fido/fido_message.h"
 #include "fido/packet_header.h"
@@ -92,8 +93,8 @@ bool findNodePlace(const OutboundSetup& setup, const FidoAddress& destination, F
 }
 
 Status outboundWriteFailed() {
-    return Status::fatal(
-        "Error writing outbound. Check the OUTBOUND_DIR entry in the configuration file.");
+    return Status::fatal(("Error writing outbound. Check the " + settingKey(Setting::OutboundDir) +
+                          " entry in the configuration file."));
 }
 
 Status outboundBusy(const FidoAddress& destination) {

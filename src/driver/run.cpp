@@ -5,6 +5,7 @@
 #include "driver/check.h"
 #include "driver/command_line.h"
 #include "driver/new_files.h"
+#include "driver/setting_table.h"
 #include "driver/settings.h"
 #include "platform/console.h"
 #include "platform/directory_lock.h"
@@ -55,8 +56,10 @@ Status runSteps(config::KeyedSnapshot& reader, const std::string& programPath,
     if (platform::stopRequested())
         return stoppedBySignal();
     if (runLock.wasHeldElsewhere())
-        return Status::fatal(withMessages ? "Another run holds MESSAGE_DIR. Aborting..."
-                                          : "Another run holds OUTBOUND_DIR. Aborting...");
+        return Status::fatal(
+            withMessages
+                ? "Another run holds " + settingKey(Setting::MessageDir) + ". Aborting..."
+                : "Another run holds " + settingKey(Setting::OutboundDir) + ". Aborting...");
     // With the directory to itself, the run knows that a temporary message file there is left
     // over from a run that was killed.
     if (withMessages && runLock.isHeld())

@@ -47,7 +47,7 @@ Status driveCurrentDirectory(const std::string& value, std::string& directory) {
         platform::selectDrive(previousDrive);
     }
     if (!known)
-        return configurationError("SCAN_DIR drive not available: " + value);
+        return configurationError(settingKey(Setting::ScanDir) + " drive not available: " + value);
     if (!obtained)
         return Status::fatal(kNoCurrentDirectory);
     return Status::ok();
@@ -81,7 +81,7 @@ Status resolveScanDirectory(const std::string& value, std::string& scanDirectory
         return status;
     scanDirectory = withTrailingSeparator(directory);
     if (!fitsPathBuffer(scanDirectory))
-        return valueTooLong("SCAN_DIR");
+        return valueTooLong(Setting::ScanDir);
     return Status::ok();
 }
 

@@ -111,6 +111,11 @@ constexpr const SettingInfo& settingRow(Setting setting) {
     return kSettingTable[static_cast<std::size_t>(setting)];
 }
 
+// The key of a setting, as a message names it.
+inline std::string settingKey(Setting setting) {
+    return settingRow(setting).key;
+}
+
 // The row of `key`, compared without regard to ASCII case; null when it is no setting.
 const SettingInfo* findSetting(const std::string& key);
 

@@ -48,8 +48,8 @@ bool holdsControl(const std::string& text) {
     });
 }
 
-Status holdsControlError(const std::string& key) {
-    return configurationError(key + " holds a control character");
+Status holdsControlError(Setting setting) {
+    return configurationError(settingKey(setting) + " holds a control character");
 }
 
 // A directory part that is absolute, names a drive or climbs with `..`.
@@ -76,9 +76,9 @@ Status readLogFile(SettingsContext& context) {
     logFile =
         lookup.hasValue() ? *lookup.text : platform::replaceExtension(context.programPath, ".LOG");
     if (lookup.cut || !fitsPathBuffer(logFile))
-        return valueTooLong("LOG_FILE");
+        return valueTooLong(Setting::LogFile);
     if (holdsControl(logFile))
-        return holdsControlError("LOG_FILE");
+        return holdsControlError(Setting::LogFile);
     return Status::ok();
 }
 
@@ -87,20 +87,20 @@ Status readScanPattern(SettingsContext& context) {
     RunSettings& settings = context.settings;
     const Lookup directory = lookUp(reader, Setting::ScanDir);
     if (directory.cut)
-        return valueTooLong("SCAN_DIR");
+        return valueTooLong(Setting::ScanDir);
     const Status status =
         resolveScanDirectory(directory.hasValue() ? *directory.text : "", settings.scanDirectory);
     if (status.isFatal())
         return status;
     if (holdsControl(settings.scanDirectory))
-        return holdsControlError("SCAN_DIR");
+        return holdsControlError(Setting::ScanDir);
     const Lookup pattern = lookUp(reader, Setting::ScanPattern);
     const std::string patternText = pattern.hasValue() ? *pattern.text : "*.*";
     settings.scanPattern = settings.scanDirectory + patternText;
     if (pattern.cut || !fitsPathBuffer(settings.scanPattern))
-        return valueTooLong("SCAN_PATTERN");
+        return valueTooLong(Setting::ScanPattern);
     if (holdsControl(patternText))
-        return holdsControlError("SCAN_PATTERN");
+        return holdsControlError(Setting::ScanPattern);
     // The files stand where the scan finds them: the directory part of the whole pattern.
     std::string mask;
     platform::splitDosPattern(settings.scanPattern, settings.fileDirectory, mask);
@@ -113,7 +113,7 @@ Status readOrigin(SettingsContext& context) {
     context.settings.fromAddress = lookup.found ? *lookup.text : "";
     const FidoAddress origin(context.settings.fromAddress.c_str());
     if (!lookup.found || origin.getText()[0] == '\0')
-        return configurationError("FROM_ADDRESS mandatory");
+        return configurationError(settingKey(Setting::FromAddress) + " mandatory");
     return Status::ok();
 }
 
@@ -131,12 +131,13 @@ Status readRescanRequest(SettingsContext& context) {
         return Status::ok();
     const Lookup lookup = lookUp(reader, Setting::DbridgeDir);
     if (!lookup.hasValue())
-        return configurationError("DBRIDGE_DIR mandatory with INIT_SCAN = Yes");
+        return configurationError(settingKey(Setting::DbridgeDir) + " mandatory with " +
+                                  settingKey(Setting::InitScan) + " = Yes");
     settings.rescanFlagPath = withTrailingSeparator(*lookup.text) + "DBRIDGE.RSN";
     if (lookup.cut || !fitsPathBuffer(settings.rescanFlagPath))
-        return valueTooLong("DBRIDGE_DIR");
+        return valueTooLong(Setting::DbridgeDir);
     if (holdsControl(*lookup.text))
-        return holdsControlError("DBRIDGE_DIR");
+        return holdsControlError(Setting::DbridgeDir);
     return Status::ok();
 }
 
@@ -166,20 +167,20 @@ Status readOutboundDirectory(config::KeyedSnapshot& reader, RunSettings& setting
         return Status::ok();
     std::string hostPath;
     if (!platform::resolvePath(*lookup.text, hostPath) || !platform::isHostDirectory(hostPath))
-        return configurationError("OUTBOUND_DIR not found");
+        return configurationError(settingKey(Setting::OutboundDir) + " not found");
     hostPath = platform::withoutTrailingHostSeparators(hostPath);
     if (!platform::isAbsoluteHostPath(hostPath)) {
         std::string workingDirectory;
         if (!platform::workingDirectory(workingDirectory))
-            return configurationError("OUTBOUND_DIR not found");
+            return configurationError(settingKey(Setting::OutboundDir) + " not found");
         hostPath = platform::joinHostPath(workingDirectory, hostPath == "." ? "" : hostPath);
         hostPath = platform::withoutTrailingHostSeparators(hostPath);
     }
     settings.outboundDirectory = hostPath;
     if (lookup.cut || hostPath.size() + fido::kLongestNodeFileAddition > kMaxPathLength)
-        return valueTooLong("OUTBOUND_DIR");
+        return valueTooLong(Setting::OutboundDir);
     if (holdsControl(hostPath))
-        return holdsControlError("OUTBOUND_DIR");
+        return holdsControlError(Setting::OutboundDir);
     return Status::ok();
 }
 
@@ -191,14 +192,15 @@ Status readOutboundZone(config::KeyedSnapshot& reader, const FidoAddress& origin
     const Lookup lookup = lookUp(reader, Setting::OutboundZone);
     // Zone 0 has no outbound folder a mailer reads.
     if (!lookup.hasValue() && origin.getZone() == 0)
-        return configurationError("OUTBOUND_ZONE needed: FROM_ADDRESS has no zone");
+        return configurationError(settingKey(Setting::OutboundZone) +
+                                  " needed: " + settingKey(Setting::FromAddress) + " has no zone");
     if (!lookup.hasValue())
         return Status::ok();
     const std::string& text = *lookup.text;
     const std::optional<std::int64_t> zone = leadingDecimal(text);
     const bool plain = text.find_first_not_of("0123456789") == std::string::npos;
     if (!plain || !zone || *zone < 1 || *zone > 65535)
-        return configurationError("OUTBOUND_ZONE is no zone number");
+        return configurationError(settingKey(Setting::OutboundZone) + " is no zone number");
     settings.outboundZone = static_cast<std::int16_t>(static_cast<std::uint16_t>(*zone));
     return Status::ok();
 }
@@ -208,7 +210,7 @@ Status readPacketPassword(config::KeyedSnapshot& reader, RunSettings& settings) 
     if (!lookup.hasValue())
         return Status::ok();
     if (lookup.cut || lookup.text->size() > kPacketPasswordLimit)
-        return valueTooLong("PACKET_PASSWORD");
+        return valueTooLong(Setting::PacketPassword);
     settings.packetPassword = *lookup.text;
     return Status::ok();
 }
@@ -238,13 +240,14 @@ Status readFileArea(SettingsContext& context) {
     if (!area.hasValue())
         return Status::ok();
     if (settings.outboundDirectory.empty())
-        return configurationError("FILE_AREA needs OUTBOUND_DIR");
+        return configurationError(settingKey(Setting::FileArea) + " needs " +
+                                  settingKey(Setting::OutboundDir));
     if (area.cut || area.text->size() > kFileAreaLimit)
-        return valueTooLong("FILE_AREA");
+        return valueTooLong(Setting::FileArea);
     if (holdsControl(*area.text))
-        return holdsControlError("FILE_AREA");
+        return holdsControlError(Setting::FileArea);
     if (area.text->find_first_of(" \t") != std::string::npos)
-        return configurationError("FILE_AREA holds a blank");
+        return configurationError(settingKey(Setting::FileArea) + " holds a blank");
     settings.fileArea = *area.text;
     std::string configuration;
     if (platform::resolvePath(reader.getFileName(), configuration) &&
@@ -253,17 +256,17 @@ Status readFileArea(SettingsContext& context) {
     const Lookup areaDescription = lookUp(reader, Setting::FileAreaDescription);
     if (areaDescription.hasValue()) {
         if (areaDescription.cut || areaDescription.text->size() > kFileAreaDescriptionLimit)
-            return valueTooLong("FILE_AREA_DESCRIPTION");
+            return valueTooLong(Setting::FileAreaDescription);
         if (holdsControl(*areaDescription.text))
-            return holdsControlError("FILE_AREA_DESCRIPTION");
+            return holdsControlError(Setting::FileAreaDescription);
         settings.fileAreaDescription = *areaDescription.text;
     }
     const Lookup description = lookUp(reader, Setting::FileDescription);
     if (description.hasValue()) {
         if (description.cut)
-            return valueTooLong("FILE_DESCRIPTION");
+            return valueTooLong(Setting::FileDescription);
         if (holdsControl(*description.text))
-            return holdsControlError("FILE_DESCRIPTION");
+            return holdsControlError(Setting::FileDescription);
         settings.fileDescription = *description.text;
     }
     return Status::ok();
@@ -276,13 +279,13 @@ Status readMessageDirectory(SettingsContext& context) {
     if (!lookup.hasValue() && !settings.outboundDirectory.empty())
         return Status::ok();
     if (!lookup.hasValue())
-        return configurationError("MESSAGE_DIR mandatory");
+        return configurationError(settingKey(Setting::MessageDir) + " mandatory");
     settings.messageDirectory = withTrailingSeparator(*lookup.text);
     settings.messageSearchPattern = settings.messageDirectory + "*.msg";
     if (lookup.cut || settings.messageDirectory.size() + kLongestMessageFileName > kMaxPathLength)
-        return valueTooLong("MESSAGE_DIR");
+        return valueTooLong(Setting::MessageDir);
     if (holdsControl(settings.messageDirectory))
-        return holdsControlError("MESSAGE_DIR");
+        return holdsControlError(Setting::MessageDir);
     return Status::ok();
 }
 
@@ -295,9 +298,9 @@ Status readFilePlaces(SettingsContext& context) {
     const bool storedOnly = settings.outboundDirectory.empty();
     if (storedOnly) {
         if (settings.scanDirectory.find(' ') != std::string::npos)
-            return configurationError("SCAN_DIR holds a blank");
+            return configurationError(settingKey(Setting::ScanDir) + " holds a blank");
         if (settings.fileDirectory.find(' ') != std::string::npos)
-            return configurationError("SCAN_PATTERN holds a blank");
+            return configurationError(settingKey(Setting::ScanPattern) + " holds a blank");
         return Status::ok();
     }
     // Where SCAN_DIR itself was refused (the check reads on past it), there is no place.
@@ -305,10 +308,11 @@ Status readFilePlaces(SettingsContext& context) {
         0)
         return Status::ok();
     if (leadsOutOfDirectory(settings.fileDirectory.substr(settings.scanDirectory.size())))
-        return configurationError("SCAN_PATTERN leads out of SCAN_DIR");
+        return configurationError(settingKey(Setting::ScanPattern) + " leads out of " +
+                                  settingKey(Setting::ScanDir));
     settings.fileHostDirectory = hostDirectoryPath(settings.fileDirectory);
     if (holdsControl(settings.fileHostDirectory))
-        return holdsControlError("SCAN_DIR");
+        return holdsControlError(Setting::ScanDir);
     return Status::ok();
 }
 
@@ -331,11 +335,12 @@ Status settleDestinations(SettingsContext& context) {
         const std::string occurrence = std::to_string(n + 1);
         const std::optional<FidoAddress> address = strictAddress(destination.address);
         if (withOutbound && (!address || (address->getZone() == 0 && defaultZone == 0)))
-            return configurationError("TO_ADDRESS " + occurrence + " is no address");
+            return configurationError(settingKey(Setting::ToAddress) + " " + occurrence +
+                                      " is no address");
         if (!address) {
             const FidoAddress read(destination.address.c_str());
             settings.destinationNotes.push_back(
-                "TO_ADDRESS " + occurrence + " (" + destination.address +
+                settingKey(Setting::ToAddress) + " " + occurrence + " (" + destination.address +
                 ") is no address: a run writes its messages all the same, to zone " +
                 std::to_string(read.getZone()) + ", net " + std::to_string(read.getNet()) +
                 ", node " + std::to_string(read.getNode()) + ", point " +
@@ -347,7 +352,8 @@ Status settleDestinations(SettingsContext& context) {
         if (first != seen.end()) {
             const Destination& firstKept = kept[static_cast<std::size_t>(first - seen.begin())];
             settings.destinationNotes.push_back(
-                "TO_ADDRESS " + occurrence + " (" + destination.address + ") repeats TO_ADDRESS " +
+                settingKey(Setting::ToAddress) + " " + occurrence + " (" + destination.address +
+                ") repeats " + settingKey(Setting::ToAddress) + " " +
                 std::to_string(first->second) + " (" + firstKept.address +
                 "): a run sends to it once, to " + firstKept.userName);
             continue;
@@ -373,7 +379,7 @@ Status readWalkSwitches(SettingsContext& context) {
     const RunSettings& settings = context.settings;
     if (settings.longNames && !settings.fileArea.empty() &&
         settings.outboundDirectory.size() + fido::kLongestAliasAddition > kMaxPathLength)
-        return valueTooLong("OUTBOUND_DIR");
+        return valueTooLong(Setting::OutboundDir);
     return Status::ok();
 }
 
@@ -454,16 +460,17 @@ Status readDestinations(config::KeyedSnapshot& reader, std::vector<Destination>&
         const std::int16_t occurrence = static_cast<std::int16_t>(n);
         const Lookup address = lookUp(reader, Setting::ToAddress, occurrence);
         if (!address.hasValue())
-            return n == 1 ? configurationError("TO_ADDRESS mandatory") : Status::ok();
+            return n == 1 ? configurationError(settingKey(Setting::ToAddress) + " mandatory")
+                          : Status::ok();
         if (address.text->size() > kAddressTextLimit)
-            return valueTooLong("TO_ADDRESS");
+            return valueTooLong(Setting::ToAddress);
         const Lookup userName = lookUp(reader, Setting::ToUserName, occurrence);
         const Lookup ticPassword = lookUp(reader, Setting::TicPassword, occurrence);
         if (ticPassword.hasValue() &&
             (ticPassword.cut || ticPassword.text->size() > kTicPasswordLimit))
-            return valueTooLong("TIC_PASSWORD");
+            return valueTooLong(Setting::TicPassword);
         if (ticPassword.hasValue() && holdsControl(*ticPassword.text))
-            return holdsControlError("TIC_PASSWORD");
+            return holdsControlError(Setting::TicPassword);
         destinations.push_back({*address.text, userName.text.value_or("").substr(0, kUserNameLimit),
                                 ticPassword.hasValue() ? *ticPassword.text : ""});
     }
@@ -480,9 +487,9 @@ Status readLetter(config::KeyedSnapshot& reader, std::string& fileName, std::str
     const Lookup lookup = lookUp(reader, Setting::LetterFile);
     fileName = lookup.hasValue() ? *lookup.text : kDefaultLetterFile;
     if (lookup.cut || !fitsPathBuffer(fileName))
-        return valueTooLong("LETTER_FILE");
+        return valueTooLong(Setting::LetterFile);
     if (holdsControl(fileName))
-        return holdsControlError("LETTER_FILE");
+        return holdsControlError(Setting::LetterFile);
     platform::File file(fileName, platform::FileMode::ReadBinary);
     std::vector<char> bytes(kTextLimit);
     std::size_t length = 0;
@@ -495,7 +502,7 @@ Status readLetter(config::KeyedSnapshot& reader, std::string& fileName, std::str
     // A file that opens but cannot be read (a directory, say) is of no more use than one that
     // does not open.
     if (!file.isOpen() || file.failed())
-        return Status::fatal("Error opening LETTER_FILE: " + fileName);
+        return Status::fatal("Error opening " + settingKey(Setting::LetterFile) + ": " + fileName);
     const char* const start = bytes.data();
     letter.assign(start, std::find(start, start + length, '\0'));
     return Status::ok();
