@@ -24,7 +24,7 @@ constexpr std::size_t kMostListingBytes = 4 * 1024 * 1024;
 
 std::string listingText(const RunSettings& settings, Warnings& warnings) {
     std::string name;
-    if (!platform::findEntry(settings.fileHostDirectory, kFileListingName, name))
+    if (!platform::findEntry(settings.fileHostDirectory, fido::kFileListingName, name))
         return "";
     const std::string hostPath = platform::joinHostPath(settings.fileHostDirectory, name);
     std::optional<platform::ExistingFile> file;

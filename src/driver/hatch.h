@@ -25,10 +25,6 @@ struct FileDescription;
 
 namespace driver {
 
-// The name of the watched directory's file listing, which gives the files their descriptions
-// and is never hatched itself.
-constexpr const char* kFileListingName = "FILES.BBS";
-
 // What every downlink's TIC says of one file.
 struct HatchedFile {
     std::string name; // as the host spells it

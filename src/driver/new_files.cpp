@@ -1,13 +1,10 @@
 #include "driver/new_files.h"
 
-#include "driver/batch_writer.h"
-#include "driver/hatch.h"
-#include "driver/numbering.h"
 #include "driver/setting_table.h"
+#include "fido/files_bbs.h"
 #include "fido/tic_file.h"
 #include "platform/dos_name.h"
 #include "platform/host_fs.h"
-#include "platform/path_resolver.h"
 #include "platform/stop_signal.h"
 #include "text/ascii.h"
 
@@ -49,7 +46,7 @@ Status Walk::run(platform::DirectoryScan& scan) {
         // committed by the caller, the one being collected waits for the next run.
         if (platform::stopRequested())
             return stoppedBySignal();
-        if (hatching_ && text::equalsIgnoringAsciiCase(entry.name, kFileListingName)) {
+        if (hatching_ && text::equalsIgnoringAsciiCase(entry.name, fido::kFileListingName)) {
             outlet_.passOver(entry, PassOverReason::FileListing);
             continue;
         }
@@ -110,41 +107,6 @@ Status Walk::addToBatch(const platform::DirectoryEntry& entry) {
     return batch_.add(entry.name, entry.size);
 }
 
-// The run's outlet: the batch's files wait for the next commit point; one that fails to go
-// out to every destination is never recorded.
-// What waits for the outbound is held in memory; past this much a commit point comes early.
-constexpr std::size_t kMostWaitingOutboundBytes = 8 * 1024 * 1024;
-
-// A commit point: the outbound's share written first, then everything flushed and the files
-// recorded. Files whose outbound share could not be written are not recorded.
-Status commitPoint(BatchWriter& writer, PendingLog& pending) {
-    if (Status status = writer.writeOutbound(); status.isFatal()) {
-        pending.discard();
-        return status;
-    }
-    return pending.commit();
-}
-
-class MessageOutlet : public BatchOutlet {
-  public:
-    MessageOutlet(BatchWriter& writer, PendingLog& pending) : writer_(writer), pending_(pending) {}
-
-    Status send(const FileBatch& batch) override {
-        if (Status status = writer_.write(batch); status.isFatal())
-            return status;
-        pending_.add(batch.files());
-        const bool due =
-            pending_.isDue() || writer_.waitingOutboundBytes() >= kMostWaitingOutboundBytes;
-        return due ? commitPoint(writer_, pending_) : Status::ok();
-    }
-    bool admit(const platform::DirectoryEntry& entry) override { return writer_.admit(entry); }
-    void passOver(const platform::DirectoryEntry&, PassOverReason) override {}
-
-  private:
-    BatchWriter& writer_;
-    PendingLog& pending_;
-};
-
 } // namespace
 
 void warnOfLinksByOthers(const std::vector<platform::ScannedLink>& links, Warnings& warnings) {
@@ -166,34 +128,37 @@ Status walkNewFiles(const RunSettings& settings, platform::DirectoryScan& scan, 
     return Walk(batch, sentLog, outlet, warnings, hatching, subjectWritten).run(scan);
 }
 
-Status sendNewFiles(const RunSettings& settings, FidoMessage& message, Warnings& warnings,
-                    bool& notAllRecorded) {
-    const bool withMessages = !settings.messageDirectory.empty();
-    const int highestNumber =
-        withMessages ? highestMessageNumber(settings.messageSearchPattern) : 0;
-    std::vector<platform::ScannedLink> links;
-    platform::DirectoryScan scan(settings.scanPattern, scanNameRule(settings), nullptr, &links);
-    warnOfLinksByOthers(links, warnings);
-    // Thousands of messages are created in the message directory: it is found on the host
-    // and listed once.
-    platform::PathResolver resolver;
-    if (withMessages)
-        resolver.settle(settings.messageDirectory);
-    BatchWriter writer(message, settings, highestNumber, warnings, &resolver);
-    SentLog sentLog(settings.logFile, warnings, settings.longNames);
-    std::vector<PendingLog::Written> written;
-    if (withMessages)
-        written.push_back({settings.messageDirectory, messageWriteFailed});
-    if (!settings.outboundDirectory.empty())
-        written.push_back({settings.outboundDirectory, outboundWriteFailed});
-    PendingLog pending(sentLog, written);
-    MessageOutlet outlet(writer, pending);
+DeliveryOutlet::DeliveryOutlet(const std::vector<std::unique_ptr<Delivery>>& ways,
+                               PendingLog& pending)
+    : ways_(ways), pending_(pending) {}
 
-    const Status walked = walkNewFiles(settings, scan, sentLog, outlet, warnings);
-    // A fatal error still records the batches that went out before it.
-    const Status committed = commitPoint(writer, pending);
-    notAllRecorded = sentLog.failedToRecord();
-    return walked.isFatal() ? walked : committed;
+Status DeliveryOutlet::send(const FileBatch& batch) {
+    std::size_t waiting = 0;
+    for (const std::unique_ptr<Delivery>& way : ways_) {
+        if (Status status = way->take(batch); status.isFatal())
+            return status;
+        waiting += way->waitingBytes();
+    }
+    pending_.add(batch.files());
+    return pending_.isDue() || waiting >= kMostWaitingBytes ? commit() : Status::ok();
+}
+
+bool DeliveryOutlet::admit(const platform::DirectoryEntry& entry) {
+    for (const std::unique_ptr<Delivery>& way : ways_) {
+        if (!way->admit(entry))
+            return false;
+    }
+    return true;
+}
+
+Status DeliveryOutlet::commit() {
+    for (const std::unique_ptr<Delivery>& way : ways_) {
+        if (Status status = way->commit(); status.isFatal()) {
+            pending_.discard();
+            return status;
+        }
+    }
+    return pending_.commit();
 }
 
 } // namespace driver

@@ -3,6 +3,7 @@
 // on stable storage. The check walks the same way and only notes where each file would go.
 #pragma once
 
+#include "driver/delivery.h"
 #include "driver/file_batch.h"
 #include "driver/sent_log.h"
 #include "driver/settings.h"
@@ -10,9 +11,9 @@
 #include "driver/warnings.h"
 #include "platform/directory_scan.h"
 
-namespace fido {
-class FidoMessage;
-} // namespace fido
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 namespace driver {
 
@@ -50,14 +51,28 @@ platform::NameRule scanNameRule(const RunSettings& settings);
 Status walkNewFiles(const RunSettings& settings, platform::DirectoryScan& scan, SentLog& sentLog,
                     BatchOutlet& outlet, Warnings& warnings);
 
-// Finds the highest message number, walks the scan pattern once and writes every batch.
-// Nothing is written when no file is new. A fatal error leaves behind what was written before
-// it: messages, and log lines for the files of every batch whose messages were all written;
-// the files of the batch being collected or written are not recorded, so the next run offers
-// them again.
-// `notAllRecorded` tells whether the log failed to record some file that went out.
-// Its warnings go to `warnings` as they come.
-Status sendNewFiles(const RunSettings& settings, fido::FidoMessage& message, Warnings& warnings,
-                    bool& notAllRecorded);
+// The walk's commit points: each batch goes to every way of delivering the settings chose,
+// and its files wait for the next commit point; one that fails to go out by every way is
+// never recorded. A commit point comes every few batches, or early once the ways keep much
+// in memory: each way writes what it kept, then everything is flushed and the files are
+// recorded; files whose share could not be written are not.
+class DeliveryOutlet : public BatchOutlet {
+  public:
+    // What the ways keep in memory; past this much a commit point comes early.
+    static constexpr std::size_t kMostWaitingBytes = 8 * 1024 * 1024;
+
+    // `ways` and `pending` outlive it.
+    DeliveryOutlet(const std::vector<std::unique_ptr<Delivery>>& ways, PendingLog& pending);
+
+    Status send(const FileBatch& batch) override;
+    bool admit(const platform::DirectoryEntry& entry) override;
+    void passOver(const platform::DirectoryEntry&, PassOverReason) override {}
+    // A commit point; the walk's end is one too.
+    Status commit();
+
+  private:
+    const std::vector<std::unique_ptr<Delivery>>& ways_;
+    PendingLog& pending_;
+};
 
 } // namespace driver

@@ -1,10 +1,10 @@
 #include "driver/run.h"
 
 #include "config/keyed_snapshot.h"
-#include "driver/batch_writer.h"
 #include "driver/check.h"
 #include "driver/command_line.h"
-#include "driver/new_files.h"
+#include "driver/netmail_message.h"
+#include "driver/send_new_files.h"
 #include "driver/setting_table.h"
 #include "driver/settings.h"
 #include "platform/console.h"

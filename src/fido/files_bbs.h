@@ -10,6 +10,10 @@
 
 namespace fido {
 
+// The name of a directory's file listing, which gives the files their descriptions and is
+// never hatched itself.
+constexpr const char* kFileListingName = "FILES.BBS";
+
 struct FileDescription {
     std::string firstLine;              // the text on the name's own line
     std::vector<std::string> moreLines; // the continuation lines, in order

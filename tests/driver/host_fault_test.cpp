@@ -2,10 +2,10 @@
 // injected through the seam at the n-th call of its kind. What is checked is what the run
 // promises: the line printed, the fatal status, nothing partial left, nothing logged that
 // was not written.
-#include "driver/batch_writer.h"
 #include "driver/file_batch.h"
 #include "driver/outbound.h"
 #include "driver/sent_log.h"
+#include "driver/stored_delivery.h"
 #include "fido/fido_message.h"
 #include "fido/packet_header.h"
 #include "support/faulty_os.h"
@@ -145,14 +145,15 @@ TEST(DriverHostFault, AFailedMessageWriteLeavesOnlyWholeMessages) {
         settings.destinations = {{"2:250/1", "Sysop"}, {"2:250/2", "Sysop"}, {"2:250/3", "Sysop"}};
         FidoMessage message;
         driver::CollectedWarnings warnings;
-        driver::BatchWriter writer(message, settings, 0, warnings);
+        driver::StoredFiles files(settings.messageDirectory, 0, nullptr);
+        driver::StoredDelivery writer(message, settings, files);
         driver::FileBatch batch(settings.scanDirectory, "", false);
         ASSERT_FALSE(batch.start().isFatal());
         ASSERT_FALSE(batch.add("A.ZIP", 1).isFatal());
 
         FaultyOs faulty;
         faulty.fail(Call::Write, c.failingWrite, c.error);
-        const driver::Status status = writer.write(batch);
+        const driver::Status status = writer.take(batch);
         ASSERT_TRUE(status.isFatal());
         EXPECT_EQ(status.line(), driver::messageWriteFailed().line());
         EXPECT_EQ(faulty.count(Call::Write), c.failingWrite);

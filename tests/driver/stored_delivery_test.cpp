@@ -1,8 +1,8 @@
-// The batch writer in-process on a real message directory: the message template made from the
+// Stored netmail in-process on a real message directory: the message template made from the
 // settings, one stored message per destination numbered on from the highest in use, and the
 // number limit; each stored message read back as a mailer would.
-#include "driver/batch_writer.h"
 #include "driver/numbering.h"
+#include "driver/stored_delivery.h"
 #include "fido/attributes.h"
 #include "fido/fido_message.h"
 #include "fido/version.h"
@@ -38,7 +38,7 @@ StoredMessage readBack(const std::string& path) {
             message.getAttribute(), message.getText() ? message.getText() : ""};
 }
 
-TEST(BatchWriter, WritesOneNumberedMessagePerDestination) {
+TEST(StoredDelivery, WritesOneNumberedMessagePerDestination) {
     constexpr std::uint16_t kShared =
         fido::attribute::kPrivate | fido::attribute::kFileAttached | fido::attribute::kLocal;
     struct Case {
@@ -105,13 +105,14 @@ TEST(BatchWriter, WritesOneNumberedMessagePerDestination) {
         settings.destinations = c.destinations;
         FidoMessage message = driver::messageTemplate(settings);
         driver::CollectedWarnings warnings;
-        driver::BatchWriter writer(message, settings, c.lastNumber, warnings);
+        driver::StoredFiles files(settings.messageDirectory, c.lastNumber, nullptr);
+        driver::StoredDelivery writer(message, settings, files);
         driver::FileBatch batch(settings.scanDirectory, "Dear sysop", true);
         ASSERT_FALSE(batch.start().isFatal());
         ASSERT_FALSE(batch.add("A.ZIP", 5).isFatal());
         ASSERT_FALSE(batch.add("B.TXT", 7).isFatal());
 
-        const driver::Status status = writer.write(batch);
+        const driver::Status status = writer.take(batch);
         EXPECT_EQ(status.isFatal(), c.limitReached);
         if (c.limitReached) {
             EXPECT_EQ(status.line(), driver::messageNumberLimitReached().line());
