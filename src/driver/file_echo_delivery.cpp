@@ -13,10 +13,10 @@ constexpr std::size_t kTicBytes = 400;
 
 FileEchoDelivery::FileEchoDelivery(FidoMessage& message, const RunSettings& settings,
                                    StoredFiles& files, Warnings& warnings)
-    : message_(message), destinations_(settings.destinations), files_(files), warnings_(warnings),
+    : message_(message), destinations_(settings.destinations), warnings_(warnings),
       setup_(outboundSetup(message, settings)),
       hatchery_(settings, setup_.origin, message.getDate().getTime(), warnings),
-      nodes_(setup_, warnings) {
+      nodes_(setup_, files, warnings) {
     message_.setOrigin(setup_.origin);
     // The stored record says what went out; no tosser may send it.
     message_.setAttribute(message_.getAttribute() | fido::attribute::kSent);
@@ -30,42 +30,31 @@ Status FileEchoDelivery::take(const FileBatch& batch) {
     message_.setSubject(batch.subject().c_str());
     message_.setText(batch.text().c_str());
     for (const Destination& destination : destinations_) {
-        const FidoAddress address = withZone(FidoAddress(destination.address.c_str()), setup_.zone);
-        addressTo(message_, destination, address);
-        if (Status status = files_.numberLeft(); status.isFatal())
+        std::size_t place = 0;
+        if (Status status = nodes_.address(message_, destination, place); status.isFatal())
             return status;
-        const std::size_t place = nodes_.node(address);
-        if (place == shares_.size())
-            shares_.emplace_back();
-        Share& share = shares_[place];
+        if (place == tics_.size())
+            tics_.emplace_back();
+        const FidoAddress address = withZone(message_.getDestination(), setup_.zone);
         for (WaitingTic& tic : hatchery_.ticsFor(batch.files(), destination, address)) {
             waitingBytes_ += kTicBytes + tic.filePath.size() + tic.tic.description.size();
             for (const std::string& line : tic.tic.longDescription)
                 waitingBytes_ += line.size();
-            share.tics.push_back(std::move(tic));
+            tics_[place].push_back(std::move(tic));
         }
-        if (files_.exist()) {
-            share.storedCopies.emplace_back(files_.nextPath(), message_);
+        if (nodes_.keepStoredCopy(place, message_))
             waitingBytes_ += batch.subject().size() + batch.text().size();
-        }
     }
     hatchery_.forget(batch.files());
     return Status::ok();
 }
 
 Status FileEchoDelivery::commit() {
-    std::vector<Share> shares = std::move(shares_);
-    shares_.clear();
+    std::vector<std::vector<WaitingTic>> tics = std::move(tics_);
+    tics_.clear();
     waitingBytes_ = 0;
     return nodes_.commit([&](std::size_t place, OutboundNode& node) {
-        Share& share = shares[place];
-        if (Status status = node.addHatched(share.tics, hatchery_.names()); status.isFatal())
-            return status;
-        for (auto& [path, copy] : share.storedCopies) {
-            if (Status status = files_.write(copy, path); status.isFatal())
-                return status;
-        }
-        return Status::ok();
+        return node.addHatched(tics[place], hatchery_.names());
     });
 }
 

@@ -29,19 +29,13 @@ class FileEchoDelivery final : public Delivery {
     Status commit() override;
 
   private:
-    struct Share {
-        std::vector<WaitingTic> tics;
-        std::vector<StoredCopy> storedCopies;
-    };
-
     FidoMessage& message_;
     const std::vector<Destination>& destinations_;
-    StoredFiles& files_;
     Warnings& warnings_;
     const OutboundSetup setup_;
     Hatchery hatchery_;
     NodeCommit nodes_;
-    std::vector<Share> shares_; // by the node's place in nodes_
+    std::vector<std::vector<WaitingTic>> tics_; // each node's, by its place in nodes_
     std::size_t waitingBytes_ = 0;
 };
 

@@ -23,14 +23,29 @@ OutboundSetup outboundSetup(const FidoMessage& message, const RunSettings& setti
     return setup;
 }
 
-NodeCommit::NodeCommit(const OutboundSetup& setup, Warnings& warnings)
-    : setup_(setup), warnings_(warnings) {}
+NodeCommit::NodeCommit(const OutboundSetup& setup, StoredFiles& files, Warnings& warnings)
+    : setup_(setup), files_(files), warnings_(warnings) {}
 
-std::size_t NodeCommit::node(const FidoAddress& address) {
+Status NodeCommit::address(FidoMessage& message, const Destination& destination,
+                           std::size_t& place) {
+    const FidoAddress address = withZone(FidoAddress(destination.address.c_str()), setup_.zone);
+    addressTo(message, destination, address);
+    if (Status status = files_.numberLeft(); status.isFatal())
+        return status;
     const auto [at, added] = index_.emplace(addressText(address), nodes_.size());
-    if (added)
+    if (added) {
         nodes_.push_back(address);
-    return at->second;
+        storedCopies_.emplace_back();
+    }
+    place = at->second;
+    return Status::ok();
+}
+
+bool NodeCommit::keepStoredCopy(std::size_t place, const FidoMessage& message) {
+    if (!files_.exist())
+        return false;
+    storedCopies_[place].emplace_back(files_.nextPath(), message);
+    return true;
 }
 
 namespace {
@@ -50,7 +65,9 @@ bool flagOrder(const FidoAddress& a, const FidoAddress& b) {
 
 Status NodeCommit::commit(const std::function<Status(std::size_t, OutboundNode&)>& write) {
     const std::vector<FidoAddress> addresses = std::move(nodes_);
+    std::vector<std::vector<StoredCopy>> storedCopies = std::move(storedCopies_);
     nodes_.clear();
+    storedCopies_.clear();
     index_.clear();
     std::vector<std::unique_ptr<OutboundNode>> nodes;
     nodes.reserve(addresses.size());
@@ -70,6 +87,10 @@ Status NodeCommit::commit(const std::function<Status(std::size_t, OutboundNode&)
             return status;
         if (Status status = write(i, *nodes[i]); status.isFatal())
             return status;
+        for (auto& [path, copy] : storedCopies[i]) {
+            if (Status status = files_.write(copy, path); status.isFatal())
+                return status;
+        }
         nodes[i].reset();
     }
     return Status::ok();

@@ -5,6 +5,7 @@
 // order keeps two runs that share nodes from each waiting for a flag the other holds.
 #pragma once
 
+#include "driver/netmail_message.h"
 #include "driver/outbound.h"
 #include "driver/settings.h"
 #include "driver/status.h"
@@ -26,24 +27,29 @@ OutboundSetup outboundSetup(const FidoMessage& message, const RunSettings& setti
 
 class NodeCommit {
   public:
-    // `setup` and `warnings` outlive the object.
-    NodeCommit(const OutboundSetup& setup, Warnings& warnings);
+    // `setup`, `files` and `warnings` outlive the object.
+    NodeCommit(const OutboundSetup& setup, StoredFiles& files, Warnings& warnings);
 
-    // The place of the node at `address` (zone filled in) among those of the commit point,
-    // which it joins when it first comes up.
-    std::size_t node(const FidoAddress& address);
-    bool empty() const { return nodes_.empty(); }
+    // Addresses `message` to `destination` in the outbound's zone and sets `place` to the
+    // node's place among those of the commit point, which it joins when it first comes up.
+    // Fatal when a stored copy is due and no message number is left for it.
+    Status address(FidoMessage& message, const Destination& destination, std::size_t& place);
+    // With MESSAGE_DIR, a stored copy of `message` for the node at `place`, numbered now and
+    // written after the node's share; false when there is no MESSAGE_DIR.
+    bool keepStoredCopy(std::size_t place, const FidoMessage& message);
 
     // Takes the busy flags of every node, then opens each node in the order they came up and
-    // hands it, with its place, to `write`; each flag goes once its node is written. Fatal at
-    // the first node that cannot be opened or written; the nodes before keep what they got.
-    // No node is waiting afterwards either way.
+    // hands it, with its place, to `write`, then writes its stored copies; each flag goes once
+    // its node is written. Fatal at the first node that cannot be opened or written; the nodes
+    // before keep what they got. No node is waiting afterwards either way.
     Status commit(const std::function<Status(std::size_t, OutboundNode&)>& write);
 
   private:
     const OutboundSetup& setup_;
+    StoredFiles& files_;
     Warnings& warnings_;
     std::vector<FidoAddress> nodes_;
+    std::vector<std::vector<StoredCopy>> storedCopies_;  // by place
     std::unordered_map<std::string, std::size_t> index_; // by address text
     // What the run left in each node's packet, by address text.
     std::unordered_map<std::string, std::optional<PacketMemory>> packetMemory_;

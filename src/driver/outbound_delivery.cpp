@@ -18,9 +18,9 @@ constexpr std::uint16_t kPackedAttributes =
 
 OutboundDelivery::OutboundDelivery(FidoMessage& message, const RunSettings& settings,
                                    StoredFiles& files, Warnings& warnings)
-    : message_(message), destinations_(settings.destinations), files_(files),
+    : message_(message), destinations_(settings.destinations),
       setup_(outboundSetup(message, settings)), scanHostDirectory_(settings.fileHostDirectory),
-      nodes_(setup_, warnings) {
+      nodes_(setup_, files, warnings) {
     // In the outbound an address without a zone is in the outbound's zone, and the message's
     // kludges say so to the far side.
     message_.setOrigin(setup_.origin);
@@ -51,11 +51,9 @@ Status OutboundDelivery::take(const FileBatch& batch) {
         flowLines += scanHostDirectory_ + file.name + "\r\n";
     }
     for (const Destination& destination : destinations_) {
-        const FidoAddress address = withZone(FidoAddress(destination.address.c_str()), setup_.zone);
-        addressTo(message_, destination, address);
-        if (Status status = files_.numberLeft(); status.isFatal())
+        std::size_t place = 0;
+        if (Status status = nodes_.address(message_, destination, place); status.isFatal())
             return status;
-        const std::size_t place = nodes_.node(address);
         if (place == shares_.size())
             shares_.emplace_back();
         Share& share = shares_[place];
@@ -63,10 +61,8 @@ Status OutboundDelivery::take(const FileBatch& batch) {
         share.packedMessages += packed;
         share.flowLines += flowLines;
         waitingBytes_ += packed.size() + flowLines.size();
-        if (files_.exist()) {
-            share.storedCopies.emplace_back(files_.nextPath(), message_);
+        if (nodes_.keepStoredCopy(place, message_))
             waitingBytes_ += packed.size();
-        }
     }
     return Status::ok();
 }
@@ -78,14 +74,7 @@ Status OutboundDelivery::commit() {
     shares_.clear();
     waitingBytes_ = 0;
     return nodes_.commit([&](std::size_t place, OutboundNode& node) {
-        Share& share = shares[place];
-        if (Status status = node.add(share.packedMessages, share.flowLines); status.isFatal())
-            return status;
-        for (auto& [path, copy] : share.storedCopies) {
-            if (Status status = files_.write(copy, path); status.isFatal())
-                return status;
-        }
-        return Status::ok();
+        return node.add(shares[place].packedMessages, shares[place].flowLines);
     });
 }
 

@@ -32,14 +32,12 @@ class OutboundDelivery final : public Delivery {
     struct Share {
         std::string packedMessages;
         std::string flowLines;
-        std::vector<StoredCopy> storedCopies;
     };
 
     std::string packedMessage(const std::string& subject) const;
 
     FidoMessage& message_;
     const std::vector<Destination>& destinations_;
-    StoredFiles& files_;
     const OutboundSetup setup_;
     const std::string scanHostDirectory_; // ends in the host's separator
     NodeCommit nodes_;
