@@ -1,5 +1,6 @@
 #include "driver/file_echo_delivery.h"
 
+#include "driver/node_hatch.h"
 #include "fido/attributes.h"
 
 namespace driver {
@@ -54,7 +55,7 @@ Status FileEchoDelivery::commit() {
     tics_.clear();
     waitingBytes_ = 0;
     return nodes_.commit([&](std::size_t place, OutboundNode& node) {
-        return node.addHatched(tics[place], hatchery_.names());
+        return addHatched(node, tics[place], hatchery_.names());
     });
 }
 

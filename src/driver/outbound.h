@@ -3,7 +3,6 @@
 // packet and flow file.
 #pragma once
 
-#include "driver/hatch.h"
 #include "driver/status.h"
 #include "driver/warnings.h"
 #include "fido/fido_address.h"
@@ -132,26 +131,22 @@ class OutboundNode {
     // message's start. On a failure both are as they were.
     Status add(const std::string& packedMessages, const std::string& flowLines);
 
-    // After open: for each TIC, its file's line and the TIC's line (`^`: the TIC goes once
-    // sent) added to the flow file, then each TIC written whole beside the flow file under a
-    // name from `names` that stands nowhere in the node's folder, on stable storage before it
-    // has its name. A file with a long name travels under its 8.3 alias (aliasName; a variant
-    // where that name is taken) in the node's folder of aliases: a hard link, or a copy, of
-    // the very file that was summed, listed with `^` so that only the alias goes once sent. The
-    // flow lines come first, so that no TIC ever stands without its line; on a failure the flow
-    // file is as it was and no TIC or alias is left.
-    Status addHatched(const std::vector<WaitingTic>& tics, TicNames& names);
+    // After open: `flowLines` added to the flow file (a new one when there was none); on a
+    // failure it is as it was. undoFlowLines takes them out again.
+    Status addFlowLines(const std::string& flowLines);
+    void undoFlowLines();
+
+    // Where the node's files are, and what every node of the run shares.
+    const NodePlace& place() const { return place_; }
+    const OutboundSetup& setup() const { return setup_; }
 
   private:
     Status openPacket();
     Status openFlow();
     Status cutUnfinishedLine();
     bool addPacketTail(const std::string& packedMessages);
-    Status addFlowLines(const std::string& flowLines);
     bool closePacket(const std::string& packedMessages);
-    void undoFlowLines();
     void undoPacketTail();
-    bool enterAliasFolder();
 
     const OutboundSetup& setup_;
     const FidoAddress destination_; // zone filled in
@@ -165,8 +160,6 @@ class OutboundNode {
     std::int64_t flowSize_ = 0;
     bool flowNeedsLineEnd_ = false;
     bool flowPublished_ = false;
-    bool aliasesListed_ = false;
-    std::set<std::string> aliasNames_; // in the folder of aliases and given, upper case
 };
 
 } // namespace driver
