@@ -1,6 +1,6 @@
 // FileBatch in-process: where a subject is full, which names can never join one, the file list
 // it writes into the text, and the text limit that ends a run.
-#include "driver/file_batch.h"
+#include "driver/walk/file_batch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A file that grows while a hatch reads it for its CRC is passed over with a warning, and
 // offered again by the next run: the TIC never describes bytes the file no longer holds. The
 // file is changed for real, by a host double that appends to it as the run reads it.
-#include "driver/run.h"
+#include "driver/run/run.h"
 #include "platform/pass_through_os.h"
 #include "sandbox.h"
 #include "support/console_recorder.h"

@@ -2,10 +2,10 @@
 // injected through the seam at the n-th call of its kind. What is checked is what the run
 // promises: the line printed, the fatal status, nothing partial left, nothing logged that
 // was not written.
-#include "driver/file_batch.h"
-#include "driver/outbound.h"
-#include "driver/sent_log.h"
-#include "driver/stored_delivery.h"
+#include "driver/mail/outbound_node.h"
+#include "driver/stored/stored_delivery.h"
+#include "driver/walk/file_batch.h"
+#include "driver/walk/sent_log.h"
 #include "fido/fido_message.h"
 #include "fido/packet_header.h"
 #include "support/faulty_os.h"

@@ -2,7 +2,7 @@
 // run either ends as it would have, or prints "Out of memory" and gives status 1; whichever,
 // every message it leaves is whole and the log records no file without its messages.
 #include "bulk_run.h"
-#include "driver/run.h"
+#include "driver/run/run.h"
 #include "platform/console.h"
 #include "sandbox.h"
 #include "support/console_recorder.h"

@@ -1,7 +1,7 @@
 // Small rules of the run driver, checked directly: message numbers read from file names and
 // the PRIORITY words.
-#include "driver/numbering.h"
-#include "driver/settings.h"
+#include "driver/settings/numbering.h"
+#include "driver/settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The sent-file log: how lines are matched and written, and that its in-memory index answers
 // every lookup as a fresh read of the whole log would.
-#include "driver/sent_log.h"
+#include "driver/walk/sent_log.h"
 #include "sandbox.h"
 #include "text/ascii.h"
 

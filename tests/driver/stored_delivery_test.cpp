@@ -1,8 +1,8 @@
 // Stored netmail in-process on a real message directory: the message template made from the
 // settings, one stored message per destination numbered on from the highest in use, and the
 // number limit; each stored message read back as a mailer would.
-#include "driver/numbering.h"
-#include "driver/stored_delivery.h"
+#include "driver/settings/numbering.h"
+#include "driver/stored/stored_delivery.h"
 #include "fido/attributes.h"
 #include "fido/fido_message.h"
 #include "fido/version.h"

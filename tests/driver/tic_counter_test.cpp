@@ -1,7 +1,7 @@
 // The TIC counter in the outbound: names never come back, whatever the clock says, however
 // many runs draw from it, and a name planted at the counter's own is never written through.
-#include "driver/hatch.h"
-#include "driver/tic_counter.h"
+#include "driver/file_echo/hatch.h"
+#include "driver/file_echo/tic_counter.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

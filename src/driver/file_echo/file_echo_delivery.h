@@ -1,0 +1,42 @@
+// Hatching into a file echo: each file is read for its TIC when it is admitted, and each
+// downlink's TICs for a batch wait with the node until the next commit point, where they are
+// written beside its flow file (hatch.h says what a TIC holds). With MESSAGE_DIR each batch
+// also gets a stored record per downlink, marked Sent, written after its node's share.
+#pragma once
+
+#include "driver/file_echo/hatch.h"
+#include "driver/mail/netmail_message.h"
+#include "driver/mail/node_commit.h"
+#include "driver/walk/delivery.h"
+
+#include <vector>
+
+namespace driver {
+
+class FileEchoDelivery final : public Delivery {
+  public:
+    // As OutboundDelivery's; FILES.BBS is read now.
+    FileEchoDelivery(FidoMessage& message, const RunSettings& settings, StoredFiles& files,
+                     Warnings& warnings);
+
+    // The file is read for its TIC now; one that cannot be (or changes meanwhile) is refused
+    // with a warning.
+    bool admit(const platform::DirectoryEntry& entry) override;
+    // Fatal when no message number is left for a stored record.
+    Status take(const FileBatch& batch) override;
+    std::size_t waitingBytes() const override { return waitingBytes_; }
+    // Writes each node's TICs, their flow lines and aliases, then its stored records.
+    Status commit() override;
+
+  private:
+    FidoMessage& message_;
+    const std::vector<Destination>& destinations_;
+    Warnings& warnings_;
+    const OutboundSetup setup_;
+    Hatchery hatchery_;
+    NodeCommit nodes_;
+    std::vector<std::vector<WaitingTic>> tics_; // each node's, by its place in nodes_
+    std::size_t waitingBytes_ = 0;
+};
+
+} // namespace driver
