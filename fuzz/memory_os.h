@@ -60,6 +60,7 @@ class MemoryOs final : public platform::Os {
     void ignoreSignal(int) override {}
     void catchSignal(int, void (*)(int)) override {}
     bool processExists(pid_t process) override { return process == 1; }
+    bool processStartTime(pid_t, std::time_t&) override { return false; }
     platform::UserId userId() override { return 0; }
     platform::GroupId groupId() override { return 0; }
     std::string userName(platform::UserId user) override { return std::to_string(user); }

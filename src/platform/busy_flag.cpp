@@ -56,6 +56,22 @@ std::optional<pid_t> holderOf(const std::string& text) {
     return static_cast<pid_t>(number);
 }
 
+// A clock's second may be read on either side of its tick by the flag's file system and by
+// the process table, so a start counts as later only when it is later by more than this.
+constexpr std::time_t kStartSlack = 2;
+
+// Whether the process of that number made the flag changed at `modified`: it runs, it is
+// not this process (whose own flags this process never looks at), and it started before.
+void judgeHolder(FlagFacts& facts, std::time_t modified) {
+    const pid_t holder = *facts.holder;
+    if (!os().processExists(holder))
+        return;
+    std::time_t started = 0;
+    facts.holderReused = holder == os().processId() || (os().processStartTime(holder, started) &&
+                                                        started > modified + kStartSlack);
+    facts.holderRuns = !facts.holderReused;
+}
+
 // Removes the flag only when it is still the file that was looked at.
 bool removeStale(const std::string& path, const FlagFacts& facts) {
     FileStatus info;
@@ -95,7 +111,8 @@ FlagFacts lookAtFlag(const std::string& hostPath) {
     std::string text;
     if (flag.read(text, 64))
         facts.holder = holderOf(text);
-    facts.holderRuns = facts.holder && os().processExists(*facts.holder);
+    if (facts.holder)
+        judgeHolder(facts, static_cast<std::time_t>(identity.modifiedSeconds));
     return facts;
 }
 

@@ -2,7 +2,9 @@
 // before a node's packet or flow file is changed and removed afterwards, so that the mailer
 // never sends a file that is being rewritten and two writers never change one at once. A flag
 // holds the process id of its maker, as the mailers' flags do, so that one left by a process
-// that is gone (killed, or a power loss) is known as stale within a minute, not a day.
+// that is gone (killed, or a power loss) is known as stale within a minute, not a day. A
+// process id comes back to another process in time (at once on Windows), so the number holds
+// the flag only for a process that was running when the flag was last changed.
 #pragma once
 
 #include <chrono>
@@ -16,10 +18,11 @@ namespace platform {
 // What stands at a flag's path.
 struct FlagFacts {
     bool exists = false;
-    bool regular = false;                // a regular file, not a link or anything else
-    std::chrono::seconds age{0};         // since it was last changed
-    std::optional<pid_t> holder;         // the process id it holds, when it holds one
-    bool holderRuns = false;             // that process runs on this machine
+    bool regular = false;        // a regular file, not a link or anything else
+    std::chrono::seconds age{0}; // since it was last changed
+    std::optional<pid_t> holder; // the process id it holds, when it holds one
+    bool holderRuns = false;     // that process runs here and made the flag
+    bool holderReused = false;   // its number is this process's, or one's that started later
     std::uint64_t device = 0, inode = 0; // which file it is
 };
 
@@ -31,7 +34,7 @@ FlagFacts lookAtFlag(const std::string& hostPath);
 constexpr std::chrono::seconds kDeadHolderGrace(60);
 
 // A regular flag left over from a crash: older than `staleAfter`, or older than a minute with
-// a holder that no longer runs.
+// a holder that no longer runs (or whose number another process has now).
 bool isStaleFlag(const FlagFacts& facts, std::chrono::seconds staleAfter);
 
 class BusyFlag {

@@ -118,6 +118,9 @@ class Os {
     // True when a process of this number runs on this machine (kill with signal 0: one of
     // another user's counts too).
     virtual bool processExists(pid_t process) = 0;
+    // When the process of this number started, to the second; false where the host cannot
+    // tell (it is gone, or hidden from this user).
+    virtual bool processStartTime(pid_t process, std::time_t& started) = 0;
     // The effective user and group ids the process runs as, and their names (the number
     // itself where the system has no name for it).
     virtual UserId userId() = 0;

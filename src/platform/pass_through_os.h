@@ -75,6 +75,9 @@ class PassThroughOs : public Os {
         inner_.catchSignal(signal, handler);
     }
     bool processExists(pid_t process) override { return inner_.processExists(process); }
+    bool processStartTime(pid_t process, std::time_t& started) override {
+        return inner_.processStartTime(process, started);
+    }
     UserId userId() override { return inner_.userId(); }
     GroupId groupId() override { return inner_.groupId(); }
     std::string userName(UserId user) override { return inner_.userName(user); }

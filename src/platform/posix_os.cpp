@@ -6,12 +6,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <memory>
 #include <new>
 #include <pwd.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +61,50 @@ int told(int result, const struct stat& info, FileStatus* status) {
     status->modifiedSeconds = info.st_mtim.tv_sec;
     status->modifiedNanoseconds = info.st_mtim.tv_nsec;
     return 0;
+}
+
+// The 22nd field of /proc/PID/stat: the clock ticks from boot to the process's start. The
+// command name (the second field, in parentheses) may hold blanks and parentheses itself, so
+// the fields are counted from the last ')'.
+bool startTicks(pid_t process, unsigned long long& ticks) {
+    const std::string path = "/proc/" + std::to_string(process) + "/stat";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    char buffer[1024];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer - 1);
+    ::close(fd);
+    if (got <= 0)
+        return false;
+    const std::string text(buffer, static_cast<std::size_t>(got));
+    std::size_t at = text.rfind(')');
+    if (at == std::string::npos)
+        return false;
+    constexpr int kBlanksBeforeStartTime = 20; // after the ')', one before each of fields 3 to 22
+    for (int blank = 0; blank < kBlanksBeforeStartTime; ++blank) {
+        at = text.find(' ', at + 1);
+        if (at == std::string::npos)
+            return false;
+    }
+    char* end = nullptr;
+    ticks = std::strtoull(text.c_str() + at + 1, &end, 10);
+    return end != text.c_str() + at + 1;
+}
+
+// The start is told in ticks since boot; the boot's wall-clock time is now less the time
+// since boot (CLOCK_BOOTTIME, which counts a suspend as /proc does), so no /proc/stat is
+// needed, which a unit's ProcSubset=pid hides.
+bool wallClockStart(pid_t process, std::time_t& started) {
+    unsigned long long ticks = 0;
+    struct timespec sinceBoot {};
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    if (!startTicks(process, ticks) || ticksPerSecond <= 0 ||
+        ::clock_gettime(CLOCK_BOOTTIME, &sinceBoot) != 0)
+        return false;
+    const std::time_t boot = std::time(nullptr) - sinceBoot.tv_sec;
+    started =
+        boot + static_cast<std::time_t>(ticks / static_cast<unsigned long long>(ticksPerSecond));
+    return true;
 }
 
 struct MallocFree {
@@ -202,6 +248,9 @@ class PosixOs final : public StandardLibraryOs {
     }
 
     bool processExists(pid_t process) override { return ::kill(process, 0) == 0 || errno == EPERM; }
+    bool processStartTime(pid_t process, std::time_t& started) override {
+        return wallClockStart(process, started);
+    }
 
     bool timeToLocal(std::time_t time, std::tm& calendar) override {
         return ::localtime_r(&time, &calendar) != nullptr;

@@ -606,6 +606,22 @@ class WindowsOs final : public StandardLibraryOs {
         return running;
     }
 
+    bool processStartTime(pid_t process, std::time_t& started) override {
+        const HANDLE handle =
+            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
+        if (handle == nullptr)
+            return false;
+        FILETIME creation{}, exit{}, kernel{}, user{};
+        const bool told = GetProcessTimes(handle, &creation, &exit, &kernel, &user) != 0;
+        CloseHandle(handle);
+        if (!told)
+            return false;
+        std::int64_t seconds = 0, nanoseconds = 0;
+        unixTimeOf(creation, seconds, nanoseconds);
+        started = static_cast<std::time_t>(seconds);
+        return true;
+    }
+
     // Windows has no numeric user or group ids: the run's account is user 1, never 0 (root),
     // and its name is the account's.
     UserId userId() override { return kAccount; }

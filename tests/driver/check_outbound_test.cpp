@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -187,11 +188,25 @@ TEST(CheckOutbound, AnOutboundARunWouldStopAtGivesTheRunsOwnLine) {
     }
 }
 
+// The seconds a line that begins with `start` gives as an age, which a flag just written
+// shows as 0 or 1: "" when no line begins so.
+std::string ageOnLine(const std::vector<std::string>& lines, const std::string& start) {
+    for (const std::string& line : lines) {
+        if (line.rfind(start, 0) != 0)
+            continue;
+        const std::string age =
+            line.substr(start.size(), line.find(' ', start.size()) - start.size());
+        EXPECT_LE(std::stoi(age), 5) << line;
+        return age;
+    }
+    return "";
+}
+
 struct WarningCase {
     const char* why;
     // Prepares the sandbox; what it returns is held while the check runs.
     std::function<std::shared_ptr<void>(Sandbox&)> prepare;
-    std::string warning; // $ for the drive's host path
+    std::string warning; // $ for the drive's host path, # for the flag's number, @ its age
 };
 
 // Half a unit past the age that is printed: time(2) may run a little behind the clock that
@@ -206,14 +221,27 @@ void flagAged(const Sandbox& sandbox, const std::string& relative, std::chrono::
 TEST(CheckOutbound, BusyFlagsAndTheRunLockAreWarnedOfAndStillEndWithStatusZero) {
     TALVEN_SKIP_ON_WINDOWS("its expectations are spelled in POSIX host paths");
     const WarningCase cases[] = {
-        {"a busy flag ten minutes old",
+        {"a busy flag of a process that runs",
          [](Sandbox& s) {
-             flagAged(s, "outb/00fa0001.bsy", std::chrono::seconds(10 * 60 + 30));
+             flagAged(s, "outb/00fa0001.bsy", std::chrono::seconds(0));
              return std::shared_ptr<void>();
          },
-         "  Busy flag $/outb/00fa0001.bsy for 2:250/1 is 10 minutes old: a run would wait for "
+         "  Busy flag $/outb/00fa0001.bsy for 2:250/1 is @ seconds old: a run would wait for "
          "it (60 seconds at most, TALVEN_LOCK_WAIT), then end with \"Outbound busy for "
          "2:250/1. Aborting...\" while it stays"},
+        {"a busy flag two minutes old naming a process started after it",
+         [](Sandbox& s) {
+             auto younger = std::shared_ptr<StartedChild>(
+                 new StartedChild(startChild({"sleep", true, "", {"30"}})),
+                 [](StartedChild* child) {
+                     kill(child->pid(), SIGKILL);
+                     delete child;
+                 });
+             flagAged(s, "outb/00fa0001.bsy", std::chrono::seconds(2 * 60 + 30), younger->pid());
+             return std::shared_ptr<void>(younger);
+         },
+         "  Busy flag $/outb/00fa0001.bsy for 2:250/1 is 2 minutes old: a run would remove it "
+         "as stale (its process # is gone; that number is another process's now) and go on"},
         {"a busy flag 30 hours old",
          [](Sandbox& s) {
              flagAged(s, "outb/00fa0001.bsy", std::chrono::minutes(30 * 60 + 30));
@@ -259,6 +287,8 @@ TEST(CheckOutbound, BusyFlagsAndTheRunLockAreWarnedOfAndStillEndWithStatusZero) 
         }
         EXPECT_EQ(text.exitStatus, 0);
         const std::vector<std::string> lines = outputLines(text.output);
+        if (const std::size_t at = warning.find('@'); at != std::string::npos)
+            warning.replace(at, 1, ageOnLine(lines, warning.substr(0, at)));
         expectLines(lines, {warning});
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), kReachesItsEnd);

@@ -8,10 +8,12 @@
 #include "fido/version.h"
 #include "outbound_reading.h"
 #include "sandbox.h"
+#include "support/child_process.h"
 #include "support/directory_lock_holder.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -374,19 +376,41 @@ TEST(OutboundBusyFlag, WhatItsHolderLeftInAnotherCaseIsAddedToNotDoubled) {
     EXPECT_EQ(flowLines(sandbox.drive.read("outb/00FA0001.HLO")).size(), 3u);
 }
 
-TEST(OutboundBusyFlag, ADayOldOneIsRemovedWithAWarning) {
-    Sandboxed sandbox;
-    sandbox.writeConfig(outboundOnly());
-    sandbox.drive.write("outb/00fa0001.bsy", "123\n");
-    fs::last_write_time(sandbox.drive / "outb/00fa0001.bsy",
-                        fs::file_time_type::clock::now() - std::chrono::hours(25));
-    const TalvenRun run = sandbox.run();
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(linesAfterBanner(run.output),
-              std::vector<std::string>{"Removed stale busy flag " +
-                                       (sandbox.drive / "outb/00fa0001.bsy")});
-    EXPECT_EQ(outboundTree(sandbox),
-              (std::vector<std::string>{"outb/00fa0001.hlo", "outb/00fa0001.hut"}));
+// A flag a day old, or one that names a process started after the flag was written (its
+// number has come back to another process since its maker died), is a crash's leftover.
+TEST(OutboundBusyFlag, AStaleOneIsRemovedWithAWarning) {
+    const struct Case {
+        const char* what;
+        std::chrono::seconds age;
+        bool namesAYoungerProcess;
+    } cases[] = {
+        {"a day old", std::chrono::hours(25), false},
+        {"two minutes old, naming a process started just before the run", std::chrono::minutes(2),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandboxed sandbox;
+        sandbox.writeConfig(outboundOnly());
+        StartedChild younger;
+        std::string holder = "123";
+        if (c.namesAYoungerProcess) {
+            younger = startChild({"sleep", true, "", {"30"}});
+            holder = std::to_string(younger.pid());
+        }
+        sandbox.drive.write("outb/00fa0001.bsy", holder + "\n");
+        fs::last_write_time(sandbox.drive / "outb/00fa0001.bsy",
+                            fs::file_time_type::clock::now() - c.age);
+        const TalvenRun run = sandbox.run();
+        if (younger.pid() > 0)
+            kill(younger.pid(), SIGKILL);
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(linesAfterBanner(run.output),
+                  std::vector<std::string>{"Removed stale busy flag " +
+                                           (sandbox.drive / "outb/00fa0001.bsy")});
+        EXPECT_EQ(outboundTree(sandbox),
+                  (std::vector<std::string>{"outb/00fa0001.hlo", "outb/00fa0001.hut"}));
+    }
 }
 
 // Without MESSAGE_DIR two runs share the outbound, and take their turns on it.

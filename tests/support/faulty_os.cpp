@@ -128,6 +128,18 @@ bool FaultyOs::errorWrite(const char* bytes, std::size_t count) {
     return !fails(Call::ErrorWrite) && inner().errorWrite(bytes, count);
 }
 
+bool FaultyOs::processExists(pid_t process) {
+    return pretended_.count(process) != 0 || inner().processExists(process);
+}
+
+bool FaultyOs::processStartTime(pid_t process, std::time_t& started) {
+    const auto pretended = pretended_.find(process);
+    if (pretended == pretended_.end())
+        return inner().processStartTime(process, started);
+    started = pretended->second;
+    return true;
+}
+
 std::chrono::steady_clock::time_point FaultyOs::steadyNow() {
     return inner().steadyNow() + skipped_;
 }

@@ -7,6 +7,8 @@
 #include "platform/pass_through_os.h"
 
 #include <array>
+#include <ctime>
+#include <map>
 #include <vector>
 
 class FaultyOs final : public platform::PassThroughOs {
@@ -24,6 +26,9 @@ class FaultyOs final : public platform::PassThroughOs {
     void makeWaitsInstant() { instantWaits_ = true; }
     // The time waited so far.
     std::chrono::steady_clock::duration waited() const { return waited_; }
+    // From now on a process of number `process` runs, started at `started`: one that stands
+    // for another user's or another program's, which the test cannot start that long ago.
+    void pretendProcess(pid_t process, std::time_t started) { pretended_[process] = started; }
 
     int open(const char* path, int flags, mode_t mode) override;
     ssize_t read(int fd, void* buffer, std::size_t count) override;
@@ -56,6 +61,8 @@ class FaultyOs final : public platform::PassThroughOs {
     bool consoleWrite(const char* bytes, std::size_t count) override;
     bool consoleFlush() override;
     bool errorWrite(const char* bytes, std::size_t count) override;
+    bool processExists(pid_t process) override;
+    bool processStartTime(pid_t process, std::time_t& started) override;
     std::chrono::steady_clock::time_point steadyNow() override;
     void sleepFor(std::chrono::steady_clock::duration duration) override;
 
@@ -77,5 +84,6 @@ class FaultyOs final : public platform::PassThroughOs {
     bool instantWaits_ = false;
     std::chrono::steady_clock::duration waited_{};
     std::chrono::steady_clock::duration skipped_{}; // waited instantly
+    std::map<pid_t, std::time_t> pretended_;
     platform::ScopedOs inForce_;
 };

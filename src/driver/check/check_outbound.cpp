@@ -122,7 +122,9 @@ bool OutboundLook::warnOfBusyFlag(const NodePlace& place, const FidoAddress& des
         warning += flag.age > kStaleBusyFlag
                        ? "a run would remove it as stale (older than a day) and go on"
                        : "a run would remove it as stale (its process " +
-                             std::to_string(*flag.holder) + " is gone) and go on";
+                             std::to_string(*flag.holder) + " is gone" +
+                             (flag.holderReused ? "; that number is another process's now" : "") +
+                             ") and go on";
     } else {
         const long long wait =
             std::chrono::duration_cast<std::chrono::seconds>(setup_.busyWait).count();
