@@ -125,7 +125,7 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
                 passedOver->push_back({hostName, Reason::NotRegularFile});
             continue;
         }
-        entries_.push_back({hostName, info.size});
+        entries_.push_back({hostName, info.size, info.modifiedSeconds});
     }
 }
 

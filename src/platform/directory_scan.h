@@ -14,6 +14,7 @@ namespace platform {
 struct DirectoryEntry {
     std::string name;  // as the host spells it: an 8.3 name, or a long name when asked for
     std::int64_t size; // bytes
+    std::int64_t modifiedSeconds = 0; // when the scan looked, in the host's seconds
 };
 
 // Which names a scan offers.

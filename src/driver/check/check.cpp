@@ -218,6 +218,8 @@ const char* passOverText(PassOverReason why) {
         return "the file listing that describes the files hatched, never hatched itself";
     case PassOverReason::NotAdmitted:
         return "not hatched now";
+    case PassOverReason::StillChanging:
+        return "modified less than MIN_FILE_AGE ago: a later run takes it once it stands";
     case PassOverReason::Unreadable:
         break;
     }

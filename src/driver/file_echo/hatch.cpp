@@ -8,6 +8,7 @@
 #include "platform/dos_name.h"
 #include "platform/entry_lookup.h"
 #include "platform/host_fs.h"
+#include "platform/process.h"
 #include "platform/watched_file.h"
 #include "text/ascii.h"
 
@@ -66,13 +67,17 @@ std::string descriptionCutWarning(const std::string& hostPath) {
     return "Description of " + hostPath + " cut to what a TIC carries";
 }
 
-SumOutcome sumForHatch(const std::string& hostPath, HatchedFile& file) {
+SumOutcome sumForHatch(const std::string& hostPath, HatchedFile& file,
+                       std::chrono::seconds minFileAge) {
     std::optional<platform::ExistingFile> opened;
     platform::FileIdentity before;
     if (platform::openWatchedFile(hostPath, platform::Names::AnyNumber, opened) !=
             platform::WatchedOpen::Opened ||
         !opened->identity(before))
         return SumOutcome::Unreadable;
+    if (minFileAge.count() > 0 &&
+        platform::currentTime() - before.modifiedSeconds < minFileAge.count())
+        return SumOutcome::StillChanging;
     fido::Crc32 crc;
     std::int64_t size = 0;
     const bool read = opened->readBlocks([&](const char* bytes, std::size_t count) {
@@ -164,9 +169,11 @@ bool Hatchery::admit(const std::string& name, Warnings& warnings) {
     HatchedFile file;
     file.name = name;
     const std::string hostPath = settings_.fileHostDirectory + name;
-    switch (sumForHatch(hostPath, file)) {
+    switch (sumForHatch(hostPath, file, settings_.minFileAge)) {
     case SumOutcome::Summed:
         break;
+    case SumOutcome::StillChanging:
+        return false; // a later run hatches it
     case SumOutcome::Unreadable:
         warnings.warn("File " + hostPath + " not hatched: it cannot be read");
         return false;

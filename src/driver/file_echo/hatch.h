@@ -44,13 +44,15 @@ constexpr std::size_t kMostLongDescriptionLines = 25;
 enum class SumOutcome {
     Summed,
     Unreadable,
-    Changed, // its size or modification time after the reading differ from those before
+    Changed,       // its size or modification time after the reading differ from those before
+    StillChanging, // as opened, modified within `minFileAge`: not read at all
 };
 
 // Reads the file at `hostPath` once for its CRC-32, size and modification time, opened as the
 // scan offers it. A file whose bytes changed meanwhile is not summed: the TIC would not
-// describe them.
-SumOutcome sumForHatch(const std::string& hostPath, HatchedFile& file);
+// describe them. Nor is one that was modified less than `minFileAge` ago, when that is set.
+SumOutcome sumForHatch(const std::string& hostPath, HatchedFile& file,
+                       std::chrono::seconds minFileAge = std::chrono::seconds(0));
 
 // The descriptions of the watched directory's FILES.BBS, read once, under the rule the files
 // sent obey (a link another user made, or a file with a second name, is not read, with a

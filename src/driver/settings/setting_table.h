@@ -34,6 +34,7 @@ enum class Setting : std::size_t {
     TicPassword,
     FileAreaDescription,
     FileDescription,
+    MinFileAge,
 };
 
 struct SettingInfo {
@@ -93,6 +94,8 @@ inline constexpr SettingInfo kSettingTable[] = {
      "the file echo's description, for the Areadesc line"},
     {Setting::FileDescription, "FILE_DESCRIPTION", "the file's name", false,
      "the description of a file that FILES.BBS does not describe"},
+    {Setting::MinFileAge, "MIN_FILE_AGE", "0", false,
+     "seconds a file must stand unchanged before it is sent (default: 0, at once)"},
 };
 
 constexpr std::size_t kSettingCount = sizeof kSettingTable / sizeof kSettingTable[0];

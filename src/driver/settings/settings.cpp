@@ -371,10 +371,31 @@ Status readLetterFile(SettingsContext& context) {
 
 // The switches of the directory walk: they are only looked up, and cannot be refused. The
 // lock wait comes from the environment, the one place it is read.
+// A week is the longest rest a file is asked for: a longer one is a mistake that would keep
+// every file back, and seconds past it would not fit a check's sentence as a person reads it.
+constexpr std::int64_t kLongestFileAge = 7 * 24 * 3600;
+
+// A plain decimal number of seconds, 0 to a week.
+Status readMinFileAge(config::KeyedSnapshot& reader, RunSettings& settings) {
+    const Lookup lookup = lookUp(reader, Setting::MinFileAge);
+    if (!lookup.hasValue())
+        return Status::ok();
+    const std::string& text = *lookup.text;
+    const std::optional<std::int64_t> seconds = leadingDecimal(text);
+    const bool plain = text.find_first_not_of("0123456789") == std::string::npos;
+    if (!plain || !seconds || *seconds > kLongestFileAge)
+        return configurationError(settingKey(Setting::MinFileAge) +
+                                  " is no number of seconds from 0 to 604800");
+    settings.minFileAge = std::chrono::seconds(*seconds);
+    return Status::ok();
+}
+
 Status readWalkSwitches(SettingsContext& context) {
     context.settings.withFileList = lookUp(context.reader, Setting::AddFileList).isYes();
     context.settings.longNames = lookUp(context.reader, Setting::LongNames).isYes();
     context.settings.lockWait = lockWait();
+    if (Status status = readMinFileAge(context.reader, context.settings); status.isFatal())
+        return status;
     // A hatch of long names adds a node's folder of aliases and an alias below a node's files.
     const RunSettings& settings = context.settings;
     if (settings.longNames && !settings.fileArea.empty() &&

@@ -53,6 +53,9 @@ struct RunSettings {
     std::string packetPassword;       // at most 8 characters
     bool withFileList = false;        // ADD_FILELIST
     bool longNames = false;           // LONG_NAMES: the scan offers long names too
+    // MIN_FILE_AGE: a file modified less than this long ago is still being written (a copy,
+    // an upload) and waits for a later run; 0 takes every file.
+    std::chrono::seconds minFileAge{0};
     // TALVEN_LOCK_WAIT, read once with the settings: how long the run waits for the run lock
     // and for each node's busy flag.
     std::chrono::milliseconds lockWait{0};

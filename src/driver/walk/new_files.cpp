@@ -5,6 +5,7 @@
 #include "fido/tic_file.h"
 #include "platform/dos_name.h"
 #include "platform/host_fs.h"
+#include "platform/process.h"
 #include "platform/stop_signal.h"
 #include "text/ascii.h"
 
@@ -16,15 +17,16 @@ namespace {
 class Walk {
   public:
     Walk(FileBatch& batch, SentLog& sentLog, BatchOutlet& outlet, Warnings& warnings, bool hatching,
-         bool subjectWritten)
+         bool subjectWritten, std::chrono::seconds minFileAge)
         : batch_(batch), sentLog_(sentLog), outlet_(outlet), warnings_(warnings),
-          hatching_(hatching), subjectWritten_(subjectWritten) {}
+          hatching_(hatching), subjectWritten_(subjectWritten), minFileAge_(minFileAge) {}
 
     Status run(platform::DirectoryScan& scan);
 
   private:
     Status takeFile(const platform::DirectoryEntry& entry);
     Status addToBatch(const platform::DirectoryEntry& entry);
+    bool isStillChanging(const platform::DirectoryEntry& entry, const std::string& hostPath) const;
 
     FileBatch& batch_;
     SentLog& sentLog_;
@@ -32,6 +34,7 @@ class Walk {
     Warnings& warnings_;
     const bool hatching_;       // into a file echo, whose descriptions FILES.BBS holds
     const bool subjectWritten_; // false for a hatch with no stored record: TICs only
+    const std::chrono::seconds minFileAge_;
 };
 
 Status Walk::run(platform::DirectoryScan& scan) {
@@ -62,6 +65,10 @@ Status Walk::run(platform::DirectoryScan& scan) {
             outlet_.passOver(entry, PassOverReason::Unreadable);
             continue;
         }
+        if (isStillChanging(entry, hostPath)) {
+            outlet_.passOver(entry, PassOverReason::StillChanging);
+            continue;
+        }
         if (!outlet_.admit(entry)) {
             outlet_.passOver(entry, PassOverReason::NotAdmitted);
             continue;
@@ -72,6 +79,20 @@ Status Walk::run(platform::DirectoryScan& scan) {
     if (batch_.isEmpty())
         return Status::ok();
     return outlet_.send(batch_);
+}
+
+// A file that is being copied in (scp, rsync, an upload) would go out as it stands and then
+// again once whole. Its time as the scan saw it, and again as it stands now, tells; a time
+// ahead of the clock is young until the clock has passed it by the age.
+bool Walk::isStillChanging(const platform::DirectoryEntry& entry,
+                           const std::string& hostPath) const {
+    if (minFileAge_.count() == 0)
+        return false;
+    const std::int64_t now = platform::currentTime();
+    if (now - entry.modifiedSeconds < minFileAge_.count())
+        return true;
+    std::int64_t modified = 0;
+    return !platform::modifiedTime(hostPath, modified) || now - modified < minFileAge_.count();
 }
 
 // A file that does not fit the batch sends the batch out and starts the next one. A long name
@@ -125,7 +146,8 @@ Status walkNewFiles(const RunSettings& settings, platform::DirectoryScan& scan, 
     FileBatch batch(subjectDirectory(settings), settings.letter, settings.withFileList);
     const bool hatching = !settings.fileArea.empty();
     const bool subjectWritten = !hatching || !settings.messageDirectory.empty();
-    return Walk(batch, sentLog, outlet, warnings, hatching, subjectWritten).run(scan);
+    return Walk(batch, sentLog, outlet, warnings, hatching, subjectWritten, settings.minFileAge)
+        .run(scan);
 }
 
 DeliveryOutlet::DeliveryOutlet(const std::vector<std::unique_ptr<Delivery>>& ways,

@@ -26,6 +26,7 @@ enum class PassOverReason {
     Unreadable,        // the run cannot read it, nor could a mailer of its user: a warning
     FileListing,       // the watched directory's FILES.BBS, which describes the files it hatches
     NotAdmitted,       // the outlet would not take it (a file that changed while it was read)
+    StillChanging,     // modified within MIN_FILE_AGE: a later run takes it, with no warning
 };
 
 // What the walk does with each finished batch and with each file it passes over.
