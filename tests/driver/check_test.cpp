@@ -60,7 +60,8 @@ TEST(Check, AGoodConfigurationIsReportedAndNothingOnDiskChanges) {
                            "  LONG_NAMES      default: No",
                            "  MESSAGE_DIR  C:\\NETMAIL\\ -> " + (sandbox.drive / "NETMAIL"),
                            "               directory, readable, writable (listed, messages "
-                           "written to it): ok",
+                           "written to it: stored messages wait here for a tosser or a mailer "
+                           "that reads *.msg; binkd does not): ok",
                            "  1. 2:250/1 (zone 2, net 250, node 1, point 0), name Sysop",
                            "  send B.ZIP, 1 bytes: 2.msg to 2:250/1",
                            "  pass over C.ZIP, 2 bytes: already in the log with that size",
@@ -234,6 +235,22 @@ TEST(Check, WarnsOfWhatASysopNeedsToKnowAndStillEndsWithStatusZero) {
          },
          "  MESSAGE_DIR is locked by another run now: a run would wait for it "
          "(TALVEN_LOCK_WAIT seconds at most)"},
+        {"the log rotated away",
+         [](Sandbox& s, Config&) {
+             s.drive.write("WORK/TALVEN.LOG.1", logLine("B.ZIP", 1));
+             return nothingHeld();
+         },
+         "  LOG_FILE C:\\WORK\\TALVEN.LOG has a rotated copy beside it, TALVEN.LOG.1: a file "
+         "whose line is only there is sent again by the next run (the log is the run's memory; "
+         "do not rotate it)"},
+        {"the log rotated with a date and compressed",
+         [](Sandbox& s, Config&) {
+             s.drive.write("WORK/talven.log-20261231.gz", "");
+             return nothingHeld();
+         },
+         "  LOG_FILE C:\\WORK\\TALVEN.LOG has a rotated copy beside it, talven.log-20261231.gz: a "
+         "file whose line is only there is sent again by the next run (the log is the run's "
+         "memory; do not rotate it)"},
     };
     for (const WarningCase& c : cases) {
         SCOPED_TRACE(c.why);
@@ -254,6 +271,19 @@ TEST(Check, WarnsOfWhatASysopNeedsToKnowAndStillEndsWithStatusZero) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), kReachesItsEnd);
     }
+}
+
+// Names beside the log that only begin like it are no rotated copies of it.
+TEST(Check, OnlyARotatedCopyOfTheLogIsWarnedOf) {
+    Sandbox sandbox;
+    sandbox.drive.write("NETMAIL/1.msg", "");
+    sandbox.writeConfig(Config::typical());
+    for (const char* name : {"TALVEN.LOG.bak", "TALVEN.LOGS", "TALVEN.LOG.1x", "TALVEN.LOG.",
+                             "TALVEN.LOG-", "TALVEN.LOG.gz"})
+        sandbox.drive.write(std::string("WORK/") + name, "");
+    const TalvenRun run = sandbox.run({"--check", "ROBOT"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output.find("rotated copy"), std::string::npos) << run.output;
 }
 
 // Of names that differ only in case a run takes one (the one a path lookup finds); the check

@@ -6,6 +6,7 @@
 #include "driver/check/check_outbound.h"
 #include "driver/check/check_own_output.h"
 #include "driver/check/check_report.h"
+#include "driver/check/rotated_log.h"
 #include "driver/file_echo/hatch.h"
 #include "driver/mail/netmail_message.h"
 #include "driver/settings/config_lookup.h"
@@ -16,6 +17,7 @@
 #include "fido/fido_address.h"
 #include "platform/console.h"
 #include "platform/directory_lock.h"
+#include "platform/dos_path.h"
 #include "platform/process.h"
 #include "text/ascii.h"
 
@@ -157,10 +159,14 @@ void reportPaths(const RunSettings& settings, const std::optional<std::string>& 
                 return directoryProblem(a, true, loss);
             },
             "nothing can be sent into the outbound");
+    // Stored messages alone reach no mailer that only reads an outbound: the sysop who chose
+    // this mode beside binkd hears who must read them.
     if (!settings.messageDirectory.empty())
         addPath(
             report, settingKey(Setting::MessageDir), settings.messageDirectory,
-            "listed, messages written to it",
+            outboundText ? "listed, stored copies written to it"
+                         : "listed, messages written to it: stored messages wait here for a "
+                           "tosser or a mailer that reads *.msg; binkd does not",
             [](const platform::PathAccess& a, const char* loss) {
                 return directoryProblem(a, true, loss);
             },
@@ -431,6 +437,19 @@ void warnOfRootCheck(CheckReport& report) {
     }
 }
 
+// The log is the run's memory, not a record to rotate: a copy rotated away takes its files
+// with it, and the plan below then sends them again.
+void warnOfRotatedLog(const RunSettings& settings, CheckReport& report) {
+    std::string hostPath;
+    if (settings.logFile.empty() || !platform::resolvePath(settings.logFile, hostPath))
+        return;
+    if (const std::optional<std::string> copy = rotatedLogCopy(hostPath))
+        addWarning(report, settingKey(Setting::LogFile) + " " + settings.logFile +
+                               " has a rotated copy beside it, " + *copy +
+                               ": a file whose line is only there is sent again by the next "
+                               "run (the log is the run's memory; do not rotate it)");
+}
+
 CheckReport gatherReport(const std::string& configurationFile, const std::string& programPath) {
     CheckReport report;
     report.user = "user " + platform::runningUser() + ", group " + platform::runningGroup();
@@ -456,6 +475,7 @@ CheckReport gatherReport(const std::string& configurationFile, const std::string
             addWarning(report, path.setting + " " + path.path + " " + path.problem);
     }
     warnOfRootCheck(report);
+    warnOfRotatedLog(settings, report);
     const Status walked = planWalk(settings, report);
     if (settingsStatus.isFatal())
         report.fatalLine = settingsStatus.line();
