@@ -425,6 +425,21 @@ class WindowsOs final : public StandardLibraryOs {
                                   (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
         if ((mode & W_OK) != 0 && readOnlyFile)
             return failWith(EACCES);
+        if ((mode & R_OK) != 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            return tryReading(path);
+        return 0;
+    }
+
+    // A file another program holds open without read sharing (an upload in progress) cannot
+    // be read now, whatever its attributes say: only an open tells.
+    static int tryReading(const char* path) {
+        const HANDLE handle =
+            CreateFileW(wide(path).c_str(), GENERIC_READ,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return failLast();
+        CloseHandle(handle);
         return 0;
     }
 

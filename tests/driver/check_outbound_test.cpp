@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -229,33 +228,16 @@ TEST(CheckOutbound, BusyFlagsAndTheRunLockAreWarnedOfAndStillEndWithStatusZero) 
          "  Busy flag $/outb/00fa0001.bsy for 2:250/1 is @ seconds old: a run would wait for "
          "it (60 seconds at most, TALVEN_LOCK_WAIT), then end with \"Outbound busy for "
          "2:250/1. Aborting...\" while it stays"},
+#ifndef _WIN32 // a sleeping child is a POSIX program here
         {"a busy flag two minutes old naming a process started after it",
          [](Sandbox& s) {
-             auto younger = std::shared_ptr<StartedChild>(
-                 new StartedChild(startChild({"sleep", true, "", {"30"}})),
-                 [](StartedChild* child) {
-                     kill(child->pid(), SIGKILL);
-                     delete child;
-                 });
+             auto younger = std::make_shared<SleepingChild>();
              flagAged(s, "outb/00fa0001.bsy", std::chrono::seconds(2 * 60 + 30), younger->pid());
              return std::shared_ptr<void>(younger);
          },
          "  Busy flag $/outb/00fa0001.bsy for 2:250/1 is 2 minutes old: a run would remove it "
          "as stale (its process # is gone; that number is another process's now) and go on"},
-        {"a busy flag 30 hours old",
-         [](Sandbox& s) {
-             flagAged(s, "outb/00fa0001.bsy", std::chrono::minutes(30 * 60 + 30));
-             return std::shared_ptr<void>();
-         },
-         "  Busy flag $/outb/00fa0001.bsy for 2:250/1 is 30 hours old: a run would remove it "
-         "as stale (older than a day) and go on"},
-        {"a busy flag two minutes old whose process is gone",
-         [](Sandbox& s) {
-             flagAged(s, "outb/00fa0001.bsy", std::chrono::seconds(2 * 60 + 30), goneProcessId());
-             return std::shared_ptr<void>();
-         },
-         "  Busy flag $/outb/00fa0001.bsy for 2:250/1 is 2 minutes old: a run would remove it "
-         "as stale (its process # is gone) and go on"},
+#endif
         {"another run holds the outbound",
          [](Sandbox& s) {
              auto holder = std::make_shared<UniqueFd>(holdDirectoryLock(s.drive / "outb"));

@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -392,18 +392,14 @@ TEST(OutboundBusyFlag, AStaleOneIsRemovedWithAWarning) {
         SCOPED_TRACE(c.what);
         Sandboxed sandbox;
         sandbox.writeConfig(outboundOnly());
-        StartedChild younger;
+        std::optional<SleepingChild> younger;
         std::string holder = "123";
-        if (c.namesAYoungerProcess) {
-            younger = startChild({"sleep", true, "", {"30"}});
-            holder = std::to_string(younger.pid());
-        }
+        if (c.namesAYoungerProcess)
+            holder = std::to_string(younger.emplace().pid());
         sandbox.drive.write("outb/00fa0001.bsy", holder + "\n");
         fs::last_write_time(sandbox.drive / "outb/00fa0001.bsy",
                             fs::file_time_type::clock::now() - c.age);
         const TalvenRun run = sandbox.run();
-        if (younger.pid() > 0)
-            kill(younger.pid(), SIGKILL);
         EXPECT_EQ(run.exitStatus, 0) << run.output;
         EXPECT_EQ(linesAfterBanner(run.output),
                   std::vector<std::string>{"Removed stale busy flag " +

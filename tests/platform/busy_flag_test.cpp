@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -128,11 +127,10 @@ TEST(ProcessStartTime, IsWhenTheProcessBegan) {
     EXPECT_LE(own, std::time(nullptr) + 2);
     EXPECT_GT(own, std::time(nullptr) - 24 * 3600);
 #ifndef _WIN32 // a long-lived child is a POSIX program here
-    StartedChild child = startChild({"sleep", true, "", {"30"}});
+    const SleepingChild child;
     std::time_t started = 0;
     const std::time_t now = std::time(nullptr);
     EXPECT_TRUE(platform::os().processStartTime(child.pid(), started));
-    kill(child.pid(), SIGKILL);
     EXPECT_GE(started, own - 2);
     EXPECT_LE(started, now + 2);
     EXPECT_GE(started, now - 2);

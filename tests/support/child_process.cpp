@@ -421,6 +421,19 @@ bool ScopedFileModesBind::binds() const {
     return geteuid() != 0 || changed_;
 }
 
+SleepingChild::SleepingChild() {
+    ChildSpec spec;
+    spec.program = "sleep";
+    spec.searchPath = true;
+    spec.arguments = {"60"};
+    child_ = startChild(spec);
+}
+
+SleepingChild::~SleepingChild() {
+    if (child_.pid() > 0)
+        kill(child_.pid(), SIGKILL);
+}
+
 pid_t goneProcessId() {
     const pid_t child = fork();
     if (child == 0)

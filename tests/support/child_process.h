@@ -107,6 +107,22 @@ class StartedChild {
 // Starts the child, its standard input /dev/null, and returns at once, so that several can
 // run side by side. Throws std::runtime_error when no pipe or process can be made.
 StartedChild startChild(const ChildSpec& spec);
+
+#ifndef _WIN32
+// A process that has just started and sleeps for a while: a running process younger than
+// anything a test backdates. Killed (SIGKILL) and waited for when the object goes.
+class SleepingChild {
+  public:
+    SleepingChild();
+    ~SleepingChild();
+    SleepingChild(const SleepingChild&) = delete;
+    SleepingChild& operator=(const SleepingChild&) = delete;
+    pid_t pid() const { return child_.pid(); }
+
+  private:
+    StartedChild child_;
+};
+#endif
 // Collects what the child prints until it closes its output, then waits for its end.
 ChildResult finishChild(StartedChild&& started);
 // Starts the child and waits for it.
