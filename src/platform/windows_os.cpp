@@ -433,10 +433,9 @@ class WindowsOs final : public StandardLibraryOs {
     // A file another program holds open without read sharing (an upload in progress) cannot
     // be read now, whatever its attributes say: only an open tells.
     static int tryReading(const char* path) {
-        const HANDLE handle =
-            CreateFileW(wide(path).c_str(), GENERIC_READ,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE)
             return failLast();
         CloseHandle(handle);
@@ -626,8 +625,11 @@ class WindowsOs final : public StandardLibraryOs {
             OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
         if (handle == nullptr)
             return false;
+        // An ended process keeps its times while a handle to it stays open somewhere.
+        DWORD code = 0;
         FILETIME creation{}, exit{}, kernel{}, user{};
-        const bool told = GetProcessTimes(handle, &creation, &exit, &kernel, &user) != 0;
+        const bool told = GetExitCodeProcess(handle, &code) && code == STILL_ACTIVE &&
+                          GetProcessTimes(handle, &creation, &exit, &kernel, &user) != 0;
         CloseHandle(handle);
         if (!told)
             return false;
