@@ -3,6 +3,7 @@
 // still that long; in every way of sending, and as --check lists it.
 #include "check_reading.h"
 #include "driver/file_echo/hatch.h"
+#include "driver/walk/new_files.h"
 #include "hatch_reading.h"
 #include "sandbox.h"
 
@@ -118,6 +119,43 @@ TEST(MinFileAge, IsAPlainNumberOfSecondsUpToAWeek) {
         else
             EXPECT_EQ(linesAfterBanner(run.output), std::vector<std::string>{refused});
     }
+}
+
+// What the walk hands on and passes over.
+class RecordingOutlet : public driver::BatchOutlet {
+  public:
+    driver::Status send(const driver::FileBatch& batch) override {
+        for (const platform::DirectoryEntry& entry : batch.files())
+            sent.push_back(entry.name);
+        return driver::Status::ok();
+    }
+    void passOver(const platform::DirectoryEntry& entry, driver::PassOverReason why) override {
+        if (why == driver::PassOverReason::StillChanging)
+            stillChanging.push_back(entry.name);
+    }
+    std::vector<std::string> sent, stillChanging;
+};
+
+// The walk looks at a file's time again just before the file joins a batch: one written to
+// after the directory was read waits as well.
+TEST(MinFileAge, AFileWrittenToAfterTheScanWaits) {
+    TempDir dir;
+    dir.write("OLD.ZIP", "old");
+    dir.write("NEW.ZIP", "new");
+    for (const char* name : {"OLD.ZIP", "NEW.ZIP"})
+        fs::last_write_time(dir / name, fs::file_time_type::clock::now() - minutes(2));
+    platform::DirectoryScan scan(dir.path() + "/*.ZIP");
+    dir.write("NEW.ZIP", "newer");
+    driver::RunSettings settings;
+    settings.letter = "Hello.";
+    settings.minFileAge = seconds(60);
+    driver::CollectedWarnings warnings;
+    driver::SentLog log(dir / "SENT.LOG", warnings);
+    RecordingOutlet outlet;
+    ASSERT_FALSE(driver::walkNewFiles(settings, scan, log, outlet, warnings).isFatal());
+    EXPECT_EQ(outlet.sent, std::vector<std::string>{"OLD.ZIP"});
+    EXPECT_EQ(outlet.stillChanging, std::vector<std::string>{"NEW.ZIP"});
+    EXPECT_TRUE(warnings.lines().empty());
 }
 
 // The hatch looks at the time again on the descriptor it reads, before it sums a byte.
