@@ -31,15 +31,8 @@ class HeldOpen {
 };
 
 TEST(HeldOpenFile, IsPassedOverWithAWarningUntilItIsLetGo) {
-    const struct Case {
-        const char* way;
-        Config config;
-    } cases[] = {
-        {"stored netmail", Config::typical()},
-        {"the outbound", Config::typical().remove("MESSAGE_DIR").add("OUTBOUND_DIR", "C:\\outb")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.way);
+    for (const MailWay& c : mailWays()) {
+        SCOPED_TRACE(c.name);
         Sandbox sandbox;
         sandbox.drive.makeDir("NETMAIL");
         sandbox.drive.makeDir("outb");

@@ -43,16 +43,10 @@ bool sentAnywhere(const Sandbox& sandbox, const std::string& name) {
 }
 
 TEST(MinFileAge, AFileStillBeingWrittenWaitsForALaterRunInEveryWay) {
-    const struct Case {
-        const char* way;
-        Config config;
-    } cases[] = {
-        {"stored netmail", Config::typical()},
-        {"the outbound", Config::typical().remove("MESSAGE_DIR").add("OUTBOUND_DIR", "C:\\outb")},
-        {"a file echo", fileEcho()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.way);
+    std::vector<MailWay> ways = mailWays();
+    ways.push_back({"a file echo", fileEcho()});
+    for (const MailWay& c : ways) {
+        SCOPED_TRACE(c.name);
         Sandbox sandbox;
         sandbox.drive.makeDir("NETMAIL");
         sandbox.drive.makeDir("outb");

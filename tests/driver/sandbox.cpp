@@ -30,6 +30,12 @@ Config Config::typical() {
     return config;
 }
 
+std::vector<MailWay> mailWays() {
+    return {
+        {"stored netmail", Config::typical()},
+        {"the outbound", Config::typical().remove("MESSAGE_DIR").add("OUTBOUND_DIR", "C:\\outb")}};
+}
+
 Config& Config::set(const std::string& key, const std::string& value) {
     for (auto& line : lines_) {
         if (line.first == key) {

@@ -30,6 +30,15 @@ class Config {
     std::vector<std::pair<std::string, std::string>> lines_;
 };
 
+// A way of sending mail and a typical configuration that takes it.
+struct MailWay {
+    const char* name;
+    Config config;
+};
+
+// Stored netmail (Config::typical) and the outbound alone (C:\outb, no MESSAGE_DIR).
+std::vector<MailWay> mailWays();
+
 class Sandbox {
   public:
     Sandbox();
