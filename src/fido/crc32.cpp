@@ -1,38 +1,35 @@
 #include "fido/crc32.h"
 
+#include "platform/existing_file.h"
 #include "platform/file.h"
 
-#include <array>
 #include <cstdio>
 #include <vector>
 
+#ifdef TALVEN_CRC32_ZLIB
+#include <zlib.h>
+#else
+#include <libdeflate.h>
+#endif
+
 namespace fido {
 
-namespace {
-
-constexpr std::uint32_t kReflectedPolynomial = 0xEDB88320u;
-
-constexpr std::array<std::uint32_t, 256> makeTable() {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t byte = 0; byte < 256; ++byte) {
-        std::uint32_t crc = byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1u) != 0 ? (crc >> 1) ^ kReflectedPolynomial : crc >> 1;
-        table[byte] = crc;
-    }
-    return table;
-}
-
-constexpr std::array<std::uint32_t, 256> kTable = makeTable();
-
-} // namespace
-
+// Both libraries carry the finished value from one call to the next (0 before any byte), so
+// the register holds it as they give it.
 void Crc32::add(const void* bytes, std::size_t count) {
-    const auto* byte = static_cast<const unsigned char*>(bytes);
-    std::uint32_t crc = register_;
-    for (std::size_t i = 0; i < count; ++i)
-        crc = kTable[(crc ^ byte[i]) & 0xFFu] ^ (crc >> 8);
-    register_ = crc;
+#ifdef TALVEN_CRC32_ZLIB
+    // zlib takes a 32-bit length.
+    const auto* next = static_cast<const Bytef*>(bytes);
+    constexpr std::size_t kMostAtOnce = 1u << 30;
+    while (count > 0) {
+        const std::size_t part = count < kMostAtOnce ? count : kMostAtOnce;
+        crc_ = static_cast<std::uint32_t>(crc32(crc_, next, static_cast<uInt>(part)));
+        next += part;
+        count -= part;
+    }
+#else
+    crc_ = libdeflate_crc32(crc_, bytes, count);
+#endif
 }
 
 bool sumFile(const std::string& path, FileSum& sum) {
@@ -41,7 +38,7 @@ bool sumFile(const std::string& path, FileSum& sum) {
     if (!sum.opened)
         return false;
     Crc32 crc;
-    std::vector<char> block(64 * 1024);
+    std::vector<char> block(platform::kReadBlockBytes);
     sum.size = 0;
     for (;;) {
         const std::size_t count = file.read(block.data(), block.size());

@@ -67,7 +67,19 @@ std::string utcWords(std::int64_t unixSeconds) {
 }
 
 std::string ticText(const TicFile& tic) {
+    return ticText(tic, ticSeenByLines(tic.seenBy));
+}
+
+std::string ticSeenByLines(const std::vector<std::string>& seenBy) {
+    std::string lines;
+    for (const std::string& address : seenBy)
+        addLine(lines, "Seenby", address);
+    return lines;
+}
+
+std::string ticText(const TicFile& tic, const std::string& seenByLines) {
     std::string text;
+    text.reserve(512 + seenByLines.size());
     addLine(text, "Area", tic.area);
     addLine(text, "Areadesc", tic.areaDescription);
     addLine(text, "Origin", tic.origin);
@@ -90,8 +102,7 @@ std::string ticText(const TicFile& tic) {
             value += ' ' + line.words;
         addLine(text, "Path", value);
     }
-    for (const std::string& address : tic.seenBy)
-        addLine(text, "Seenby", address);
+    text += seenByLines;
     addLine(text, "Pw", tic.password);
     return text;
 }

@@ -55,6 +55,11 @@ struct TicFile {
 // The bytes of the TIC: Area, Areadesc, Origin, From, To, File, Lfile, Size, Crc, Date, Desc,
 // the Ldesc lines, Created, the Path lines, the Seenby lines, Pw.
 std::string ticText(const TicFile& tic);
+// The same with `seenByLines` (ticSeenByLines) for the Seenby lines: one list that every TIC
+// of a hatch shares, made into lines once.
+std::string ticText(const TicFile& tic, const std::string& seenByLines);
+// The Seenby lines of `seenBy`, as ticText writes them.
+std::string ticSeenByLines(const std::vector<std::string>& seenBy);
 
 // A Unix time in words, in UTC, as a Path line gives it: "Tue Nov 14 22:13:20 2023 UTC".
 std::string utcWords(std::int64_t unixSeconds);

@@ -87,4 +87,36 @@ bool findEntry(const std::string& dir, const std::string& component, std::string
     return firstSpelledMatch(dir, component, found);
 }
 
+bool EntryFinder::find(const std::string& dir, const std::string& component, std::string& found) {
+    if (component.find('\0') != std::string::npos)
+        return false; // the host would cut it short: no entry is named so
+    if (presence(joinHostPath(dir, component)) == Presence::Present) {
+        found = component;
+        return true;
+    }
+    const std::map<std::string, std::string>* const names = listing(dir);
+    if (names == nullptr)
+        return false;
+    const auto match = names->find(text::upperAscii(component));
+    if (match == names->end())
+        return false;
+    found = match->second;
+    return true;
+}
+
+const std::map<std::string, std::string>* EntryFinder::listing(const std::string& dir) {
+    auto known = listings_.find(dir);
+    if (known == listings_.end()) {
+        std::optional<std::map<std::string, std::string>> folded;
+        std::vector<std::string> names;
+        if (listDirectory(dir, names)) {
+            folded.emplace();
+            for (std::string& name : names)
+                folded->emplace(text::upperAscii(name), std::move(name));
+        }
+        known = listings_.emplace(dir, std::move(folded)).first;
+    }
+    return known->second ? &*known->second : nullptr;
+}
+
 } // namespace platform

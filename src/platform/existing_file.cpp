@@ -12,9 +12,6 @@ namespace platform {
 
 namespace {
 
-// What one read asks for: the block of a CRC-32 or a copy.
-constexpr std::size_t kBlockBytes = 64 * 1024;
-
 // Nothing at the path, or a link (O_NOFOLLOW), a directory, a socket.
 ExistingFile::State stateOfFailedOpen(int error) {
     if (error == ENOENT)
@@ -78,7 +75,7 @@ bool ExistingFile::status(FileStatus& info) const {
 bool ExistingFile::readBlocks(const std::function<bool(const char*, std::size_t)>& each) const {
     if (fd_ < 0 || os().lseek(fd_, 0, SEEK_SET) != 0)
         return false;
-    std::vector<char> block(kBlockBytes);
+    std::vector<char> block(kReadBlockBytes);
     for (;;) {
         const ssize_t got = os().read(fd_, block.data(), block.size());
         if (got < 0 && errno == EINTR)

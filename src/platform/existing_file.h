@@ -17,6 +17,10 @@
 
 namespace platform {
 
+// What one read of a whole file asks for (a CRC-32, a copy): large enough that the system
+// calls cost little beside the work on the bytes, small enough to bound the memory it takes.
+constexpr std::size_t kReadBlockBytes = 1024 * 1024;
+
 // What stands at a path, as an open file tells it.
 struct FileIdentity {
     std::uint64_t device = 0;

@@ -196,7 +196,8 @@ TEST(DriverHostFault, AnAppendToTheOutboundThatFailsLeavesPacketAndFlowFileAsThe
         std::optional<driver::PacketMemory> memory;
         {
             driver::CollectedWarnings warnings;
-            driver::OutboundNode node(setup, destination, memory, warnings);
+            platform::EntryFinder entries;
+            driver::OutboundNode node(setup, destination, memory, warnings, entries);
             ASSERT_FALSE(node.open().isFatal());
             FaultyOs faulty;
             faulty.fail(c.call, c.nth, c.error);

@@ -264,3 +264,52 @@ TEST(WindowsBuild, CrashmailExportsTheMessagesItWrites) {
 }
 
 } // namespace
+
+namespace {
+
+// The Crc lines of the TICs in `dir`'s outbound and its folders, in the order of their names.
+std::vector<std::string> ticCrcLines(const TempDir& dir) {
+    std::map<std::string, std::string> byName;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path() + "/outb")) {
+        if (entry.path().extension() != ".tic")
+            continue;
+        const std::string text = peer::readFile(entry.path().string());
+        const std::size_t at = text.find("\r\nCrc ");
+        byName[entry.path().filename().string()] =
+            at == std::string::npos ? "" : text.substr(at + 2, text.find('\r', at + 2) - at - 2);
+    }
+    std::vector<std::string> lines;
+    for (const auto& [name, line] : byName)
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+// Each build takes its CRC-32 from its own library: both sum a file of a few MiB alike.
+TEST(WindowsBuild, HatchesWithTheSameCrcAsTheLinuxBuild) {
+    SKIP_WITHOUT_WINDOWS_BUILD();
+    const TempDir dir;
+    std::string bytes(3 * 1024 * 1024 + 12345, '\0');
+    std::uint32_t state = 2463534242u;
+    for (char& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<char>(state);
+    }
+    dir.write("IN/NODELIST.ZIP", bytes);
+    dir.write("CFG/LETTER.TXT", "Hello.\r\n");
+    dir.write("CFG/HATCH.CNF", configuration(dir, true) + "FILE_AREA      = NODELIST\r\n");
+    removeOutputs(dir);
+    const ChildResult windowsRun = runWindowsBuild(dir, "HATCH.CNF");
+    ASSERT_EQ(windowsRun.exitStatus, 0) << windowsRun.output << windowsRun.errors;
+    const std::vector<std::string> windows = ticCrcLines(dir);
+    removeOutputs(dir);
+    const ChildResult linuxRun = runLinuxBuild(dir, "HATCH.CNF");
+    ASSERT_EQ(linuxRun.exitStatus, 0) << linuxRun.output << linuxRun.errors;
+    const std::vector<std::string> linux = ticCrcLines(dir);
+    ASSERT_EQ(linux.size(), 2u); // one TIC per downlink
+    EXPECT_EQ(linux[0].rfind("Crc ", 0), 0u) << linux[0];
+    EXPECT_EQ(windows, linux);
+}

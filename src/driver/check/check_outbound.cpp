@@ -58,7 +58,7 @@ OutboundLook::Node OutboundLook::look(const FidoAddress& destination) {
     Node node;
     node.slot.destination = addressText(destination);
     NodePlace place;
-    if (!findNodePlace(setup_, destination, FolderUse::LookOnly, place)) {
+    if (!findNodePlace(setup_, destination, FolderUse::LookOnly, place, entries_)) {
         node.status = outboundWriteFailed();
         return node;
     }

@@ -7,6 +7,7 @@
 #include "driver/mail/outbound_node.h"
 #include "driver/run/status.h"
 #include "driver/settings/settings.h"
+#include "platform/entry_lookup.h"
 
 #include <map>
 #include <string>
@@ -35,6 +36,7 @@ class OutboundLook {
     Status lookAtFile(const std::string& hostPath, bool& exists, bool isPacket);
 
     OutboundSetup setup_;
+    platform::EntryFinder entries_; // the nodes share the outbound's folders
     std::vector<std::string>& warnings_;
     std::map<std::string, Node> nodes_; // by destination text
 };

@@ -55,7 +55,7 @@ Status FileEchoDelivery::commit() {
     tics_.clear();
     waitingBytes_ = 0;
     return nodes_.commit([&](std::size_t place, OutboundNode& node) {
-        return addHatched(node, tics[place], hatchery_.names());
+        return addHatched(node, tics[place], hatchery_.names(), folders_, hatchery_.seenByLines());
     });
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "driver/file_echo/hatch.h"
+#include "driver/file_echo/node_hatch.h"
 #include "driver/mail/netmail_message.h"
 #include "driver/mail/node_commit.h"
 #include "driver/walk/delivery.h"
@@ -34,6 +35,7 @@ class FileEchoDelivery final : public Delivery {
     Warnings& warnings_;
     const OutboundSetup setup_;
     Hatchery hatchery_;
+    FolderNames folders_; // the outbound's folders, each listed once a run
     NodeCommit nodes_;
     std::vector<std::vector<WaitingTic>> tics_; // each node's, by its place in nodes_
     std::size_t waitingBytes_ = 0;

@@ -12,6 +12,7 @@
 #include "platform/watched_file.h"
 #include "text/ascii.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -133,8 +134,7 @@ void FileDescriptions::describe(HatchedFile& file) const {
 
 fido::TicFile ticFor(const HatchedFile& file, const RunSettings& settings,
                      const fido::FidoAddress& origin, const fido::FidoAddress& to,
-                     const std::string& password, const std::vector<std::string>& seenBy,
-                     std::time_t hatchTime) {
+                     const std::string& password, std::time_t hatchTime) {
     fido::TicFile tic;
     tic.area = settings.fileArea;
     tic.areaDescription = settings.fileAreaDescription;
@@ -149,7 +149,6 @@ fido::TicFile ticFor(const HatchedFile& file, const RunSettings& settings,
     tic.longDescription = file.longDescription;
     tic.created = std::string("by ") + fido::kProgramName;
     tic.path = {{tic.origin, hatchTime, fido::utcWords(hatchTime)}};
-    tic.seenBy = seenBy;
     tic.password = password;
     return tic;
 }
@@ -159,10 +158,11 @@ Hatchery::Hatchery(const RunSettings& settings, const fido::FidoAddress& origin,
     : settings_(settings), origin_(origin), hatchTime_(hatchTime),
       descriptions_(settings, warnings),
       names_(hatchTime, settings.outboundDirectory, settings.lockWait) {
-    seenBy_.push_back(addressText(origin));
+    std::vector<std::string> seenBy{addressText(origin)};
     for (const Destination& destination : settings.destinations)
-        seenBy_.push_back(addressText(
+        seenBy.push_back(addressText(
             withZone(fido::FidoAddress(destination.address.c_str()), settings.outboundZone)));
+    seenByLines_ = fido::ticSeenByLines(seenBy);
 }
 
 bool Hatchery::admit(const std::string& name, Warnings& warnings) {
@@ -196,8 +196,8 @@ std::vector<WaitingTic> Hatchery::ticsFor(const std::vector<platform::DirectoryE
         const auto admitted = admitted_.find(entry.name);
         if (admitted == admitted_.end())
             continue;
-        fido::TicFile tic = ticFor(admitted->second, settings_, origin_, to,
-                                   destination.ticPassword, seenBy_, hatchTime_);
+        fido::TicFile tic =
+            ticFor(admitted->second, settings_, origin_, to, destination.ticPassword, hatchTime_);
         if (!platform::isDosName(entry.name)) {
             tic.longFile = entry.name;
             tic.file.clear();
@@ -266,7 +266,17 @@ TicNames::TicNames(std::time_t start, std::string outboundDirectory,
       outboundDirectory_(std::move(outboundDirectory)), longestWait_(longestWait) {}
 
 Status TicNames::reserve(std::uint64_t count) {
-    return reserveTicNumbers(outboundDirectory_, counter_, count, longestWait_, counter_);
+    if (reservedEnd_ >= counter_ && reservedEnd_ - counter_ >= count)
+        return Status::ok();
+    // Values reserved and not used are only skipped: the counter has 36 to the 8th of them.
+    constexpr std::uint64_t kAtOnce = 4096;
+    const std::uint64_t asked = std::max(count, kAtOnce);
+    if (Status status =
+            reserveTicNumbers(outboundDirectory_, counter_, asked, longestWait_, counter_);
+        status.isFatal())
+        return status;
+    reservedEnd_ = counter_ + asked;
+    return Status::ok();
 }
 
 namespace {

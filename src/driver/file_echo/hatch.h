@@ -73,11 +73,11 @@ class FileDescriptions {
 std::string descriptionCutWarning(const std::string& hostPath);
 
 // The TIC the downlink `to` (zone filled in) gets for `file`, hatched by this system at
-// `hatchTime`: every downlink of the area is in its Seenby lines, with this system.
+// `hatchTime`, without its Seenby lines: those are the hatch's own list (Hatchery::seenBy),
+// the same in every TIC, which the writer gives it.
 fido::TicFile ticFor(const HatchedFile& file, const RunSettings& settings,
                      const fido::FidoAddress& origin, const fido::FidoAddress& to,
-                     const std::string& password, const std::vector<std::string>& seenBy,
-                     std::time_t hatchTime);
+                     const std::string& password, std::time_t hatchTime);
 
 // A TIC waiting for its node: its file's host path, and what it says. A file whose name is no
 // 8.3 name (LONG_NAMES) has its long name in the TIC's Lfile and no File yet: it travels under
@@ -110,14 +110,16 @@ class TicNames {
              std::chrono::milliseconds longestWait);
     // Moves the counter past every name of its kind in `taken` (upper-case names).
     void passBeyond(const std::set<std::string>& taken);
-    // Reserves the values of `count` names for next() from the outbound's counter, moving
-    // past what it handed out before.
+    // Makes sure that the values of `count` more names are reserved for next() in the
+    // outbound's counter, moving past what it handed out before. The counter is asked for
+    // many at once, so that a hub's thousand downlinks do not each wait for it.
     Status reserve(std::uint64_t count);
     // The next free name (eight characters and ".tic") among `taken`, which it joins.
     std::string next(std::set<std::string>& taken);
 
   private:
     std::uint64_t counter_;
+    std::uint64_t reservedEnd_ = 0; // counter_ may run up to this without asking again
     const std::string outboundDirectory_;
     const std::chrono::milliseconds longestWait_;
 };
@@ -145,13 +147,16 @@ class Hatchery {
     void forget(const std::vector<platform::DirectoryEntry>& files);
     // The names of the run's TICs and aliases, in every node's folder.
     TicNames& names() { return names_; }
+    // Every TIC's Seenby lines (fido::ticSeenByLines): this system, then every downlink of
+    // the area.
+    const std::string& seenByLines() const { return seenByLines_; }
 
   private:
     const RunSettings& settings_;
     const fido::FidoAddress origin_;
     const std::time_t hatchTime_;
     FileDescriptions descriptions_;
-    std::vector<std::string> seenBy_;
+    std::string seenByLines_;
     std::map<std::string, HatchedFile> admitted_; // by name as the host spells it
     TicNames names_;
 };

@@ -59,7 +59,8 @@ namespace {
 
 // A TIC as its node's writer has named it.
 struct PlannedTic {
-    fido::TicFile tic;
+    const fido::TicFile& tic;
+    std::string file; // the name it travels under: its own 8.3 name, or its alias
     std::string filePath;
     platform::FileIdentity identity;
     std::string aliasPath; // empty: the file travels under its own name
@@ -68,7 +69,8 @@ struct PlannedTic {
 
 // The alias first (a hard link or a copy of the very file that was summed), then the TIC,
 // each whole under its name; what was published goes into `written`.
-Status publishTic(const PlannedTic& tic, unsigned secretMode, std::vector<std::string>& written) {
+Status publishTic(const PlannedTic& tic, const std::string& seenByLines, unsigned secretMode,
+                  std::vector<std::string>& written) {
     if (!tic.aliasPath.empty()) {
         switch (platform::publishAlias(tic.filePath, tic.identity, tic.aliasPath)) {
         case platform::Publication::Published:
@@ -90,8 +92,9 @@ Status publishTic(const PlannedTic& tic, unsigned secretMode, std::vector<std::s
         platform::dropNewFile(draft);
         return outboundWriteFailed();
     }
-    if (platform::publishNewFile(draft, tic.ticPath, fido::ticText(tic.tic),
-                                 platform::Durability::BeforeName) !=
+    fido::TicFile named = tic.tic;
+    named.file = tic.file;
+    if (platform::publishNewFile(draft, tic.ticPath, fido::ticText(named, seenByLines)) !=
         platform::Publication::Published)
         return outboundWriteFailed();
     written.push_back(tic.ticPath);
@@ -136,34 +139,51 @@ class AliasFolder {
 
 } // namespace
 
-Status addHatched(OutboundNode& node, const std::vector<WaitingTic>& tics, TicNames& names) {
-    const NodePlace& place = node.place();
+std::set<std::string>* FolderNames::of(const std::string& directory, TicNames& names) {
+    if (const auto known = folders_.find(directory); known != folders_.end())
+        return &known->second.names;
     std::vector<std::string> listed;
-    if (!platform::listDirectory(place.directory, listed))
-        return outboundWriteFailed();
-    std::set<std::string> taken;
+    if (!platform::listDirectory(directory, listed))
+        return nullptr;
+    Folder folder;
     for (const std::string& name : listed)
-        taken.insert(text::upperAscii(name));
-    // A TIC a flow file here names counts as taken even where it is not there (a run killed
-    // between a node's flow lines and its TICs leaves such names), whichever node it is for.
+        folder.names.insert(text::upperAscii(name));
     for (const std::string& name : listed) {
         if (isFlowFileName(name))
-            takeFlowNames(platform::joinHostPath(place.directory, name), taken);
+            takeFlowNames(platform::joinHostPath(directory, name), folder.names);
     }
-    names.passBeyond(taken);
-    if (Status status = names.reserve(tics.size() + ticFormNames(taken)); status.isFatal())
+    names.passBeyond(folder.names);
+    folder.ticFormNames = ticFormNames(folder.names);
+    return &folders_.emplace(directory, std::move(folder)).first->second.names;
+}
+
+std::size_t FolderNames::ticFormNamesFound(const std::string& directory) const {
+    const auto known = folders_.find(directory);
+    return known == folders_.end() ? 0 : known->second.ticFormNames;
+}
+
+Status addHatched(OutboundNode& node, const std::vector<WaitingTic>& tics, TicNames& names,
+                  FolderNames& folders, const std::string& seenByLines) {
+    const NodePlace& place = node.place();
+    std::set<std::string>* const found = folders.of(place.directory, names);
+    if (found == nullptr)
+        return outboundWriteFailed();
+    std::set<std::string>& taken = *found;
+    // A name found there may still be ahead of the counter: each could cost one value more.
+    if (Status status = names.reserve(tics.size() + folders.ticFormNamesFound(place.directory));
+        status.isFatal())
         return status;
     // Each TIC's name, and its file's alias where it needs one; then the flow lines.
     std::vector<PlannedTic> planned;
     std::string flowLines;
     AliasFolder aliases(place.aliases);
     for (const WaitingTic& waiting : tics) {
-        PlannedTic tic{waiting.tic, waiting.filePath, waiting.identity, "", ""};
+        PlannedTic tic{waiting.tic, waiting.tic.file, waiting.filePath, waiting.identity, "", ""};
         if (waiting.needsAlias()) {
-            tic.tic.file = aliases.aliasOf(waiting.tic.longFile);
-            if (tic.tic.file.empty())
+            tic.file = aliases.aliasOf(waiting.tic.longFile);
+            if (tic.file.empty())
                 return outboundWriteFailed();
-            tic.aliasPath = platform::joinHostPath(aliases.path(), tic.tic.file);
+            tic.aliasPath = platform::joinHostPath(aliases.path(), tic.file);
             flowLines += fido::kDeleteWhenSent + tic.aliasPath + "\r\n";
         } else {
             flowLines += waiting.filePath + "\r\n";
@@ -176,7 +196,7 @@ Status addHatched(OutboundNode& node, const std::vector<WaitingTic>& tics, TicNa
         return status;
     std::vector<std::string> written;
     for (const PlannedTic& tic : planned) {
-        const Status status = publishTic(tic, node.setup().secretTicMode, written);
+        const Status status = publishTic(tic, seenByLines, node.setup().secretTicMode, written);
         if (!status.isFatal())
             continue;
         for (const std::string& path : written)

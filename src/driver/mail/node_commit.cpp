@@ -71,9 +71,11 @@ Status NodeCommit::commit(const std::function<Status(std::size_t, OutboundNode&)
     index_.clear();
     std::vector<std::unique_ptr<OutboundNode>> nodes;
     nodes.reserve(addresses.size());
+    // The commit's nodes share their folders: a folder read to find a name is read once.
+    platform::EntryFinder entries;
     for (const FidoAddress& address : addresses)
         nodes.push_back(std::make_unique<OutboundNode>(
-            setup_, address, packetMemory_[addressText(address)], warnings_));
+            setup_, address, packetMemory_[addressText(address)], warnings_, entries));
     std::vector<std::size_t> flagged(addresses.size());
     std::iota(flagged.begin(), flagged.end(), std::size_t{0});
     std::sort(flagged.begin(), flagged.end(),
@@ -82,6 +84,8 @@ Status NodeCommit::commit(const std::function<Status(std::size_t, OutboundNode&)
         if (Status status = nodes[index]->takeFlag(); status.isFatal())
             return status;
     }
+    // What the flags' holders left while the run waited counts: the folders are read anew.
+    entries.forget();
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (Status status = nodes[i]->openFiles(); status.isFatal())
             return status;

@@ -48,18 +48,18 @@ std::string addressText(const FidoAddress& address) {
 namespace {
 
 // The entry of that name in any case (the first in byte order), else the name as given.
-std::string entryPath(const std::string& directory, const std::string& name) {
+std::string entryPath(const std::string& directory, const std::string& name,
+                      platform::EntryFinder& entries) {
     std::string found;
-    return platform::joinHostPath(directory,
-                                  platform::findEntry(directory, name, found) ? found : name);
+    return platform::joinHostPath(directory, entries.find(directory, name, found) ? found : name);
 }
 
 // Moves `directory` into its folder `name`, found in any case, else made (or, looking only,
 // noted as missing) in this one.
 bool enterFolder(std::string& directory, const std::string& name, FolderUse use,
-                 std::vector<std::string>& missingFolders) {
+                 std::vector<std::string>& missingFolders, platform::EntryFinder& entries) {
     std::string found;
-    const bool exists = platform::findEntry(directory, name, found);
+    const bool exists = entries.find(directory, name, found);
     directory = platform::joinHostPath(directory, exists ? found : name);
     if (use == FolderUse::Make)
         return platform::makeDirectory(directory);
@@ -71,24 +71,24 @@ bool enterFolder(std::string& directory, const std::string& name, FolderUse use,
 } // namespace
 
 bool findNodePlace(const OutboundSetup& setup, const FidoAddress& destination, FolderUse use,
-                   NodePlace& place) {
+                   NodePlace& place, platform::EntryFinder& entries) {
     const OutboundNames names = outboundNames(platform::hostNameOf(setup.directory), setup.zone,
                                               destination, setup.flavour);
     place = NodePlace();
     std::string directory = setup.directory;
     if (!names.zoneFolder.empty()) {
         directory = platform::hostDirectoryOf(directory);
-        if (!enterFolder(directory, names.zoneFolder, use, place.missingFolders))
+        if (!enterFolder(directory, names.zoneFolder, use, place.missingFolders, entries))
             return false;
     }
     if (!names.pointFolder.empty() &&
-        !enterFolder(directory, names.pointFolder, use, place.missingFolders))
+        !enterFolder(directory, names.pointFolder, use, place.missingFolders, entries))
         return false;
     place.directory = directory;
-    place.packet = entryPath(directory, names.packet);
-    place.flow = entryPath(directory, names.flow);
-    place.busy = entryPath(directory, names.busy);
-    place.aliases = entryPath(directory, names.aliases);
+    place.packet = entryPath(directory, names.packet, entries);
+    place.flow = entryPath(directory, names.flow, entries);
+    place.busy = entryPath(directory, names.busy, entries);
+    place.aliases = entryPath(directory, names.aliases, entries);
     return true;
 }
 
@@ -114,9 +114,10 @@ Status notRegularFile(const std::string& hostPath) {
 }
 
 OutboundNode::OutboundNode(const OutboundSetup& setup, const FidoAddress& destination,
-                           std::optional<PacketMemory>& memory, Warnings& warnings)
+                           std::optional<PacketMemory>& memory, Warnings& warnings,
+                           platform::EntryFinder& entries)
     : setup_(setup), destination_(withZone(destination, setup.zone)), memory_(memory),
-      warnings_(warnings) {}
+      warnings_(warnings), entries_(entries) {}
 
 Status OutboundNode::open() {
     if (Status status = takeFlag(); status.isFatal())
@@ -125,7 +126,7 @@ Status OutboundNode::open() {
 }
 
 Status OutboundNode::takeFlag() {
-    if (!findNodePlace(setup_, destination_, FolderUse::Make, place_))
+    if (!findNodePlace(setup_, destination_, FolderUse::Make, place_, entries_))
         return outboundWriteFailed();
     flag_.emplace(place_.busy, setup_.busyWait, kStaleBusyFlag);
     if (flag_->removedStale())
@@ -147,11 +148,12 @@ Status OutboundNode::takeFlag() {
 
 Status OutboundNode::openFiles() {
     // The flag's holder may have left the files in another case while the run waited: their
-    // names count as they are now that the flag is this run's.
+    // names count as they are now that the flag is this run's (the commit has the finder
+    // read its folders again once every flag is taken).
     const OutboundNames names = outboundNames(platform::hostNameOf(setup_.directory), setup_.zone,
                                               destination_, setup_.flavour);
-    place_.packet = entryPath(place_.directory, names.packet);
-    place_.flow = entryPath(place_.directory, names.flow);
+    place_.packet = entryPath(place_.directory, names.packet, entries_);
+    place_.flow = entryPath(place_.directory, names.flow, entries_);
     if (setup_.packets) {
         if (Status status = openPacket(); status.isFatal())
             return status;

@@ -9,6 +9,7 @@
 #include "fido/fido_date.h"
 #include "fido/outbound_layout.h"
 #include "platform/busy_flag.h"
+#include "platform/entry_lookup.h"
 #include "platform/existing_file.h"
 
 #include <chrono>
@@ -90,8 +91,9 @@ enum class FolderUse {
 
 // The place of the files of `destination` (zone filled in). False when a folder on the way
 // cannot be made (Make) or stands there as something that is no directory (either use).
+// Names are found in any case through `entries`, which the nodes of one commit share.
 bool findNodePlace(const OutboundSetup& setup, const FidoAddress& destination, FolderUse use,
-                   NodePlace& place);
+                   NodePlace& place, platform::EntryFinder& entries);
 
 // What a run remembers of a node's packet from one commit point to the next, so that a packet
 // no one else has changed since is not read again: the run's writes into the outbound stay in
@@ -110,8 +112,10 @@ class OutboundNode {
     // `setup`, `memory` and `warnings` outlive the node; `memory` is this node's from earlier
     // commit points of the run. A stale busy flag removed and an unfinished flow line cut are
     // warned of.
+    // `entries` finds the node's names in the outbound's folders, for every node of the commit.
     OutboundNode(const OutboundSetup& setup, const FidoAddress& destination,
-                 std::optional<PacketMemory>& memory, Warnings& warnings);
+                 std::optional<PacketMemory>& memory, Warnings& warnings,
+                 platform::EntryFinder& entries);
 
     // Finds (or makes) the node's folders, takes its busy flag and opens its packet and flow
     // file. Fatal when the flag stays busy, something other than a regular file stands at one
@@ -152,6 +156,7 @@ class OutboundNode {
     const FidoAddress destination_; // zone filled in
     std::optional<PacketMemory>& memory_;
     Warnings& warnings_;
+    platform::EntryFinder& entries_;
     NodePlace place_;
     std::optional<platform::BusyFlag> flag_;
     std::optional<platform::ExistingFile> packet_; // none when the node has no packet yet
