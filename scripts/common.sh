@@ -9,6 +9,7 @@ talven_missing_packages() {
     command -v cmake >/dev/null 2>&1 || missing+=(cmake)
     command -v c++ >/dev/null 2>&1 || command -v g++ >/dev/null 2>&1 || missing+=(g++)
     [ -f /usr/include/gtest/gtest.h ] || [ -f /usr/local/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+    [ -f /usr/include/libdeflate.h ] || [ -f /usr/local/include/libdeflate.h ] || missing+=(libdeflate-dev)
     echo "${missing[@]}"
 }
 
