@@ -88,7 +88,7 @@ Boolean SentLog::contains(const std::string& name, std::int64_t size) {
         return Boolean(0);
     if (state_ == IndexState::NoLog)
         return Boolean(0);
-    return Boolean(entries_.count(entryKey(name, size)) != 0);
+    return Boolean(entries_.contains(entryKey(name, size)));
 }
 
 void SentLog::append(const std::vector<platform::DirectoryEntry>& files) {
@@ -139,7 +139,9 @@ bool SentLog::readIndex() {
     // A line the run writes takes 25 bytes: room for every line of a log of up to some four
     // million lines, so that the index does not grow while it is read.
     constexpr std::int64_t kMostReserved = std::int64_t{1} << 22;
-    entries_.reserve(static_cast<std::size_t>(std::min(facts.size / 25, kMostReserved)) + 16);
+    entries_.reserve(
+        static_cast<std::size_t>(std::min(facts.size / 25, kMostReserved)) + 16,
+        static_cast<std::size_t>(std::min<std::int64_t>(facts.size, kMostReserved * 25)));
     indexText(file);
     if (file.failed()) {
         // A log that cannot be read to its end counts as one that cannot be opened.
@@ -196,8 +198,8 @@ void SentLog::indexBlock(const char* bytes, std::size_t count, std::string& piec
 }
 
 void SentLog::indexLine(const char* line, std::size_t length) {
-    if (std::optional<std::string> entry = lineEntry(line, length))
-        entries_.insert(std::move(*entry));
+    if (const std::optional<std::string> entry = lineEntry(line, length))
+        entries_.insert(*entry);
 }
 
 PendingLog::PendingLog(SentLog& log, const std::vector<Written>& directories) : log_(log) {

@@ -6,6 +6,7 @@
 #include "config/boolean.h"
 #include "driver/run/status.h"
 #include "driver/run/warnings.h"
+#include "driver/walk/key_set.h"
 #include "platform/directory_scan.h"
 #include "platform/storage_flush.h"
 
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -71,7 +71,7 @@ class SentLog {
     bool failedToRecord_ = false;
     Warnings& warnings_;
     // Upper-case name, a blank and the size in decimal, for every line that gives both.
-    std::unordered_set<std::string> entries_;
+    KeySet entries_;
 };
 
 // A run commits at least this often, so that a run stopped late loses little work.
