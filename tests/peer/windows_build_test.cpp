@@ -279,6 +279,7 @@ std::vector<std::string> ticCrcLines(const TempDir& dir) {
             at == std::string::npos ? "" : text.substr(at + 2, text.find('\r', at + 2) - at - 2);
     }
     std::vector<std::string> lines;
+    lines.reserve(byName.size());
     for (const auto& [name, line] : byName)
         lines.push_back(line);
     return lines;
