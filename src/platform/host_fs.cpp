@@ -162,14 +162,6 @@ bool isReadable(const std::string& path) {
     return os().access(path.c_str(), R_OK) == 0;
 }
 
-bool modifiedTime(const std::string& path, std::int64_t& seconds) {
-    FileStatus info;
-    if (os().stat(path.c_str(), &info) != 0)
-        return false;
-    seconds = info.modifiedSeconds;
-    return true;
-}
-
 bool removeFile(const std::string& path) {
     return os().unlink(path.c_str()) == 0;
 }

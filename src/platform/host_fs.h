@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -78,10 +77,6 @@ bool makeDirectoryOfParentsOwner(const std::string& dir);
 
 // True when this process may open the file at host path `path` for reading.
 bool isReadable(const std::string& path);
-
-// The last modification of what host path `path` names (a link followed), in the host's
-// seconds; false when it cannot be told.
-bool modifiedTime(const std::string& path, std::int64_t& seconds);
 
 // Removes the name `path` (a link itself, never what it points to).
 bool removeFile(const std::string& path);

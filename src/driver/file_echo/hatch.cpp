@@ -2,13 +2,13 @@
 
 #include "driver/file_echo/tic_counter.h"
 #include "driver/mail/outbound_node.h"
+#include "driver/walk/new_files.h"
 #include "fido/crc32.h"
 #include "fido/files_bbs.h"
 #include "fido/version.h"
 #include "platform/dos_name.h"
 #include "platform/entry_lookup.h"
 #include "platform/host_fs.h"
-#include "platform/process.h"
 #include "platform/watched_file.h"
 #include "text/ascii.h"
 
@@ -76,8 +76,7 @@ SumOutcome sumForHatch(const std::string& hostPath, HatchedFile& file,
             platform::WatchedOpen::Opened ||
         !opened->identity(before))
         return SumOutcome::Unreadable;
-    if (minFileAge.count() > 0 &&
-        platform::currentTime() - before.modifiedSeconds < minFileAge.count())
+    if (isStillChanging(before.modifiedSeconds, minFileAge))
         return SumOutcome::StillChanging;
     fido::Crc32 crc;
     std::int64_t size = 0;

@@ -20,10 +20,8 @@ std::chrono::milliseconds lockWait() {
     const std::optional<std::string> value = platform::environmentVariable("TALVEN_LOCK_WAIT");
     if (!value)
         return kDefaultLockWait;
-    const std::string& text = *value;
-    const std::optional<std::int64_t> seconds = leadingDecimal(text);
-    const bool plain = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-    if (!seconds || !plain || *seconds > 24 * 3600)
+    const std::optional<std::int64_t> seconds = plainDecimal(*value);
+    if (!seconds || *seconds > 24 * 3600)
         return kDefaultLockWait;
     return std::chrono::seconds(*seconds);
 }

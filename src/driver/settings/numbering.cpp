@@ -53,4 +53,10 @@ std::optional<std::int64_t> leadingDecimal(const std::string& text, std::size_t 
     return static_cast<std::int64_t>(magnitude);
 }
 
+std::optional<std::int64_t> plainDecimal(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return leadingDecimal(text);
+}
+
 } // namespace driver

@@ -31,4 +31,8 @@ Status messageNumberLimitReached();
 // is given as the nearest 64-bit value, so no text can overflow the reading.
 std::optional<std::int64_t> leadingDecimal(const std::string& text, std::size_t at = 0);
 
+// The number `text` is when it is nothing but decimal digits (no sign, no blank), read as
+// leadingDecimal reads it; nothing otherwise.
+std::optional<std::int64_t> plainDecimal(const std::string& text);
+
 } // namespace driver

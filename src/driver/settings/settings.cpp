@@ -196,10 +196,8 @@ Status readOutboundZone(config::KeyedSnapshot& reader, const FidoAddress& origin
                                   " needed: " + settingKey(Setting::FromAddress) + " has no zone");
     if (!lookup.hasValue())
         return Status::ok();
-    const std::string& text = *lookup.text;
-    const std::optional<std::int64_t> zone = leadingDecimal(text);
-    const bool plain = text.find_first_not_of("0123456789") == std::string::npos;
-    if (!plain || !zone || *zone < 1 || *zone > 65535)
+    const std::optional<std::int64_t> zone = plainDecimal(*lookup.text);
+    if (!zone || *zone < 1 || *zone > 65535)
         return configurationError(settingKey(Setting::OutboundZone) + " is no zone number");
     settings.outboundZone = static_cast<std::int16_t>(static_cast<std::uint16_t>(*zone));
     return Status::ok();
@@ -380,10 +378,8 @@ Status readMinFileAge(config::KeyedSnapshot& reader, RunSettings& settings) {
     const Lookup lookup = lookUp(reader, Setting::MinFileAge);
     if (!lookup.hasValue())
         return Status::ok();
-    const std::string& text = *lookup.text;
-    const std::optional<std::int64_t> seconds = leadingDecimal(text);
-    const bool plain = text.find_first_not_of("0123456789") == std::string::npos;
-    if (!plain || !seconds || *seconds > kLongestFileAge)
+    const std::optional<std::int64_t> seconds = plainDecimal(*lookup.text);
+    if (!seconds || *seconds > kLongestFileAge)
         return configurationError(settingKey(Setting::MinFileAge) +
                                   " is no number of seconds from 0 to 604800");
     settings.minFileAge = std::chrono::seconds(*seconds);

@@ -6,6 +6,7 @@
 #include "platform/dos_name.h"
 #include "platform/host_fs.h"
 #include "platform/process.h"
+#include "platform/stat_facts.h"
 #include "platform/stop_signal.h"
 #include "text/ascii.h"
 
@@ -26,7 +27,8 @@ class Walk {
   private:
     Status takeFile(const platform::DirectoryEntry& entry);
     Status addToBatch(const platform::DirectoryEntry& entry);
-    bool isStillChanging(const platform::DirectoryEntry& entry, const std::string& hostPath) const;
+    bool isStillBeingWritten(const platform::DirectoryEntry& entry,
+                             const std::string& hostPath) const;
 
     FileBatch& batch_;
     SentLog& sentLog_;
@@ -65,7 +67,7 @@ Status Walk::run(platform::DirectoryScan& scan) {
             outlet_.passOver(entry, PassOverReason::Unreadable);
             continue;
         }
-        if (isStillChanging(entry, hostPath)) {
+        if (isStillBeingWritten(entry, hostPath)) {
             outlet_.passOver(entry, PassOverReason::StillChanging);
             continue;
         }
@@ -82,17 +84,16 @@ Status Walk::run(platform::DirectoryScan& scan) {
 }
 
 // A file that is being copied in (scp, rsync, an upload) would go out as it stands and then
-// again once whole. Its time as the scan saw it, and again as it stands now, tells; a time
-// ahead of the clock is young until the clock has passed it by the age.
-bool Walk::isStillChanging(const platform::DirectoryEntry& entry,
-                           const std::string& hostPath) const {
+// again once whole. Its time as the scan saw it, and again as it stands now, tells; one that
+// can no longer be looked at waits too.
+bool Walk::isStillBeingWritten(const platform::DirectoryEntry& entry,
+                               const std::string& hostPath) const {
     if (minFileAge_.count() == 0)
         return false;
-    const std::int64_t now = platform::currentTime();
-    if (now - entry.modifiedSeconds < minFileAge_.count())
+    if (isStillChanging(entry.modifiedSeconds, minFileAge_))
         return true;
-    std::int64_t modified = 0;
-    return !platform::modifiedTime(hostPath, modified) || now - modified < minFileAge_.count();
+    const platform::StatFacts now = platform::statFacts(hostPath);
+    return now.kind == platform::PathKind::Missing || isStillChanging(now.modified, minFileAge_);
 }
 
 // A file that does not fit the batch sends the batch out and starts the next one. A long name
@@ -129,6 +130,10 @@ Status Walk::addToBatch(const platform::DirectoryEntry& entry) {
 }
 
 } // namespace
+
+bool isStillChanging(std::int64_t modifiedSeconds, std::chrono::seconds minFileAge) {
+    return minFileAge.count() > 0 && platform::currentTime() - modifiedSeconds < minFileAge.count();
+}
 
 void warnOfLinksByOthers(const std::vector<platform::ScannedLink>& links, Warnings& warnings) {
     for (const platform::ScannedLink& link : links) {

@@ -11,7 +11,9 @@
 #include "driver/walk/sent_log.h"
 #include "platform/directory_scan.h"
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,11 @@ class BatchOutlet {
     virtual bool admit(const platform::DirectoryEntry&) { return true; }
     virtual void passOver(const platform::DirectoryEntry& entry, PassOverReason why) = 0;
 };
+
+// MIN_FILE_AGE's rule: true when a file last modified at `modifiedSeconds` (the host's
+// seconds) is younger than `minFileAge`, so still being written; never with no age set. A time
+// ahead of the clock is young until the clock has passed it by the age.
+bool isStillChanging(std::int64_t modifiedSeconds, std::chrono::seconds minFileAge);
 
 // Whoever may drop a file into the watched directory could link any file the run can read;
 // a link made by another user is not sent, with a warning for each.
