@@ -109,16 +109,20 @@ TEST(DriverHostFault, AFailedSyncfsAtACommitPointLogsNothing) {
     {
         FaultyOs faulty;
         faulty.fail(Call::Syncfs, 1, EIO);
-        const driver::Status status = pending.commit();
+        bool recorded = false;
+        const driver::Status status = pending.commit(recorded);
         ASSERT_TRUE(status.isFatal());
         EXPECT_EQ(status.line(), "flush failed");
+        EXPECT_FALSE(recorded);
         EXPECT_TRUE(warnings.lines().empty());
     }
     EXPECT_FALSE(dir.exists("SENT.LOG"));
     EXPECT_FALSE(log.contains("A.ZIP", 1));
 
     // The files are not kept for a later commit point either.
-    EXPECT_FALSE(pending.commit().isFatal());
+    bool recorded = false;
+    EXPECT_FALSE(pending.commit(recorded).isFatal());
+    EXPECT_FALSE(recorded) << "nothing was waiting";
     EXPECT_FALSE(dir.exists("SENT.LOG"));
 }
 

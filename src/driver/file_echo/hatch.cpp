@@ -207,6 +207,11 @@ std::vector<WaitingTic> Hatchery::ticsFor(const std::vector<platform::DirectoryE
     return tics;
 }
 
+const HatchedFile* Hatchery::admitted(const std::string& name) const {
+    const auto found = admitted_.find(name);
+    return found == admitted_.end() ? nullptr : &found->second;
+}
+
 void Hatchery::forget(const std::vector<platform::DirectoryEntry>& files) {
     for (const platform::DirectoryEntry& entry : files)
         admitted_.erase(entry.name);
@@ -276,6 +281,22 @@ Status TicNames::reserve(std::uint64_t count) {
         return status;
     reservedEnd_ = counter_ + asked;
     return Status::ok();
+}
+
+Status TicNames::serials(std::uint32_t count, std::uint32_t& first) {
+    constexpr std::uint64_t kBlock = 4096;
+    for (;;) {
+        const std::uint64_t from = (counter_ + kBlock - 1) / kBlock;
+        const std::uint64_t needed = (from + count) * kBlock - counter_;
+        if (reservedEnd_ >= counter_ && reservedEnd_ - counter_ >= needed) {
+            first = static_cast<std::uint32_t>(from);
+            counter_ = (from + count) * kBlock;
+            return Status::ok();
+        }
+        // Reserving may move the counter on, past what other runs handed out: look again.
+        if (Status status = reserve(needed); status.isFatal())
+            return status;
+    }
 }
 
 namespace {

@@ -116,6 +116,9 @@ class TicNames {
     Status reserve(std::uint64_t count);
     // The next free name (eight characters and ".tic") among `taken`, which it joins.
     std::string next(std::set<std::string>& taken);
+    // `count` MSGID serials that no run gives again for years: each takes a whole block of
+    // 4096 counter values, whose number (in the counter's run of seconds) is the serial.
+    Status serials(std::uint32_t count, std::uint32_t& first);
 
   private:
     std::uint64_t counter_;
@@ -143,6 +146,8 @@ class Hatchery {
     std::vector<WaitingTic> ticsFor(const std::vector<platform::DirectoryEntry>& files,
                                     const Destination& destination,
                                     const fido::FidoAddress& to) const;
+    // What was read of the admitted file of that name; null for a file not admitted.
+    const HatchedFile* admitted(const std::string& name) const;
     // The batch went to every downlink: what was read of its files is no longer needed.
     void forget(const std::vector<platform::DirectoryEntry>& files);
     // The names of the run's TICs and aliases, in every node's folder.

@@ -32,13 +32,21 @@ Status NodeCommit::address(FidoMessage& message, const Destination& destination,
     addressTo(message, destination, address);
     if (Status status = files_.numberLeft(); status.isFatal())
         return status;
+    place = join(address);
+    return Status::ok();
+}
+
+std::size_t NodeCommit::join(const FidoAddress& address) {
     const auto [at, added] = index_.emplace(addressText(address), nodes_.size());
     if (added) {
         nodes_.push_back(address);
         storedCopies_.emplace_back();
     }
-    place = at->second;
-    return Status::ok();
+    return at->second;
+}
+
+void NodeCommit::keepWithPacket(std::size_t place) {
+    keepPlace_ = place;
 }
 
 bool NodeCommit::keepStoredCopy(std::size_t place, const FidoMessage& message) {
@@ -66,16 +74,22 @@ bool flagOrder(const FidoAddress& a, const FidoAddress& b) {
 Status NodeCommit::commit(const std::function<Status(std::size_t, OutboundNode&)>& write) {
     const std::vector<FidoAddress> addresses = std::move(nodes_);
     std::vector<std::vector<StoredCopy>> storedCopies = std::move(storedCopies_);
+    const std::optional<std::size_t> keepPlace = keepPlace_;
     nodes_.clear();
     storedCopies_.clear();
     index_.clear();
+    keepPlace_.reset();
+    kept_.reset();
     std::vector<std::unique_ptr<OutboundNode>> nodes;
     nodes.reserve(addresses.size());
     // The commit's nodes share their folders: a folder read to find a name is read once.
-    platform::EntryFinder entries;
+    platform::EntryFinder& entries = entries_;
+    entries.forget();
     for (const FidoAddress& address : addresses)
         nodes.push_back(std::make_unique<OutboundNode>(
             setup_, address, packetMemory_[addressText(address)], warnings_, entries));
+    if (keepPlace)
+        nodes[*keepPlace]->withPacket();
     std::vector<std::size_t> flagged(addresses.size());
     std::iota(flagged.begin(), flagged.end(), std::size_t{0});
     std::sort(flagged.begin(), flagged.end(),
@@ -95,6 +109,8 @@ Status NodeCommit::commit(const std::function<Status(std::size_t, OutboundNode&)
             if (Status status = files_.write(copy, path); status.isFatal())
                 return status;
         }
+        if (keepPlace == i)
+            kept_ = std::move(nodes[i]);
         nodes[i].reset();
     }
     return Status::ok();

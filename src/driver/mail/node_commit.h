@@ -11,9 +11,11 @@
 #include "driver/run/warnings.h"
 #include "driver/settings/settings.h"
 #include "fido/fido_message.h"
+#include "platform/entry_lookup.h"
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -34,6 +36,14 @@ class NodeCommit {
     // node's place among those of the commit point, which it joins when it first comes up.
     // Fatal when a stored copy is due and no message number is left for it.
     Status address(FidoMessage& message, const Destination& destination, std::size_t& place);
+    // The place of the node at `address` (zone filled in) among those of the commit point,
+    // which it joins when it first comes up.
+    std::size_t join(const FidoAddress& address);
+    // The node at `place` gets a packet even when the run's way writes none, and stays open
+    // after the commit, its busy flag held, until takeKeptNode lets it go.
+    void keepWithPacket(std::size_t place);
+    std::unique_ptr<OutboundNode> takeKeptNode() { return std::move(kept_); }
+
     // With MESSAGE_DIR, a stored copy of `message` for the node at `place`, numbered now and
     // written after the node's share; false when there is no MESSAGE_DIR.
     bool keepStoredCopy(std::size_t place, const FidoMessage& message);
@@ -51,6 +61,10 @@ class NodeCommit {
     std::vector<FidoAddress> nodes_;
     std::vector<std::vector<StoredCopy>> storedCopies_;  // by place
     std::unordered_map<std::string, std::size_t> index_; // by address text
+    // Names found in the outbound's folders, for the nodes of one commit (and a kept node).
+    platform::EntryFinder entries_;
+    std::optional<std::size_t> keepPlace_;
+    std::unique_ptr<OutboundNode> kept_;
     // What the run left in each node's packet, by address text.
     std::unordered_map<std::string, std::optional<PacketMemory>> packetMemory_;
 };

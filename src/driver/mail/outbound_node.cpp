@@ -154,7 +154,7 @@ Status OutboundNode::openFiles() {
                                               destination_, setup_.flavour);
     place_.packet = entryPath(place_.directory, names.packet, entries_);
     place_.flow = entryPath(place_.directory, names.flow, entries_);
-    if (setup_.packets) {
+    if (setup_.packets || packets_) {
         if (Status status = openPacket(); status.isFatal())
             return status;
     }
@@ -319,6 +319,130 @@ void OutboundNode::undoFlowLines() {
 void OutboundNode::undoPacketTail() {
     if (packet_)
         packet_->truncate(packetEnd_);
+}
+
+namespace {
+
+// What ends a packet with held messages: the length of their list, then this mark.
+constexpr char kHeldMark[] = "HELDLIST";
+constexpr std::size_t kHeldFooterBytes = 16;
+
+std::string heldFooter(std::size_t listBytes) {
+    std::string footer(8, '\0');
+    for (std::size_t i = 0; i < 8; ++i)
+        footer[i] = static_cast<char>((static_cast<std::uint64_t>(listBytes) >> (8 * i)) & 0xFF);
+    return footer + kHeldMark;
+}
+
+// Where the list of held messages starts in `bytes`, whose messages end at `end`: the held
+// messages must read, from the closing word at `end` - 2 on, as whole messages up to a
+// closing word just before the list.
+std::optional<std::size_t> heldListStart(const std::string& bytes, std::size_t end) {
+    if (bytes.size() < end + kHeldFooterBytes || bytes.compare(bytes.size() - 8, 8, kHeldMark) != 0)
+        return std::nullopt;
+    std::uint64_t listBytes = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        listBytes |= static_cast<std::uint64_t>(
+                         static_cast<unsigned char>(bytes[bytes.size() - kHeldFooterBytes + i]))
+                     << (8 * i);
+    if (listBytes > bytes.size() - kHeldFooterBytes - end)
+        return std::nullopt;
+    const std::size_t listStart =
+        bytes.size() - kHeldFooterBytes - static_cast<std::size_t>(listBytes);
+    std::string released = bytes.substr(0, listStart);
+    released[end - 2] = static_cast<char>(fido::kPackedMessageType);
+    if (fido::closingWordEnd(released) != listStart)
+        return std::nullopt;
+    return listStart;
+}
+
+} // namespace
+
+Status OutboundNode::openEmptyPacket() {
+    const std::string packet =
+        fido::packetHeader(setup_.origin, destination_, setup_.date, setup_.password) +
+        fido::packetEnd();
+    platform::NewFileDraft draft;
+    if (!platform::startNewFile(place_.packet, draft) ||
+        platform::publishNewFile(draft, place_.packet, packet, platform::Durability::BeforeName) !=
+            platform::Publication::Published)
+        return outboundWriteFailed();
+    packetMadeForHeld_ = true;
+    if (Status status = openToAdd(packet_, place_.packet); status.isFatal())
+        return status;
+    if (!packet_)
+        return outboundWriteFailed();
+    packetEnd_ = static_cast<std::int64_t>(packet.size());
+    return Status::ok();
+}
+
+// Held messages an earlier run left behind the closing word are released when their files
+// were logged; false when the packet cannot be read or written.
+bool OutboundNode::settleEarlierHeld(const std::function<bool(const std::string&)>& wasRecorded) {
+    if (packet_->size() <= packetEnd_)
+        return true;
+    std::string bytes;
+    if (!packet_->read(bytes))
+        return false;
+    const std::size_t end = static_cast<std::size_t>(packetEnd_);
+    const std::optional<std::size_t> listStart = heldListStart(bytes, end);
+    if (!listStart ||
+        !wasRecorded(bytes.substr(*listStart, bytes.size() - kHeldFooterBytes - *listStart)))
+        return true;
+    if (!packet_->writeAt(packetEnd_ - 2,
+                          std::string(1, static_cast<char>(fido::kPackedMessageType)) + '\0') ||
+        !packet_->truncate(static_cast<std::int64_t>(*listStart)) || !packet_->sync())
+        return false;
+    packetEnd_ = static_cast<std::int64_t>(*listStart);
+    return true;
+}
+
+Status OutboundNode::holdMessages(const std::string& packedMessages, const std::string& heldList,
+                                  const std::function<bool(const std::string&)>& wasRecorded) {
+    if (!packet_) {
+        if (Status status = openEmptyPacket(); status.isFatal())
+            return status;
+    } else if (!settleEarlierHeld(wasRecorded)) {
+        return outboundWriteFailed();
+    }
+    const std::string tail =
+        packedMessages.substr(2) + fido::packetEnd() + heldList + heldFooter(heldList.size());
+    if (!packet_->writeAt(packetEnd_, tail) ||
+        !packet_->truncate(packetEnd_ + static_cast<std::int64_t>(tail.size())) ||
+        !packet_->sync()) {
+        undoPacketTail();
+        return outboundWriteFailed();
+    }
+    heldFirstWord_ = packedMessages.substr(0, 2);
+    heldEnd_ = packetEnd_ + static_cast<std::int64_t>(packedMessages.size());
+    return Status::ok();
+}
+
+Status OutboundNode::releaseHeld() {
+    if (heldFirstWord_.empty())
+        return Status::ok();
+    if (!packet_->writeAt(packetEnd_ - 2, heldFirstWord_) || !packet_->truncate(heldEnd_) ||
+        !packet_->sync())
+        return outboundWriteFailed();
+    heldFirstWord_.clear();
+    packetEnd_ = heldEnd_;
+    platform::FileIdentity identity;
+    if (packet_->identity(identity))
+        memory_ = PacketMemory{identity, packetEnd_};
+    else
+        memory_.reset();
+    return Status::ok();
+}
+
+void OutboundNode::dropHeld() {
+    if (heldFirstWord_.empty())
+        return;
+    heldFirstWord_.clear();
+    undoPacketTail();
+    if (packetMadeForHeld_) {
+        packet_.reset();
+        platform::removeFile(place_.packet);
+    }
 }
 
 } // namespace driver

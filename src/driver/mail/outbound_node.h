@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -140,6 +141,23 @@ class OutboundNode {
     Status addFlowLines(const std::string& flowLines);
     void undoFlowLines();
 
+    // Messages held back: an announcement waits behind the packet's closing word, where no
+    // tosser reads, until the files it names are logged. holdMessages writes `packedMessages`
+    // there after open (of a node opened withPacket), with `heldList` and a footer that finds
+    // it behind them, on stable storage; a node with no packet first gets one with no message.
+    // What an earlier run held there becomes the packet's own first when `wasRecorded` says so
+    // of its list (its run was stopped after logging the files); otherwise it is written over.
+    Status holdMessages(const std::string& packedMessages, const std::string& heldList,
+                        const std::function<bool(const std::string&)>& wasRecorded);
+    // The held messages become the packet's: the closing word turns into the first one's
+    // start, and the list goes.
+    Status releaseHeld();
+    // The held messages go; a packet made for them goes with them.
+    void dropHeld();
+
+    // The node gets a packet even when the run's way writes none (setup().packets).
+    void withPacket() { packets_ = true; }
+
     // Where the node's files are, and what every node of the run shares.
     const NodePlace& place() const { return place_; }
     const OutboundSetup& setup() const { return setup_; }
@@ -151,6 +169,8 @@ class OutboundNode {
     bool addPacketTail(const std::string& packedMessages);
     bool closePacket(const std::string& packedMessages);
     void undoPacketTail();
+    Status openEmptyPacket();
+    bool settleEarlierHeld(const std::function<bool(const std::string&)>& wasRecorded);
 
     const OutboundSetup& setup_;
     const FidoAddress destination_; // zone filled in
@@ -165,6 +185,10 @@ class OutboundNode {
     std::int64_t flowSize_ = 0;
     bool flowNeedsLineEnd_ = false;
     bool flowPublished_ = false;
+    bool packets_ = false;
+    std::string heldFirstWord_; // the first held message's type word
+    std::int64_t heldEnd_ = 0;  // just past the held messages' closing word
+    bool packetMadeForHeld_ = false;
 };
 
 } // namespace driver

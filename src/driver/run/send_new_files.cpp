@@ -18,9 +18,9 @@ namespace {
 // The way the settings choose: a file echo with FILE_AREA, the outbound with OUTBOUND_DIR,
 // stored netmail without.
 std::unique_ptr<Delivery> chosenWay(const RunSettings& settings, FidoMessage& message,
-                                    StoredFiles& files, Warnings& warnings) {
+                                    StoredFiles& files, Warnings& warnings, SentLog& log) {
     if (!settings.fileArea.empty())
-        return std::make_unique<FileEchoDelivery>(message, settings, files, warnings);
+        return std::make_unique<FileEchoDelivery>(message, settings, files, warnings, log);
     if (!settings.outboundDirectory.empty())
         return std::make_unique<OutboundDelivery>(message, settings, files, warnings);
     return std::make_unique<StoredDelivery>(message, settings, files);
@@ -42,9 +42,9 @@ Status sendNewFiles(const RunSettings& settings, FidoMessage& message, Warnings&
     if (withMessages)
         resolver.settle(settings.messageDirectory);
     StoredFiles files(settings.messageDirectory, highestNumber, &resolver);
-    std::vector<std::unique_ptr<Delivery>> ways;
-    ways.push_back(chosenWay(settings, message, files, warnings));
     SentLog sentLog(settings.logFile, warnings, settings.longNames);
+    std::vector<std::unique_ptr<Delivery>> ways;
+    ways.push_back(chosenWay(settings, message, files, warnings, sentLog));
     std::vector<PendingLog::Written> written;
     if (withMessages)
         written.push_back({settings.messageDirectory, messageWriteFailed});

@@ -34,6 +34,8 @@ enum class Setting : std::size_t {
     TicPassword,
     FileAreaDescription,
     FileDescription,
+    AnnounceArea,
+    AnnounceTo,
     MinFileAge,
 };
 
@@ -94,6 +96,10 @@ inline constexpr SettingInfo kSettingTable[] = {
      "the file echo's description, for the Areadesc line"},
     {Setting::FileDescription, "FILE_DESCRIPTION", "the file's name", false,
      "the description of a file that FILES.BBS does not describe"},
+    {Setting::AnnounceArea, "ANNOUNCE_AREA", "none", false,
+     "an echo: announce the files hatched into FILE_AREA there (needs ANNOUNCE_TO)"},
+    {Setting::AnnounceTo, "ANNOUNCE_TO", "none", false,
+     "the address of the uplink that carries ANNOUNCE_AREA for this system"},
     {Setting::MinFileAge, "MIN_FILE_AGE", "0", false,
      "seconds a file must stand unchanged before it is sent (default: 0, at once)"},
 };

@@ -227,10 +227,21 @@ Status readOutbound(SettingsContext& context) {
     return readPacketPassword(reader, settings);
 }
 
-constexpr std::size_t kFileAreaLimit = 60;
+constexpr std::size_t kAreaTagLimit = 60;
 constexpr std::size_t kFileAreaDescriptionLimit = 80;
 
-// A file echo's tag is one word: the TIC's Area line, and the key a file processor files it by.
+// An area's tag is one word: the TIC's Area line, or an echomail message's AREA line, and the
+// key the far side files it by.
+Status checkAreaTag(Setting setting, const Lookup& tag) {
+    if (tag.cut || tag.text->size() > kAreaTagLimit)
+        return valueTooLong(setting);
+    if (holdsControl(*tag.text))
+        return holdsControlError(setting);
+    if (tag.text->find_first_of(" \t") != std::string::npos)
+        return configurationError(settingKey(setting) + " holds a blank");
+    return Status::ok();
+}
+
 Status readFileArea(SettingsContext& context) {
     config::KeyedSnapshot& reader = context.reader;
     RunSettings& settings = context.settings;
@@ -240,12 +251,8 @@ Status readFileArea(SettingsContext& context) {
     if (settings.outboundDirectory.empty())
         return configurationError(settingKey(Setting::FileArea) + " needs " +
                                   settingKey(Setting::OutboundDir));
-    if (area.cut || area.text->size() > kFileAreaLimit)
-        return valueTooLong(Setting::FileArea);
-    if (holdsControl(*area.text))
-        return holdsControlError(Setting::FileArea);
-    if (area.text->find_first_of(" \t") != std::string::npos)
-        return configurationError(settingKey(Setting::FileArea) + " holds a blank");
+    if (Status status = checkAreaTag(Setting::FileArea, area); status.isFatal())
+        return status;
     settings.fileArea = *area.text;
     std::string configuration;
     if (platform::resolvePath(reader.getFileName(), configuration) &&
@@ -267,6 +274,33 @@ Status readFileArea(SettingsContext& context) {
             return holdsControlError(Setting::FileDescription);
         settings.fileDescription = *description.text;
     }
+    return Status::ok();
+}
+
+// Announcements go with a file echo, into one echo at one uplink: the two keys come together.
+Status readAnnouncement(SettingsContext& context) {
+    config::KeyedSnapshot& reader = context.reader;
+    RunSettings& settings = context.settings;
+    const Lookup area = lookUp(reader, Setting::AnnounceArea);
+    const Lookup to = lookUp(reader, Setting::AnnounceTo);
+    if (!area.hasValue() && !to.hasValue())
+        return Status::ok();
+    if (!area.hasValue())
+        return configurationError(settingKey(Setting::AnnounceTo) + " needs " +
+                                  settingKey(Setting::AnnounceArea));
+    if (settings.fileArea.empty())
+        return configurationError(settingKey(Setting::AnnounceArea) + " needs " +
+                                  settingKey(Setting::FileArea));
+    if (Status status = checkAreaTag(Setting::AnnounceArea, area); status.isFatal())
+        return status;
+    if (!to.hasValue())
+        return configurationError(settingKey(Setting::AnnounceArea) + " needs " +
+                                  settingKey(Setting::AnnounceTo));
+    const std::optional<FidoAddress> uplink = strictAddress(*to.text);
+    if (!uplink || (uplink->getZone() == 0 && settings.outboundZone == 0))
+        return configurationError(settingKey(Setting::AnnounceTo) + " is no address");
+    settings.announceArea = *area.text;
+    settings.announceTo = *to.text;
     return Status::ok();
 }
 
@@ -404,9 +438,10 @@ using SettingStep = Status (*)(SettingsContext&);
 
 // The run's order: the lines of a bad configuration come in this order.
 constexpr SettingStep kSettingSteps[] = {
-    readLogFile,        readScanPattern,      readOrigin,     readFromUserName, readDestinationList,
-    readRescanRequest,  readPriority,         readLetterFile, readOutbound,     readFileArea,
-    settleDestinations, readMessageDirectory, readFilePlaces, readWalkSwitches,
+    readLogFile,          readScanPattern,   readOrigin,       readFromUserName,
+    readDestinationList,  readRescanRequest, readPriority,     readLetterFile,
+    readOutbound,         readFileArea,      readAnnouncement, settleDestinations,
+    readMessageDirectory, readFilePlaces,    readWalkSwitches,
 };
 
 } // namespace

@@ -64,6 +64,11 @@ struct RunSettings {
     std::string fileArea;
     std::string fileAreaDescription; // FILE_AREA_DESCRIPTION, at most 80 characters
     std::string fileDescription;     // FILE_DESCRIPTION; empty: each file's name
+    // ANNOUNCE_AREA: the echo that hears of every file hatched, in a message the uplink at
+    // ANNOUNCE_TO (zone filled in) gets in its packet; both empty when unset. Only with
+    // FILE_AREA.
+    std::string announceArea;
+    std::string announceTo;
     // The mode of a TIC that carries a password: no more readable than the configuration
     // file that holds it, 0640 where its group may read it, else 0600.
     unsigned secretTicMode = 0600;

@@ -26,6 +26,9 @@ class Delivery {
     // Writes what it kept. Fatal when it cannot all be written (what was written before the
     // failure stays); nothing is kept any more either way.
     virtual Status commit() { return Status::ok(); }
+    // After a commit point: `recorded` tells whether its files reached the sent-file log.
+    // What a way held back until then (an announcement of them) goes out now, or goes.
+    virtual Status afterRecorded(bool /*recorded*/) { return Status::ok(); }
 };
 
 } // namespace driver

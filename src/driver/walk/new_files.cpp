@@ -185,7 +185,13 @@ Status DeliveryOutlet::commit() {
             return status;
         }
     }
-    return pending_.commit();
+    bool recorded = false;
+    Status status = pending_.commit(recorded);
+    for (const std::unique_ptr<Delivery>& way : ways_) {
+        if (Status after = way->afterRecorded(recorded); after.isFatal() && !status.isFatal())
+            status = after;
+    }
+    return status;
 }
 
 } // namespace driver

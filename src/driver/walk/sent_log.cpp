@@ -91,15 +91,15 @@ Boolean SentLog::contains(const std::string& name, std::int64_t size) {
     return Boolean(entries_.contains(entryKey(name, size)));
 }
 
-void SentLog::append(const std::vector<platform::DirectoryEntry>& files) {
+bool SentLog::append(const std::vector<platform::DirectoryEntry>& files) {
     if (files.empty())
-        return;
+        return true;
     platform::File file(path_, platform::FileMode::AppendText);
     if (!file.isOpen()) {
         for (std::size_t i = 0; i < files.size(); ++i)
             warnings_.warn(kCannotOpenToWrite);
         failedToRecord_ = true;
-        return;
+        return false;
     }
     std::string lines = endsWithoutLineFeed(path_) ? "\n" : "";
     for (const platform::DirectoryEntry& entry : files)
@@ -109,9 +109,10 @@ void SentLog::append(const std::vector<platform::DirectoryEntry>& files) {
         warnings_.warn(kCannotWrite);
         failedToRecord_ = true;
         state_ = IndexState::Unread; // what reached the file is read at the next lookup
-        return;
+        return false;
     }
     recordAppended(files);
+    return true;
 }
 
 void SentLog::recordAppended(const std::vector<platform::DirectoryEntry>& files) {
@@ -212,7 +213,8 @@ void PendingLog::add(const std::vector<platform::DirectoryEntry>& files) {
     files_.insert(files_.end(), files.begin(), files.end());
 }
 
-Status PendingLog::commit() {
+Status PendingLog::commit(bool& recorded) {
+    recorded = false;
     if (files_.empty())
         return Status::ok();
     Status (*failure)() = nullptr;
@@ -221,7 +223,7 @@ Status PendingLog::commit() {
             failure = failed;
     }
     if (failure == nullptr)
-        log_.append(files_);
+        recorded = log_.append(files_);
     files_.clear();
     return failure == nullptr ? Status::ok() : failure();
 }

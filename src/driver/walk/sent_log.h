@@ -45,7 +45,8 @@ class SentLog {
     // cannot be opened, and "Unable to write log file" once when a write, the flush or the
     // close fails after the open; the caller is not told, and the next run offers the files
     // that did not reach the log again.
-    void append(const std::vector<platform::DirectoryEntry>& files);
+    // True when every line reached the log.
+    bool append(const std::vector<platform::DirectoryEntry>& files);
 
     // True once an append has failed: some file the run sent is not recorded, and the next
     // run offers it again.
@@ -101,8 +102,8 @@ class PendingLog {
 
     // Flushes the messages written so far to stable storage, then records the waiting files in
     // the log. Fatal when the messages cannot be flushed: their files are then not recorded,
-    // and the next run offers them again.
-    Status commit();
+    // and the next run offers them again. `recorded` tells whether the files reached the log.
+    Status commit(bool& recorded);
     // Forgets the waiting files: their batches did not all go out, so the next run offers them
     // again.
     void discard() { files_.clear(); }
