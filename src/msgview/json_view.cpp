@@ -88,6 +88,7 @@ void JsonView::write(const MessageRecord& message) {
         .raw("from", partyObject(message.from))
         .raw("to", partyObject(message.to))
         .string("subject", message.subject)
+        .raw("area", message.area.empty() ? "null" : text::jsonString(message.area))
         .string("date", message.date)
         .number("attribute", message.attribute)
         .string("attribute_hex", attributeHex(message.attribute))

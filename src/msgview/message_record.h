@@ -30,6 +30,7 @@ struct MessageRecord {
     Party from;
     Party to;
     std::string subject;
+    std::string area; // the echo an echomail message is posted into (its AREA line); empty: netmail
     std::string date; // the date text as the message carries it
     std::uint16_t attribute = 0;
     std::uint16_t cost = 0;

@@ -43,6 +43,8 @@ void PersonView::write(const MessageRecord& message) {
     party("From:", message.from);
     party("To:", message.to);
     field("Subject:", visibleText(orNone(message.subject)));
+    if (!message.area.empty())
+        field("Area:", visibleText(message.area) + " (echomail)");
     field("Date:", visibleText(orNone(message.date)));
     field("Attributes:", attributeLine(message.attribute));
     if (message.timesRead)

@@ -1,5 +1,6 @@
 #include "msgview/record_from_message.h"
 
+#include "fido/echomail.h"
 #include "msgview/attached_files.h"
 
 namespace msgview {
@@ -18,6 +19,8 @@ MessageRecord commonFields(const FidoMessage& message, const std::string& file) 
     record.cost = message.getCost();
     if (message.getText() != nullptr)
         record.text = std::string(message.getText());
+    if (record.text)
+        record.area = fido::echomailArea(*record.text);
     record.textLeftOut = message.getTextLeftOut();
     record.attached = attachedFiles(record.attribute, record.subject);
     return record;

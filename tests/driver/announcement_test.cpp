@@ -226,3 +226,29 @@ TEST(Announcement, TheRunRefusesTheKeysApartOrWithoutAFileEcho) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Announcement, TheCheckShowsWhatWouldBeAnnouncedAndWhere) {
+    Sandbox sandbox;
+    sandbox.drive.makeDir("outb");
+    sandbox.writeConfig(announcing());
+    sandbox.makeFile("OUT/NODEDIFF.023", 1234);
+    sandbox.makeFile("OUT/NODEDIFF.024", 99);
+    const std::string packet = sandbox.drive / "outb/00fa0005.hut";
+    const TalvenRun check = sandbox.run({"--check", "ROBOT"});
+    EXPECT_EQ(check.exitStatus, 0) << check.output;
+    EXPECT_NE(check.output.find("  announce 2 files in the echo NEWFILES to 2:250/5: packet " +
+                                packet + " (new)\n"),
+              std::string::npos)
+        << check.output;
+    const TalvenRun json = sandbox.run({"--check", "--json", "ROBOT"});
+    EXPECT_NE(json.output.find("\"announcement\":{\"area\":\"NEWFILES\",\"to\":\"2:250/5\","
+                               "\"packet\":\"" +
+                               packet + "\",\"packet_exists\":false,\"files\":2}"),
+              std::string::npos)
+        << json.output;
+    EXPECT_FALSE(sandbox.drive.exists("outb/00fa0005.hut")) << "the check writes nothing";
+}
+
+} // namespace

@@ -178,3 +178,32 @@ TEST(PacketView, AFileThatIsNoMailPacketIsNotRead) {
 }
 
 } // namespace
+
+namespace {
+
+// An echomail message names its area in both views; netmail names none.
+TEST(PacketView, EchomailNamesItsArea) {
+    TempDir dir;
+    std::vector<FidoMessage> messages;
+    messages.push_back(netmail("2:250/100", "2:250/5", "NODEDIFF: 1 new file",
+                               "AREA:NEWFILES\r\x01MSGID: 2:250/100 0001e240\rThe list.\r"));
+    messages.push_back(netmail("2:250/100", "2:250/5", "netmail", "No area.\r"));
+    writePacket(messages, dir / "in.pkt");
+
+    const ProgramRun shown = runTalvenMsg({"--packet", dir / "in.pkt"});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_NE(shown.out.find("Subject:    NODEDIFF: 1 new file\n"
+                             "Area:       NEWFILES (echomail)\n"),
+              std::string::npos)
+        << shown.out;
+    EXPECT_EQ(shown.out.find("Area:"), shown.out.rfind("Area:")) << "netmail has no area";
+
+    const ProgramRun json = runTalvenMsg({"--json", "--packet", dir / "in.pkt"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_NE(json.out.find("\"subject\":\"NODEDIFF: 1 new file\",\"area\":\"NEWFILES\""),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find("\"subject\":\"netmail\",\"area\":null"), std::string::npos);
+}
+
+} // namespace

@@ -242,7 +242,9 @@ class PlanOutlet : public BatchOutlet {
         : destinations_(settings.destinations), lastNumber_(highestNumber),
           messagesCanBeWritten_(messagesCanBeWritten), report_(report),
           fileDescriptionSet_(!settings.fileDescription.empty()),
-          fileHostDirectory_(settings.fileHostDirectory), warnings_(warnings) {
+          fileHostDirectory_(settings.fileHostDirectory), warnings_(warnings),
+          announceArea_(settings.announceArea),
+          uplink_(withZone(FidoAddress(settings.announceTo.c_str()), settings.outboundZone)) {
         if (!settings.outboundDirectory.empty())
             outbound_.emplace(settings, outboundWarnings_);
         if (!settings.fileArea.empty())
@@ -279,7 +281,7 @@ class PlanOutlet : public BatchOutlet {
             if (descriptions_)
                 describe(report_.sends.back());
         }
-        return Status::ok();
+        return announce(batch.files().size());
     }
 
     void passOver(const platform::DirectoryEntry& entry, PassOverReason why) override {
@@ -287,6 +289,21 @@ class PlanOutlet : public BatchOutlet {
     }
 
   private:
+    // The uplink's packet is looked at with the first batch, as a run opens it at the commit.
+    Status announce(std::size_t files) {
+        if (announceArea_.empty() || !outbound_)
+            return Status::ok();
+        if (!report_.announcement) {
+            report_.announcement.emplace();
+            report_.announcement->area = announceArea_;
+            if (Status status = outbound_->announcementSlot(uplink_, report_.announcement->uplink);
+                status.isFatal())
+                return status;
+        }
+        report_.announcement->files += files;
+        return Status::ok();
+    }
+
     void describe(PlannedFile& planned) {
         HatchedFile file;
         file.name = planned.name;
@@ -309,6 +326,8 @@ class PlanOutlet : public BatchOutlet {
     std::optional<FileDescriptions> descriptions_; // with FILE_AREA
     const std::string fileHostDirectory_;
     Warnings& warnings_;
+    const std::string announceArea_;
+    const FidoAddress uplink_;
 };
 
 std::string passedOverReason(const platform::PassedOverName& name) {

@@ -81,6 +81,14 @@ std::string passOverJson(const PassedOverFile& f) {
            ",\"why\":" + text::jsonString(f.why) + "}";
 }
 
+std::string announcementJson(const AnnouncementReport& a) {
+    return "{\"area\":" + text::jsonString(a.area) +
+           ",\"to\":" + text::jsonString(a.uplink.destination) +
+           ",\"packet\":" + text::jsonString(a.uplink.packet) +
+           ",\"packet_exists\":" + truth(a.uplink.packetExists) +
+           ",\"files\":" + std::to_string(a.files) + "}";
+}
+
 } // namespace
 
 std::string reportJson(const CheckReport& report) {
@@ -97,6 +105,8 @@ std::string reportJson(const CheckReport& report) {
            ",\"destinations\":" + array(report.destinations, destinationJson) +
            (report.fileArea ? ",\"file_area\":" + text::jsonString(*report.fileArea) : "") +
            ",\"send\":" + array(report.sends, sendJson) +
+           (report.announcement ? ",\"announcement\":" + announcementJson(*report.announcement)
+                                : "") +
            ",\"pass_over\":" + array(report.passedOver, passOverJson) + ",\"warnings\":" +
            array(report.warnings,
                  [](const CheckWarning& w) {

@@ -48,13 +48,19 @@ Status OutboundLook::slotFor(const Destination& destination, OutboundSlot& slot)
     const std::string key = addressText(address);
     auto at = nodes_.find(key);
     if (at == nodes_.end())
-        at = nodes_.emplace(key, look(address)).first;
+        at = nodes_.emplace(key, look(address, setup_.packets)).first;
     slot = at->second.slot;
     return at->second.status;
 }
 
+Status OutboundLook::announcementSlot(const FidoAddress& uplink, OutboundSlot& slot) {
+    const Node node = look(uplink, true);
+    slot = node.slot;
+    return node.status;
+}
+
 // What OutboundNode::open meets, in its order, without making a folder or taking the flag.
-OutboundLook::Node OutboundLook::look(const FidoAddress& destination) {
+OutboundLook::Node OutboundLook::look(const FidoAddress& destination, bool withPacket) {
     Node node;
     node.slot.destination = addressText(destination);
     NodePlace place;
@@ -62,7 +68,7 @@ OutboundLook::Node OutboundLook::look(const FidoAddress& destination) {
         node.status = outboundWriteFailed();
         return node;
     }
-    if (setup_.packets)
+    if (withPacket)
         node.slot.packet = place.packet;
     node.slot.flow = place.flow;
     node.slot.newFolders = place.missingFolders;
@@ -76,7 +82,7 @@ OutboundLook::Node OutboundLook::look(const FidoAddress& destination) {
         node.status = notRegularFile(place.busy);
         return node;
     }
-    if (setup_.packets) {
+    if (withPacket) {
         node.status = lookAtFile(place.packet, node.slot.packetExists, true);
         if (node.status.isFatal())
             return node;

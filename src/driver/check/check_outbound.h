@@ -23,6 +23,9 @@ class OutboundLook {
     // Where a batch for `destination` would go; fatal with the line a run would end with at
     // that node. Each node is looked at once, as a run opens it once per commit point.
     Status slotFor(const Destination& destination, OutboundSlot& slot);
+    // Where the announcements for the uplink at `uplink` (zone filled in) would go: its packet,
+    // looked at as a run opens it, even in a hatch.
+    Status announcementSlot(const FidoAddress& uplink, OutboundSlot& slot);
 
   private:
     struct Node {
@@ -30,7 +33,7 @@ class OutboundLook {
         OutboundSlot slot;
     };
 
-    Node look(const FidoAddress& destination);
+    Node look(const FidoAddress& destination, bool withPacket);
     // False when something other than a regular file stands at the flag's name.
     bool warnOfBusyFlag(const NodePlace& place, const FidoAddress& destination);
     Status lookAtFile(const std::string& hostPath, bool& exists, bool isPacket);

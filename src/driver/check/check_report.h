@@ -63,6 +63,13 @@ struct PlannedFile {
     std::string descriptionSource; // "FILES.BBS", "FILE_DESCRIPTION" or "its name"
 };
 
+// With ANNOUNCE_AREA: the echo the next run would announce its files in, and where.
+struct AnnouncementReport {
+    std::string area;
+    OutboundSlot uplink; // its packet, the zone filled in
+    std::size_t files = 0;
+};
+
 struct PassedOverFile {
     std::string name;
     std::optional<std::int64_t> size; // for files the scan offered
@@ -85,6 +92,7 @@ struct CheckReport {
     std::vector<DestinationReport> destinations;
     std::optional<std::string> fileArea; // FILE_AREA: every destination is a downlink of it
     std::vector<PlannedFile> sends;
+    std::optional<AnnouncementReport> announcement;
     std::vector<PassedOverFile> passedOver;
     std::vector<CheckWarning> warnings;
     std::optional<std::string> fatalLine; // the line a run would end with

@@ -107,6 +107,14 @@ void addSendLines(const PlannedFile& file, std::vector<std::string>& lines) {
             outboundLine(file.outbound[i], i < file.messages.size() ? &file.messages[i] : nullptr));
 }
 
+std::string announcementLine(const AnnouncementReport& announcement) {
+    const OutboundSlot& uplink = announcement.uplink;
+    return "  announce " + std::to_string(announcement.files) +
+           (announcement.files == 1 ? " file" : " files") + " in the echo " + announcement.area +
+           " to " + uplink.destination + ": packet " + uplink.packet +
+           (uplink.packetExists ? " (added to)" : " (new)");
+}
+
 std::string passOverLine(const PassedOverFile& file) {
     std::string line = "  pass over " + file.name;
     if (file.size)
@@ -168,6 +176,8 @@ std::vector<std::string> reportLines(const CheckReport& report) {
     body.clear();
     for (const PlannedFile& file : report.sends)
         addSendLines(file, body);
+    if (report.announcement)
+        body.push_back(announcementLine(*report.announcement));
     for (const PassedOverFile& file : report.passedOver)
         body.push_back(passOverLine(file));
     addSection("The next run:", lines, body, "nothing to send");
