@@ -323,3 +323,46 @@ TEST_F(OutboundBinkd, ABusyFlagHeldDuringTheRunDefersEverything) {
 }
 
 } // namespace
+
+// The announcement of a hatch travels through binkd to the uplink, whose crashmail tosses it
+// into the echo: one message there lists every file, and nothing goes to its BAD area.
+TEST_F(OutboundBinkd, AnAnnouncementIsTossedIntoTheEchoAtTheUplink) {
+    ASSERT_NO_FATAL_FAILURE(connect({"2:250/1"}, false));
+    Destination& uplink = *destinations_.front();
+    const TempDir& site = uplink.site.dir();
+    site.makeDir("newfiles");
+    site.makeDir("bad");
+    site.write("crashmail.prefs", peer::readFile(site / "crashmail.prefs") + "NODE " + kNodeA +
+                                      " \"\" \"\"\n" + "AREA \"BAD\" 2:250/1 MSG \"" +
+                                      (site / "bad") + "\"\n" + "AREA \"NEWFILES\" 2:250/1 MSG \"" +
+                                      (site / "newfiles") + "\"\n" + "EXPORT " + kNodeA + "\n");
+    moreConfig_ = "FILE_AREA      = NODEDIFF\nLONG_NAMES     = Yes\n"
+                  "ANNOUNCE_AREA  = NEWFILES\nANNOUNCE_TO    = 2:250/1\n";
+    writeRobot("CRASH");
+    const Names names = {"nodediff.023", "NEWS.TXT", "a-long-nodelist.zip"};
+    for (const std::string& name : names)
+        addFile(name);
+    const ChildResult run = runRobot();
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    ASSERT_NO_FATAL_FAILURE(transfer(false));
+    EXPECT_EQ(filesIn(uplink.site.inbound(), ".pkt").size(), 1U) << nodeA_->log();
+    const peer::RunResult toss = uplink.site.run("TOSS");
+    ASSERT_EQ(toss.exitCode, 0) << toss.output;
+
+    EXPECT_TRUE(filesIn(site / "bad").empty()) << peer::readFile(site / "crashmail.log");
+    std::vector<std::string> texts;
+    for (const std::string& name : filesIn(site / "newfiles")) {
+        FidoMessage message;
+        message.readStored((site / ("newfiles/" + name)).c_str());
+        if (message.getError() != fido::kNoError || message.getText() == nullptr)
+            continue;
+        EXPECT_EQ(std::string(message.getSubject()), "NODEDIFF: 3 new files");
+        EXPECT_EQ(std::string(message.getFromName()), "File Robot");
+        EXPECT_EQ(std::string(message.getToName()), "All");
+        texts.emplace_back(message.getText());
+    }
+    ASSERT_EQ(texts.size(), 1U) << peer::readFile(site / "crashmail.log");
+    for (const std::string& name : names)
+        EXPECT_NE(texts[0].find("  " + name), std::string::npos) << name << "\n" << texts[0];
+    EXPECT_NE(texts[0].find(" * Origin: File Robot (2:250/100)"), std::string::npos) << texts[0];
+}
