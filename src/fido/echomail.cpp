@@ -67,6 +67,7 @@ std::string originLine(const std::string& text, const FidoAddress& origin) {
 
 std::string seenByLines(const std::vector<FidoAddress>& nodes) {
     std::vector<std::pair<std::uint16_t, std::uint16_t>> sorted;
+    sorted.reserve(nodes.size());
     for (const FidoAddress& address : nodes)
         sorted.emplace_back(static_cast<std::uint16_t>(address.getNet()),
                             static_cast<std::uint16_t>(address.getNode()));

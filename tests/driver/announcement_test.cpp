@@ -7,6 +7,7 @@
 #include "hatch_reading.h"
 #include "outbound_reading.h"
 #include "sandbox.h"
+#include "text/json_string.h"
 
 #include <gtest/gtest.h>
 
@@ -142,8 +143,8 @@ TEST(Announcement, ALongListGoesOnInFurtherMessagesEachWithinTheTextLimit) {
     for (int i = 0; i < kFiles; ++i) {
         const std::string name = "FILE" + std::to_string(1000 + i) + ".ZIP";
         sandbox.makeFile("OUT/" + name, i + 1);
-        listing += name + "  " + std::string(70, 'a' + i % 26) + "\r\n  " +
-                   std::string(70, 'A' + i % 26) + "\r\n";
+        listing += name + "  " + std::string(70, static_cast<char>('a' + i % 26)) + "\r\n  " +
+                   std::string(70, static_cast<char>('A' + i % 26)) + "\r\n";
     }
     sandbox.drive.write("OUT/FILES.BBS", listing);
     ASSERT_EQ(sandbox.run().exitStatus, 0);
@@ -244,8 +245,8 @@ TEST(Announcement, TheCheckShowsWhatWouldBeAnnouncedAndWhere) {
         << check.output;
     const TalvenRun json = sandbox.run({"--check", "--json", "ROBOT"});
     EXPECT_NE(json.output.find("\"announcement\":{\"area\":\"NEWFILES\",\"to\":\"2:250/5\","
-                               "\"packet\":\"" +
-                               packet + "\",\"packet_exists\":false,\"files\":2}"),
+                               "\"packet\":" +
+                               text::jsonString(packet) + ",\"packet_exists\":false,\"files\":2}"),
               std::string::npos)
         << json.output;
     EXPECT_FALSE(sandbox.drive.exists("outb/00fa0005.hut")) << "the check writes nothing";

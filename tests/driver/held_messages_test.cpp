@@ -137,7 +137,8 @@ TEST(HeldMessages, WhatAStoppedRunHeldIsReleasedOnlyWhenItsListWasLogged) {
 TEST(HeldMessages, BytesAfterTheClosingWordThatAreNoHeldMessagesAreWrittenOver) {
     for (const std::string& junk :
          {std::string("\x02\x00garbage", 9), std::string(40, 'x') + "HELDLIST",
-          std::string(8, '\xff') + "HELDLIST"}) {
+          std::string(8, '\xff') + "HELDLIST", std::string("no messages LIST\n00000005HELDLIST"),
+          std::string("LIST\nffffffffHELDLIST")}) {
         HeldSetup held;
         held.dir.write("00fa0005.out", held.packet + junk);
         auto node = held.openUplink();

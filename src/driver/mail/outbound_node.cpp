@@ -1,5 +1,6 @@
 #include "driver/mail/outbound_node.h"
 
+#include "driver/mail/held_tail.h"
 #include "driver/settings/setting_table.h"
 #include "fido/attributes.h"
 #include "fido/fido_message.h"
@@ -321,43 +322,6 @@ void OutboundNode::undoPacketTail() {
         packet_->truncate(packetEnd_);
 }
 
-namespace {
-
-// What ends a packet with held messages: the length of their list, then this mark.
-constexpr char kHeldMark[] = "HELDLIST";
-constexpr std::size_t kHeldFooterBytes = 16;
-
-std::string heldFooter(std::size_t listBytes) {
-    std::string footer(8, '\0');
-    for (std::size_t i = 0; i < 8; ++i)
-        footer[i] = static_cast<char>((static_cast<std::uint64_t>(listBytes) >> (8 * i)) & 0xFF);
-    return footer + kHeldMark;
-}
-
-// Where the list of held messages starts in `bytes`, whose messages end at `end`: the held
-// messages must read, from the closing word at `end` - 2 on, as whole messages up to a
-// closing word just before the list.
-std::optional<std::size_t> heldListStart(const std::string& bytes, std::size_t end) {
-    if (bytes.size() < end + kHeldFooterBytes || bytes.compare(bytes.size() - 8, 8, kHeldMark) != 0)
-        return std::nullopt;
-    std::uint64_t listBytes = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        listBytes |= static_cast<std::uint64_t>(
-                         static_cast<unsigned char>(bytes[bytes.size() - kHeldFooterBytes + i]))
-                     << (8 * i);
-    if (listBytes > bytes.size() - kHeldFooterBytes - end)
-        return std::nullopt;
-    const std::size_t listStart =
-        bytes.size() - kHeldFooterBytes - static_cast<std::size_t>(listBytes);
-    std::string released = bytes.substr(0, listStart);
-    released[end - 2] = static_cast<char>(fido::kPackedMessageType);
-    if (fido::closingWordEnd(released) != listStart)
-        return std::nullopt;
-    return listStart;
-}
-
-} // namespace
-
 Status OutboundNode::openEmptyPacket() {
     const std::string packet =
         fido::packetHeader(setup_.origin, destination_, setup_.date, setup_.password) +
@@ -384,16 +348,13 @@ bool OutboundNode::settleEarlierHeld(const std::function<bool(const std::string&
     std::string bytes;
     if (!packet_->read(bytes))
         return false;
-    const std::size_t end = static_cast<std::size_t>(packetEnd_);
-    const std::optional<std::size_t> listStart = heldListStart(bytes, end);
-    if (!listStart ||
-        !wasRecorded(bytes.substr(*listStart, bytes.size() - kHeldFooterBytes - *listStart)))
+    const std::optional<HeldTail> held = findHeldTail(bytes, static_cast<std::size_t>(packetEnd_));
+    if (!held || !wasRecorded(held->list))
         return true;
-    if (!packet_->writeAt(packetEnd_ - 2,
-                          std::string(1, static_cast<char>(fido::kPackedMessageType)) + '\0') ||
-        !packet_->truncate(static_cast<std::int64_t>(*listStart)) || !packet_->sync())
+    if (!packet_->writeAt(packetEnd_ - 2, packedTypeWord()) ||
+        !packet_->truncate(static_cast<std::int64_t>(held->messagesEnd)) || !packet_->sync())
         return false;
-    packetEnd_ = static_cast<std::int64_t>(*listStart);
+    packetEnd_ = static_cast<std::int64_t>(held->messagesEnd);
     return true;
 }
 
@@ -405,8 +366,7 @@ Status OutboundNode::holdMessages(const std::string& packedMessages, const std::
     } else if (!settleEarlierHeld(wasRecorded)) {
         return outboundWriteFailed();
     }
-    const std::string tail =
-        packedMessages.substr(2) + fido::packetEnd() + heldList + heldFooter(heldList.size());
+    const std::string tail = heldTail(packedMessages, heldList);
     if (!packet_->writeAt(packetEnd_, tail) ||
         !packet_->truncate(packetEnd_ + static_cast<std::int64_t>(tail.size())) ||
         !packet_->sync()) {
