@@ -1,42 +1,60 @@
 #!/usr/bin/env bash
-# scripts/host-calls-check fails on each way a file outside the platform layer could write to
-# the standard streams or reach the host by itself, and passes the writes that go through the
-# platform layer.
+# scripts/host-calls-check fails on each host call planted in the toolkit, one at a time,
+# whatever header brings it in, and passes the calls that go through the platform layer or
+# stay within the runtime's pure functions. Each plant is compiled as a file of src/fido/
+# would be, with the build's include directories, and checked with the built libraries.
 #
-#   host_calls_check_test.sh PATH-OF-host-calls-check
+#   host_calls_check_test.sh CHECK BUILD_DIR CXX [NM]
+#
+# With MinGW-w64's compiler and nm (scripts/windows-check) <windows.h> compiles and its call is
+# caught in the object; elsewhere <windows.h> does not compile, and the plant cannot get in.
 set -u
 check=$1
+build=$2
+cxx=$3
+export NM=${4:-nm}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/host-calls-check.XXXXXX")
 trap 'rm -rf -- "$scratch"' EXIT
+includes=()
+for layer in "$build"/layers/*; do
+    includes+=(-I "$layer")
+done
 failures=0
 
+# expect refused|passed HEADERS CODE
 expect() {
-    local outcome=$1 line=$2
-    printf '#include <string>\nvoid f() {\n    %s\n}\n' "$line" >"$scratch/step.cpp"
-    if "$check" "$scratch/step.cpp" >/dev/null 2>&1; then
-        got=pass
+    local outcome=$1 headers=$2 code=$3 got
+    printf '%s\n#include "fido/fido_address.h"\nnamespace fido {\nvoid planted() {\n%s\n}\n}\n' \
+        "$headers" "$code" >"$scratch/planted.cpp"
+    if ! "$cxx" -std=c++17 -O2 "${includes[@]}" -c "$scratch/planted.cpp" -o "$scratch/planted.o" \
+        >"$scratch/compile.log" 2>&1; then
+        got=uncompiled
+    elif "$check" "$build" "$scratch/planted.o" >"$scratch/check.log" 2>&1; then
+        got=passed
     else
-        got=fail
+        got=refused
+    fi
+    if [ "$got" = uncompiled ] && [ "$outcome" = refused ] && [[ "$headers" == *windows.h* ]] &&
+        [[ "$cxx" != *mingw* ]]; then
+        return
     fi
     if [ "$got" != "$outcome" ]; then
-        echo "expected the check to $outcome on: $line" >&2
+        echo "expected the check to have $outcome, got $got: $headers $code" >&2
+        cat "$scratch/compile.log" "$scratch/check.log" >&2
         failures=$((failures + 1))
     fi
 }
 
-expect fail 'std::printf("%d\n", 1);'
-expect fail 'printf("x");'
-expect fail 'std::puts("x");'
-expect fail 'std::fputs("x", stdout);'
-expect fail 'std::fwrite(bytes, 1, 3, stderr);'
-expect fail 'std::fprintf(stderr, "x");'
-expect fail 'std::cout << "x";'
-expect fail 'std::cerr << "x";'
-expect fail 'const char* home = std::getenv("HOME");'
-expect fail 'std::ofstream out("x");'
-expect pass 'platform::consoleLine("x");'
-expect pass 'std::snprintf(text, sizeof text, "%d", 1);'
-expect pass '// std::printf in a comment is no call'
+expect refused '#include <windows.h>' 'static volatile unsigned long ticks = GetTickCount(); (void)ticks;'
+expect refused '#include <random>' 'std::random_device device; static volatile unsigned drawn = device(); (void)drawn;'
+expect refused '#include <chrono>' 'static volatile long long now = std::chrono::system_clock::now().time_since_epoch().count(); (void)now;'
+expect refused '#include <cstdio>' 'std::FILE* file = std::fopen("x", "r"); (void)file;'
+expect refused '#include <cstdio>' 'std::fprintf(stdout, "x");'
+expect refused '#include <cstdlib>' 'static volatile const char* home = std::getenv("HOME"); (void)home;'
+expect refused '#include <iostream>' 'std::cout << "x";'
+expect passed '#include "platform/console.h"' 'platform::consoleLine("x");'
+expect passed '#include <cstdio>' 'char text[8]; std::snprintf(text, sizeof text, "%d", 1);'
+expect passed '#include <string>' 'static std::string text; text += "x";'
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures cases failed" >&2
