@@ -2,6 +2,7 @@
 
 #include "platform/dos_name.h"
 #include "platform/dos_path.h"
+#include "platform/host_constants.h"
 #include "platform/host_fs.h"
 #include "platform/os.h"
 #include "platform/stat_facts.h"
@@ -85,6 +86,7 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
     hostDirectory_ = hostDir;
     FileStatus directoryInfo;
     const bool directoryKnown = os().stat(hostDir.c_str(), &directoryInfo) == 0;
+    const UserId user = os().userId();
     using Reason = PassedOverName::Reason;
     const std::map<std::string, std::string> chosen = entriesByDosName(names);
     if (passedOver != nullptr)
@@ -125,7 +127,9 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
                 passedOver->push_back({hostName, Reason::NotRegularFile});
             continue;
         }
-        entries_.push_back({hostName, info.size, info.modifiedSeconds});
+        entries_.push_back(
+            {hostName, info.size, info.modifiedSeconds,
+             kOwnerBitsDecideForTheOwner && info.owner == user && (info.permissions & 0400) != 0});
     }
 }
 

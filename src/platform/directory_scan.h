@@ -15,6 +15,9 @@ struct DirectoryEntry {
     std::string name;  // as the host spells it: an 8.3 name, or a long name when asked for
     std::int64_t size; // bytes
     std::int64_t modifiedSeconds = 0; // when the scan looked, in the host's seconds
+    // Readable as the scan found it, by the owner bits alone (kOwnerBitsDecideForTheOwner):
+    // the run's user owns it and may read it. False says nothing: the host is asked.
+    bool readableByItsOwner = false;
 };
 
 // Which names a scan offers.

@@ -42,3 +42,17 @@
 #include <sys/file.h>
 #include <unistd.h>
 #endif
+
+namespace platform {
+
+// Whether a file's owner bits alone decide what its owner may do with it, as on POSIX, where
+// no group, other or access-list entry is looked at for the owner: a file this process's user
+// owns, with the owner's read bit set, is readable without asking the host. Windows decides
+// by the file's security and its sharing at open time.
+#ifdef _WIN32
+constexpr bool kOwnerBitsDecideForTheOwner = false;
+#else
+constexpr bool kOwnerBitsDecideForTheOwner = true;
+#endif
+
+} // namespace platform

@@ -62,7 +62,7 @@ Status Walk::run(platform::DirectoryScan& scan) {
         // A file that cannot be read would be recorded as sent and never arrive; it waits,
         // unrecorded, until it can be read.
         const std::string hostPath = platform::joinHostPath(scan.hostDirectory(), entry.name);
-        if (!platform::isReadable(hostPath)) {
+        if (!entry.readableByItsOwner && !platform::isReadable(hostPath)) {
             warnings_.warn("File " + hostPath + " not sent: it cannot be read");
             outlet_.passOver(entry, PassOverReason::Unreadable);
             continue;
