@@ -4,7 +4,7 @@
 #include "fido/fido_message.h"
 #include "fido/packet_header.h"
 #include "fuzz_check.h"
-#include "memory_os.h"
+#include "support/memory_os.h"
 
 #include <cstdint>
 #include <string>
@@ -79,6 +79,8 @@ void checkReadBack(MemoryOs& files, const Written& written) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Files in memory: a short name is settled by a lookup or two, never a directory read.
     MemoryOs files;
+    files.putDirectory("/work");
+    files.setWorkingDirectory("/work");
     files.put("i", data, size);
     const Written written = readPacket(files, "i", size);
     if (!written.ends.empty())

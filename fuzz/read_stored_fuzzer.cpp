@@ -2,8 +2,8 @@
 // written out and read back unchanged.
 #include "fido/fido_message.h"
 #include "fuzz_check.h"
-#include "memory_os.h"
 #include "message_fields.h"
+#include "support/memory_os.h"
 
 #include <cstdint>
 #include <string>
@@ -11,6 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Files in memory: a short name is settled by a lookup or two, never a directory read.
     MemoryOs files;
+    files.putDirectory("/work");
+    files.setWorkingDirectory("/work");
     files.put("i", data, size);
     const std::string input = "i";
 
