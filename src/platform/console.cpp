@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include "platform/host_constants.h"
+#include "platform/host_rules.h"
 #include "platform/os.h"
 #include "text/ascii.h"
 
@@ -47,28 +48,7 @@ void consoleErrorLine(const std::string& line) {
     os().errorWrite(whole.data(), whole.size());
 }
 
-namespace {
-
-// The character set of the locale the environment asks for, as setlocale would pick it:
-// LC_ALL, then LC_CTYPE, then LANG, the first that is set and not empty.
-bool localeIsUtf8() {
-#ifdef _WIN32
-    // A Windows console shows its OEM code page whatever the environment says.
-    return false;
-#else
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* const value = os().getenv(name);
-        if (value == nullptr || value[0] == '\0')
-            continue;
-        std::string upper = text::upperAscii(value);
-        upper.erase(std::remove(upper.begin(), upper.end(), '-'), upper.end());
-        return upper.find("UTF8") != std::string::npos;
-    }
-    return false;
-#endif
-}
-
-} // namespace
+namespace {} // namespace
 
 void consoleWriteRule(std::size_t width) {
     // A terminal that shows UTF-8 would show the code page byte as an invalid character; any

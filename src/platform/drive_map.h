@@ -23,6 +23,10 @@ struct WorkingPlace {
     std::string hostPath; // the working directory itself
 };
 
+// TALVEN_DRIVE_<letter>, when it is set and not empty. Read at every call: the environment is
+// the mapping, and it may change while we run.
+const char* driveVariableValue(int drive);
+
 // Finds the mapped drive whose canonical host directory is the longest prefix of the working
 // directory (the lowest letter among equals). False when the working directory is unknown.
 bool locateWorkingDirectory(WorkingPlace& place);

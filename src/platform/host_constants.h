@@ -1,58 +1,6 @@
 // The numbers the seam's calls take and give (open flags, lock operations, access modes,
-// signals, errno values) under their POSIX names, on every host. The POSIX host has them
-// from its headers; on Windows the ones its C library lacks are given here, at values that
-// collide with none it has, and the Windows host reads them (windows_os.cpp).
+// signals, errno values) under their POSIX names, and the host's facts beside them: the
+// host's own folder has them (posix/ or windows/, chosen when the build is configured).
 #pragma once
 
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-
-#ifdef _WIN32
-#include <io.h>
-#include <unistd.h>
-
-#define O_NOFOLLOW 0x010000
-#define O_CLOEXEC 0x020000  // every handle is the process's own already
-#define O_NONBLOCK 0x040000 // no open of a file waits on Windows
-#define O_DIRECTORY 0x080000
-#define O_TMPFILE 0x100000 // refused: the host has no unnamed file
-#define O_NOCTTY 0
-
-#define F_GETFL 3
-#define F_SETFL 4
-
-#define LOCK_SH 1
-#define LOCK_EX 2
-#define LOCK_NB 4
-#define LOCK_UN 8
-
-#define AT_FDCWD (-100)
-#define AT_SYMLINK_FOLLOW 0x400
-#define AT_EMPTY_PATH 0x1000
-
-#define SIGHUP 1
-#define SIGPIPE 13
-#define SIGXFSZ 25
-
-#ifndef EDQUOT
-#define EDQUOT 10069
-#endif
-#else
-#include <sys/file.h>
-#include <unistd.h>
-#endif
-
-namespace platform {
-
-// Whether a file's owner bits alone decide what its owner may do with it, as on POSIX, where
-// no group, other or access-list entry is looked at for the owner: a file this process's user
-// owns, with the owner's read bit set, is readable without asking the host. Windows decides
-// by the file's security and its sharing at open time.
-#ifdef _WIN32
-constexpr bool kOwnerBitsDecideForTheOwner = false;
-#else
-constexpr bool kOwnerBitsDecideForTheOwner = true;
-#endif
-
-} // namespace platform
+#include "platform/host/host_constants.h"

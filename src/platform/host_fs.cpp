@@ -1,6 +1,7 @@
 #include "platform/host_fs.h"
 
 #include "platform/host_constants.h"
+#include "platform/host_rules.h"
 #include "platform/os.h"
 #include "platform/stat_facts.h"
 #include "text/ascii.h"
@@ -76,20 +77,6 @@ bool writeAll(int fd, const char* bytes, std::size_t count) {
     return true;
 }
 
-namespace {
-
-// A drive's root (`C:\`) begins a path on Windows alone.
-bool beginsAtDriveRoot(const std::string& path) {
-#ifdef _WIN32
-    return path.size() >= 3 && path[1] == ':' && isHostSeparator(path[2]);
-#else
-    (void)path;
-    return false;
-#endif
-}
-
-} // namespace
-
 bool isHostRoot(const std::string& dir) {
     return dir.size() == 1 ? isHostSeparator(dir[0]) : dir.size() == 3 && beginsAtDriveRoot(dir);
 }
@@ -116,14 +103,6 @@ std::size_t lastSeparator(const std::string& path) {
             return at - 1;
     }
     return std::string::npos;
-}
-
-bool sameSpelling(const std::string& a, const std::string& b) {
-#ifdef _WIN32
-    return text::equalsIgnoringAsciiCase(a, b);
-#else
-    return a == b;
-#endif
 }
 
 } // namespace

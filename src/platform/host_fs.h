@@ -2,25 +2,13 @@
 // the DOS services of this layer.
 #pragma once
 
+#include "platform/host/host_separator.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
 
 namespace platform {
-
-// The byte that separates the components of a host path, and whether a byte does: on
-// Windows either slash does, and '\\' is the one written.
-#ifdef _WIN32
-constexpr char kHostSeparator = '\\';
-inline bool isHostSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-#else
-constexpr char kHostSeparator = '/';
-inline bool isHostSeparator(char c) {
-    return c == '/';
-}
-#endif
 
 // True when host path `path` is absolute: it begins at a root (on Windows a drive's, or the
 // current drive's).

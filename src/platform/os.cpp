@@ -2,7 +2,7 @@
 
 namespace platform {
 
-// The host this program is built for (posix_os.cpp, windows_os.cpp).
+// The host this program is built for (posix/posix_os.cpp, windows/windows_os.cpp).
 Os& hostOs();
 
 namespace {
