@@ -1,6 +1,7 @@
 // The calls of the seam that the C and C++ standard libraries answer alike on every host: the
 // environment, the console's streams, the clocks, a wait and the local calendar's time. Each
-// real host (posix/posix_os.cpp, windows/windows_os.cpp) derives from it and makes the rest of its calls.
+// real host (posix/posix_os.cpp, windows/windows_os.cpp) derives from it and makes the rest
+// of its calls.
 #pragma once
 
 #include "platform/os.h"
