@@ -42,15 +42,7 @@ struct AnnounceSetup {
 };
 
 int countEvents(const Sandbox& sandbox, StartedTalven& run, int killAt) {
-    RunWatch watch({{sandbox.drive / "OUTB", IN_CREATE | IN_MOVED_TO | IN_MODIFY}});
-    watch.follow(run.pid());
-    int seen = 0;
-    RunWatch::Event event;
-    while (watch.next(event)) {
-        if (++seen == killAt)
-            kill(run.pid(), SIGKILL);
-    }
-    return seen;
+    return countEventsAndKillAt(sandbox.drive / "OUTB", run, killAt);
 }
 
 // How often the messages the uplink's packet carries (up to its closing word) list each file.

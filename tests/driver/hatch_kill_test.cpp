@@ -50,15 +50,7 @@ struct HatchSetup {
 };
 
 int countEvents(const Sandbox& sandbox, StartedTalven& run, int killAt) {
-    RunWatch watch({{sandbox.drive / "OUTB", IN_CREATE | IN_MOVED_TO | IN_MODIFY}});
-    watch.follow(run.pid());
-    int seen = 0;
-    RunWatch::Event event;
-    while (watch.next(event)) {
-        if (++seen == killAt)
-            kill(run.pid(), SIGKILL);
-    }
-    return seen;
+    return countEventsAndKillAt(sandbox.drive / "OUTB", run, killAt);
 }
 
 std::string contentOf(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <poll.h>
 #include <stdexcept>
@@ -50,4 +51,16 @@ bool RunWatch::next(Event& event) {
                                            watches_.begin());
     at_ += sizeof raw + raw.len;
     return true;
+}
+
+int countEventsAndKillAt(const std::string& directory, StartedTalven& run, int killAt) {
+    RunWatch watch({{directory, IN_CREATE | IN_MOVED_TO | IN_MODIFY}});
+    watch.follow(run.pid());
+    int seen = 0;
+    RunWatch::Event event;
+    while (watch.next(event)) {
+        if (++seen == killAt)
+            kill(run.pid(), SIGKILL);
+    }
+    return seen;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/child_process.h"
+#include "talven_process.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,3 +40,7 @@ class RunWatch {
     std::size_t filled_ = 0;
     std::size_t at_ = 0;
 };
+
+// Follows `run`, counting the entries made, renamed into or written in `directory`, and kills
+// it with SIGKILL at the `killAt`-th (never when it is -1). Returns how many it saw.
+int countEventsAndKillAt(const std::string& directory, StartedTalven& run, int killAt);
