@@ -1,6 +1,7 @@
 #include "fido/echomail.h"
 
 #include "fido/version.h"
+#include "text/line_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,24 +43,14 @@ std::string tearLine() {
     return std::string("--- ") + kProgramName + "\r";
 }
 
-std::string originLine(const std::string& text, const FidoAddress& origin) {
+std::string originLine(const std::string& words, const FidoAddress& origin) {
     const std::string head = " * Origin: ";
     const std::string tail = " (" + fourDimensional(origin) + ")";
     const std::size_t room = kOriginLineLimit > head.size() + tail.size()
                                  ? kOriginLineLimit - head.size() - tail.size()
                                  : 0;
-    std::string kept = text.substr(0, std::min(room, text.size()));
-    for (char& c : kept) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = ' ';
-    }
-    // A cut must not leave half of a UTF-8 sequence.
-    if (kept.size() < text.size()) {
-        std::size_t end = kept.size();
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            --end;
-        kept.resize(end);
-    }
+    bool cut = false;
+    std::string kept = text::cutToLimit(text::withoutControlBytes(words), room, cut);
     while (!kept.empty() && kept.back() == ' ')
         kept.pop_back();
     return head + kept + tail + "\r";

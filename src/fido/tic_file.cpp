@@ -1,6 +1,7 @@
 #include "fido/tic_file.h"
 
 #include "fido/crc32.h"
+#include "text/line_text.h"
 
 #include <cstdio>
 
@@ -8,21 +9,12 @@ namespace fido {
 
 namespace {
 
-std::string withoutControlBytes(std::string value) {
-    for (char& c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            c = ' ';
-    }
-    return value;
-}
-
 void addLine(std::string& text, const char* keyword, const std::string& value) {
     if (value.empty())
         return;
     text += keyword;
     text += ' ';
-    text += withoutControlBytes(value);
+    text += text::withoutControlBytes(value);
     text += "\r\n";
 }
 

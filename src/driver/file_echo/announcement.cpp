@@ -8,6 +8,7 @@
 #include "fido/echomail.h"
 #include "fido/fido_message.h"
 #include "fido/version.h"
+#include "text/line_text.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,13 +26,8 @@ const std::string kDescriptionIndent(kIndent + kNameWidth + 1 + kSizeWidth + 2, 
 // Every line of the list is indented, so that no name or description a listing gave can pass
 // for a tear line, an origin line or a SEEN-BY line; a control byte becomes a blank, so that
 // none can end a line or make a kludge.
-std::string listed(const std::string& text) {
-    std::string clean = text;
-    for (char& c : clean) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = ' ';
-    }
-    return clean;
+std::string listed(const std::string& value) {
+    return text::withoutControlBytes(value);
 }
 
 std::string rightAligned(const std::string& text, std::size_t width) {

@@ -11,6 +11,7 @@
 #include "platform/host_fs.h"
 #include "platform/watched_file.h"
 #include "text/ascii.h"
+#include "text/line_text.h"
 
 #include <algorithm>
 #include <optional>
@@ -46,20 +47,6 @@ std::string listingText(const RunSettings& settings, Warnings& warnings) {
     if (!file->read(text, kMostListingBytes))
         return "";
     return text;
-}
-
-// At most `limit` bytes of `text`, never ending inside a UTF-8 sequence or in blanks; `cut`
-// is set when anything was left out.
-std::string cutTo(const std::string& text, std::size_t limit, bool& cut) {
-    if (text.size() <= limit)
-        return text;
-    cut = true;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    while (end > 0 && text[end - 1] == ' ')
-        --end;
-    return text.substr(0, end);
 }
 
 } // namespace
@@ -117,7 +104,8 @@ void FileDescriptions::describe(HatchedFile& file) const {
     }
     const std::vector<std::string>& lines = listed->second;
     file.describedByListing = true;
-    file.description = cutTo(lines.front(), fido::kTicDescriptionLimit, file.descriptionCut);
+    file.description =
+        text::cutToLimit(lines.front(), fido::kTicDescriptionLimit, file.descriptionCut);
     if (lines.size() < 2)
         return;
     file.longDescription.clear();
@@ -127,7 +115,7 @@ void FileDescriptions::describe(HatchedFile& file) const {
             break;
         }
         file.longDescription.push_back(
-            cutTo(line, fido::ticValueLimit("Ldesc"), file.descriptionCut));
+            text::cutToLimit(line, fido::ticValueLimit("Ldesc"), file.descriptionCut));
     }
 }
 
