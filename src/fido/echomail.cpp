@@ -17,14 +17,6 @@ std::string words2D(std::int16_t net, std::int16_t node) {
 
 } // namespace
 
-std::string fourDimensional(const FidoAddress& address) {
-    std::string text =
-        std::to_string(address.getZone()) + ":" + words2D(address.getNet(), address.getNode());
-    if (address.getPoint() != 0)
-        text += "." + std::to_string(address.getPoint());
-    return text;
-}
-
 std::string areaLine(const std::string& tag) {
     return "AREA:" + tag + "\r";
 }

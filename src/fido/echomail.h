@@ -34,9 +34,6 @@ std::string seenByLines(const std::vector<FidoAddress>& nodes);
 // "\1PATH: NET/NODE" of this system, 2D.
 std::string pathLine(const FidoAddress& origin);
 
-// The zone:net/node[.point] text of an address, as MSGID and the origin line give it.
-std::string fourDimensional(const FidoAddress& address);
-
 // The tag of an AREA line that opens `text` (blanks around the tag dropped), or empty when
 // the text is no echomail.
 std::string echomailArea(const std::string& text);

@@ -100,4 +100,12 @@ void FidoAddress::setText(const char* text) {
     error = fido::kNoError;
 }
 
+std::string fourDimensional(const FidoAddress& address) {
+    std::string text = std::to_string(address.getZone()) + ":" + std::to_string(address.getNet()) +
+                       "/" + std::to_string(address.getNode());
+    if (address.getPoint() != 0)
+        text += "." + std::to_string(address.getPoint());
+    return text;
+}
+
 } // namespace fido

@@ -6,6 +6,7 @@
 #include "fido/error_codes.h"
 
 #include <cstdint>
+#include <string>
 
 namespace fido {
 
@@ -57,6 +58,10 @@ class FidoAddress {
     std::int16_t node_ = 0;
     std::int16_t point_ = 0;
 };
+
+// zone:net/node, or zone:net/node.point for a point, from the four numbers: how MSGID, an
+// origin line, a TIC and the run's own lines name an address.
+std::string fourDimensional(const FidoAddress& address);
 
 } // namespace fido
 

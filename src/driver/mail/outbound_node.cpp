@@ -39,11 +39,7 @@ OutboundNames outboundNames(const std::string& outboundName, std::int16_t outbou
 }
 
 std::string addressText(const FidoAddress& address) {
-    std::string text = std::to_string(address.getZone()) + ":" + std::to_string(address.getNet()) +
-                       "/" + std::to_string(address.getNode());
-    if (address.getPoint() != 0)
-        text += "." + std::to_string(address.getPoint());
-    return text;
+    return fido::fourDimensional(address);
 }
 
 namespace {
