@@ -70,11 +70,8 @@ std::string heading(const AnnouncementSetup& setup) {
     return line + "\r\r";
 }
 
-std::string totals(const std::vector<const AnnouncedFile*>& files) {
-    std::int64_t bytes = 0;
-    for (const AnnouncedFile* file : files)
-        bytes += file->size;
-    return "\r  " + countText(files.size(), "file", "files") + ", " +
+std::string totals(std::size_t files, std::int64_t bytes) {
+    return "\r  " + countText(files, "file", "files") + ", " +
            countText(static_cast<std::size_t>(bytes), "byte", "bytes") + "\r";
 }
 
@@ -89,26 +86,28 @@ std::string opening(const AnnouncementSetup& setup, std::uint32_t serial) {
            fido::echomailPidLine() + heading(setup);
 }
 
-// The files of each message: as many as fit the text limit with the opening, the totals and
-// the closing, and at least one.
-std::vector<std::vector<const AnnouncedFile*>>
-messageShares(const AnnouncementSetup& setup, const std::vector<AnnouncedFile>& files) {
+} // namespace
+
+std::vector<AnnouncementShare> announcementShares(const AnnouncementSetup& setup,
+                                                  const std::vector<AnnouncedFile>& files) {
     // The most the totals line takes, whatever the numbers.
     constexpr std::size_t kTotalsRoom = 64;
     const std::size_t frame = opening(setup, 0).size() + closing(setup).size() + kTotalsRoom;
-    std::vector<std::vector<const AnnouncedFile*>> shares;
-    std::size_t used = 0;
+    std::vector<AnnouncementShare> shares;
     for (const AnnouncedFile& file : files) {
-        const std::size_t size = fileEntry(file).size();
-        if (shares.empty() || (!shares.back().empty() && used + size + frame > kTextLimit)) {
+        std::string entry = fileEntry(file);
+        if (shares.empty() || (shares.back().files > 0 &&
+                               shares.back().entries.size() + entry.size() + frame > kTextLimit))
             shares.emplace_back();
-            used = 0;
-        }
-        shares.back().push_back(&file);
-        used += size;
+        AnnouncementShare& share = shares.back();
+        share.entries += entry;
+        ++share.files;
+        share.bytes += file.size;
     }
     return shares;
 }
+
+namespace {
 
 std::string subjectOf(const AnnouncementSetup& setup, std::size_t fileCount, std::size_t part,
                       std::size_t parts) {
@@ -148,23 +147,19 @@ std::optional<AnnouncementSetup> announcementSetup(const RunSettings& settings,
     return setup;
 }
 
-std::size_t announcementMessageCount(const AnnouncementSetup& setup,
-                                     const std::vector<AnnouncedFile>& files) {
-    return messageShares(setup, files).size();
-}
-
 std::vector<AnnouncementMessage> announcementMessages(const AnnouncementSetup& setup,
-                                                      const std::vector<AnnouncedFile>& files,
+                                                      const std::vector<AnnouncementShare>& shares,
                                                       std::uint32_t firstSerial) {
-    const std::vector<std::vector<const AnnouncedFile*>> shares = messageShares(setup, files);
+    std::size_t fileCount = 0;
+    for (const AnnouncementShare& share : shares)
+        fileCount += share.files;
     std::vector<AnnouncementMessage> messages;
     for (std::size_t i = 0; i < shares.size(); ++i) {
         AnnouncementMessage message;
-        message.subject = subjectOf(setup, files.size(), i + 1, shares.size());
-        message.text = opening(setup, firstSerial + static_cast<std::uint32_t>(i));
-        for (const AnnouncedFile* file : shares[i])
-            message.text += fileEntry(*file);
-        message.text += totals(shares[i]) + closing(setup);
+        message.subject = subjectOf(setup, fileCount, i + 1, shares.size());
+        message.text = opening(setup, firstSerial + static_cast<std::uint32_t>(i)) +
+                       shares[i].entries + totals(shares[i].files, shares[i].bytes) +
+                       closing(setup);
         messages.push_back(std::move(message));
     }
     return messages;

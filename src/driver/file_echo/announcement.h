@@ -49,14 +49,25 @@ struct AnnouncementMessage {
     std::string text;    // at most the netmail text limit
 };
 
-// The messages that announce `files`, in order, each text complete from its AREA line to its
-// PATH line; the n-th takes serial `firstSerial` + n for its MSGID. None when `files` is empty.
+// The files of one message of an announcement: their entries as its text gives them, and
+// what its totals line counts.
+struct AnnouncementShare {
+    std::string entries;
+    std::size_t files = 0;
+    std::int64_t bytes = 0;
+};
+
+// How `files` share out among the messages of their announcement: as many to a message as fit
+// the text limit with its opening, totals and closing, and at least one. None when `files` is
+// empty.
+std::vector<AnnouncementShare> announcementShares(const AnnouncementSetup& setup,
+                                                  const std::vector<AnnouncedFile>& files);
+
+// The messages of those shares, in order, each text complete from its AREA line to its PATH
+// line; the n-th takes serial `firstSerial` + n for its MSGID.
 std::vector<AnnouncementMessage> announcementMessages(const AnnouncementSetup& setup,
-                                                      const std::vector<AnnouncedFile>& files,
+                                                      const std::vector<AnnouncementShare>& shares,
                                                       std::uint32_t firstSerial);
-// How many messages announcementMessages makes of `files`.
-std::size_t announcementMessageCount(const AnnouncementSetup& setup,
-                                     const std::vector<AnnouncedFile>& files);
 
 // The packed messages of the announcement, as the uplink's packet carries them.
 std::string packedAnnouncement(const AnnouncementSetup& setup,

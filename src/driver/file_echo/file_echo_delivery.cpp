@@ -92,13 +92,14 @@ Status FileEchoDelivery::commit() {
 
 Status FileEchoDelivery::holdAnnouncement(OutboundNode& uplink,
                                           const std::vector<AnnouncedFile>& files) {
-    const std::size_t count = announcementMessageCount(*announcement_, files);
+    const std::vector<AnnouncementShare> shares = announcementShares(*announcement_, files);
     std::uint32_t serial = 0;
-    if (Status status = hatchery_.names().serials(static_cast<std::uint32_t>(count), serial);
+    if (Status status =
+            hatchery_.names().serials(static_cast<std::uint32_t>(shares.size()), serial);
         status.isFatal())
         return status;
     const std::string packed =
-        packedAnnouncement(*announcement_, announcementMessages(*announcement_, files, serial));
+        packedAnnouncement(*announcement_, announcementMessages(*announcement_, shares, serial));
     return uplink.holdMessages(packed, heldFileList(files),
                                [this](const std::string& list) { return wereLogged(list); });
 }
