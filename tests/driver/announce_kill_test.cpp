@@ -101,12 +101,7 @@ TEST(KilledWhileAnnouncing, EveryFileIsAnnouncedOnceAndNoneBeforeItIsLogged) {
             EXPECT_EQ(logged.count({name, 1000 + std::stoi(name.substr(1, 4)) % 9000}), 1U)
                 << name << " announced before it was logged";
         }
-        // The killed run's busy flags are its own; they go as stale in the next run.
-        for (const auto& entry : std::filesystem::directory_iterator(sandbox.drive / "OUTB"))
-            if (entry.path().extension() == ".bsy")
-                std::filesystem::last_write_time(entry.path(),
-                                                 std::filesystem::file_time_type::clock::now() -
-                                                     std::chrono::minutes(2));
+        ageBusyFlags(sandbox.drive / "OUTB");
         const TalvenRun complete = sandbox.run();
         EXPECT_EQ(complete.exitStatus, 0) << complete.output;
         const std::map<std::string, int> after = announced(sandbox, closed);

@@ -130,13 +130,6 @@ std::map<std::string, std::string> flowFiles(const Sandbox& sandbox) {
     return flows;
 }
 
-void ageBusyFlags(const Sandbox& sandbox) {
-    for (const auto& entry : fs::directory_iterator(sandbox.drive / "OUTB"))
-        if (entry.path().extension() == ".bsy")
-            fs::last_write_time(entry.path(),
-                                fs::file_time_type::clock::now() - std::chrono::minutes(2));
-}
-
 TEST(KilledWhileHatching, AtThirtyMomentsNoFileIsLoggedWithoutItsTicsAndNoTicIsCutOrUnlisted) {
     int events = 0;
     {
@@ -160,7 +153,7 @@ TEST(KilledWhileHatching, AtThirtyMomentsNoFileIsLoggedWithoutItsTicsAndNoTicIsC
 
         expectLoggedFilesHatched(sandbox, setup.files);
         const std::set<std::string> loggedByTheKilledRun = loggedNames(sandbox);
-        ageBusyFlags(sandbox);
+        ageBusyFlags(sandbox.drive / "OUTB");
         // A live mailer holds downlink 2's flag for the whole wait: the run writes nothing.
         {
             const auto before = flowFiles(sandbox);

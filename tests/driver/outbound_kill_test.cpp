@@ -122,20 +122,6 @@ void expectLoggedFilesSent(const Sandbox& sandbox, const std::vector<NewFile>& f
     }
 }
 
-// A killed run's busy flags are older than a minute by the next run: their process is gone, so
-// the next run removes them at once.
-int ageBusyFlags(const Sandbox& sandbox) {
-    int flags = 0;
-    for (const auto& entry : fs::directory_iterator(sandbox.drive / "OUTB")) {
-        if (entry.path().extension() != ".bsy")
-            continue;
-        fs::last_write_time(entry.path(),
-                            fs::file_time_type::clock::now() - std::chrono::minutes(2));
-        ++flags;
-    }
-    return flags;
-}
-
 TEST(KilledIntoTheOutbound, AtThirtyMomentsEveryPacketAndFlowFileStaysWholeAndNoFileIsLost) {
     const int events = eventsOfACompleteRun();
     // The outbound is written at the commit points (after 1,000 files and at the end), each
@@ -163,7 +149,7 @@ TEST(KilledIntoTheOutbound, AtThirtyMomentsEveryPacketAndFlowFileStaysWholeAndNo
 
         std::size_t loggedByKilled = 0;
         expectLoggedFilesSent(sandbox, setup.files, true, loggedByKilled);
-        const int flags = ageBusyFlags(sandbox);
+        const int flags = ageBusyFlags(sandbox.drive / "OUTB");
         const TalvenRun complete = sandbox.run();
         EXPECT_EQ(complete.exitStatus, 0) << complete.output;
         // Each flag goes with its line, and a flow file that the killed run left in the middle

@@ -3,6 +3,7 @@
 #include "fido/fido_message.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 
@@ -51,4 +52,17 @@ std::vector<std::string> outboundFiles(const std::string& directory, const std::
     }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+int ageBusyFlags(const std::string& directory) {
+    namespace fs = std::filesystem;
+    int flags = 0;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        if (entry.path().extension() != ".bsy")
+            continue;
+        fs::last_write_time(entry.path(),
+                            fs::file_time_type::clock::now() - std::chrono::minutes(2));
+        ++flags;
+    }
+    return flags;
 }

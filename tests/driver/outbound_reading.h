@@ -33,3 +33,8 @@ std::vector<std::string> flowLines(const std::string& bytes);
 // Host paths of the files below `directory` (recursively) whose extension, after its first
 // letter, is `suffix` ("ut" for packets, "lo" for flow files).
 std::vector<std::string> outboundFiles(const std::string& directory, const std::string& suffix);
+
+// Makes every busy flag in the outbound folder at host path `directory` two minutes old, as a
+// killed run's flags are by the time the next run starts: their process is gone, so the next
+// run removes them at once. Returns how many there were.
+int ageBusyFlags(const std::string& directory);
