@@ -25,9 +25,9 @@ std::string msgidLine(const FidoAddress& origin, std::uint32_t serial);
 std::string echomailPidLine();
 // "--- " and the program's name and version.
 std::string tearLine();
-// " * Origin: TEXT (ADDR)", the text cut (and control bytes made blanks) so that the line
+// " * Origin: WORDS (ADDR)", the words cut (and control bytes made blanks) so that the line
 // keeps to kOriginLineLimit.
-std::string originLine(const std::string& text, const FidoAddress& origin);
+std::string originLine(const std::string& words, const FidoAddress& origin);
 // "SEEN-BY: " lines of the 2D addresses of `nodes` (points dropped), sorted, each net written
 // once per line and then only node numbers, every line shorter than kSeenByLineLimit.
 std::string seenByLines(const std::vector<FidoAddress>& nodes);
