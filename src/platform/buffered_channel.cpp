@@ -3,20 +3,19 @@
 #include "platform/os.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace platform {
 
-template <typename Result> Result BufferedChannel::kept(Result result) const {
-    if (result < 0)
-        error_ = errno;
-    return result;
+bool BufferedChannel::kept(const HostStatus& status) const {
+    if (!status)
+        error_ = status;
+    return status.ok();
 }
 
 void BufferedChannel::attach(int fd, Use use) {
     fd_ = fd;
-    error_ = 0;
+    error_ = HostStatus();
     use_ = use;
     readFailed_ = false;
     atEnd_ = false;
@@ -27,18 +26,14 @@ void BufferedChannel::attach(int fd, Use use) {
 bool BufferedChannel::fill() {
     held_ = 0;
     next_ = 0;
-    for (;;) {
-        const auto got = kept(os().read(fd_, buffer_.data(), buffer_.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            readFailed_ = true;
-        else if (got == 0)
-            atEnd_ = true;
-        else
-            held_ = static_cast<std::size_t>(got);
-        return got > 0;
-    }
+    std::size_t got = 0;
+    if (!kept(os().read(fd_, buffer_.data(), buffer_.size(), got)))
+        readFailed_ = true;
+    else if (got == 0)
+        atEnd_ = true;
+    else
+        held_ = got;
+    return held_ > 0;
 }
 
 int BufferedChannel::getByte() {
@@ -64,12 +59,10 @@ std::size_t BufferedChannel::read(unsigned char* bytes, std::size_t count) {
 bool BufferedChannel::writeThrough(const char* bytes, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
-        const auto written = kept(os().write(fd_, bytes + done, count - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
+        std::size_t written = 0;
+        if (!kept(os().write(fd_, bytes + done, count - done, written)))
             return false;
-        done += static_cast<std::size_t>(written);
+        done += written;
     }
     return true;
 }
@@ -117,7 +110,8 @@ bool BufferedChannel::seek(std::int64_t offset) {
     held_ = 0;
     next_ = 0;
     atEnd_ = false;
-    return kept(os().lseek(fd_, static_cast<FileOffset>(offset), SEEK_SET)) >= 0;
+    FileOffset at = 0;
+    return kept(os().seek(fd_, static_cast<FileOffset>(offset), SeekFrom::Start, at));
 }
 
 std::int64_t BufferedChannel::position() const {
@@ -125,8 +119,8 @@ std::int64_t BufferedChannel::position() const {
         return -1;
     // An appending descriptor stands wherever its last write ended; the next lands at the end.
     const bool appends = use_ == Use::Append || use_ == Use::AppendUnbuffered;
-    const auto at = kept(os().lseek(fd_, 0, appends ? SEEK_END : SEEK_CUR));
-    if (at < 0)
+    FileOffset at = 0;
+    if (!kept(os().seek(fd_, 0, appends ? SeekFrom::End : SeekFrom::Current, at)))
         return -1;
     // Bytes fetched and not yet given lie behind the host's position; bytes not yet written
     // lie ahead of it.
@@ -140,8 +134,8 @@ bool BufferedChannel::close() {
     if (fd_ < 0)
         return true;
     const bool flushed = flush();
-    const int flushError = error_;
-    const bool closed = kept(os().close(fd_)) == 0;
+    const HostStatus flushError = error_;
+    const bool closed = kept(os().close(fd_));
     if (!flushed)
         error_ = flushError;
     fd_ = -1;

@@ -1,8 +1,10 @@
 // A buffered channel over one descriptor of the host seam: what stdio gives a file, with every
 // read, write, seek and close going through os(), so that a test can fail any of them, and the
-// errno of the last failed call kept, which stdio forgets. One direction at a time: a channel
+// status of the last failed call kept, which stdio forgets. One direction at a time: a channel
 // opened to read is never written, and one opened to write is never read.
 #pragma once
+
+#include "platform/host_types.h"
 
 #include <array>
 #include <cstddef>
@@ -30,8 +32,8 @@ class BufferedChannel {
     void attach(int fd, Use use);
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
-    // The errno of the last host call that failed; 0 when none has.
-    int error() const { return error_; }
+    // How the last host call that failed went; success when none has.
+    HostStatus error() const { return error_; }
     // True once a read has failed (not merely met the end).
     bool readFailed() const { return readFailed_; }
 
@@ -53,10 +55,10 @@ class BufferedChannel {
   private:
     bool fill();
     bool writeThrough(const char* bytes, std::size_t count);
-    template <typename Result> Result kept(Result result) const;
+    bool kept(const HostStatus& status) const;
 
     int fd_ = -1;
-    mutable int error_ = 0;
+    mutable HostStatus error_;
     Use use_ = Use::Read;
     bool readFailed_ = false;
     bool atEnd_ = false;

@@ -9,7 +9,6 @@
 #include "platform/stop_signal.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -39,7 +38,7 @@ Attempt tryCreate(const std::string& path) {
 
 // A decimal number after blanks at the start of the flag; binkd's flags and this program's
 // hold one.
-std::optional<pid_t> holderOf(const std::string& text) {
+std::optional<ProcessId> holderOf(const std::string& text) {
     std::size_t at = text.find_first_not_of(" \t");
     if (at == std::string::npos || text[at] < '0' || text[at] > '9')
         return std::nullopt;
@@ -53,7 +52,7 @@ std::optional<pid_t> holderOf(const std::string& text) {
         return std::nullopt;
     if (number <= 0)
         return std::nullopt;
-    return static_cast<pid_t>(number);
+    return static_cast<ProcessId>(number);
 }
 
 // A clock's second may be read on either side of its tick by the flag's file system and by
@@ -63,7 +62,7 @@ constexpr std::time_t kStartSlack = 2;
 // Whether the process of that number made the flag changed at `modified`: it runs, it is
 // not this process (whose own flags this process never looks at), and it started before.
 void judgeHolder(FlagFacts& facts, std::time_t modified) {
-    const pid_t holder = *facts.holder;
+    const ProcessId holder = *facts.holder;
     if (!os().processExists(holder))
         return;
     std::time_t started = 0;
@@ -75,10 +74,11 @@ void judgeHolder(FlagFacts& facts, std::time_t modified) {
 // Removes the flag only when it is still the file that was looked at.
 bool removeStale(const std::string& path, const FlagFacts& facts) {
     FileStatus info;
-    if (os().lstat(path.c_str(), &info) != 0 || kindOf(info) != PathKind::RegularFile ||
-        info.device != facts.device || info.inode != facts.inode)
+    if (!os().status(path.c_str(), Links::NotFollowed, info) ||
+        kindOf(info) != PathKind::RegularFile || info.device != facts.device ||
+        info.inode != facts.inode)
         return false;
-    return os().unlink(path.c_str()) == 0;
+    return os().remove(path.c_str()).ok();
 }
 
 } // namespace
@@ -95,8 +95,8 @@ FlagFacts lookAtFlag(const std::string& hostPath) {
     if (!flag.identity(identity)) {
         // A flag that cannot be opened is still a flag; its age tells, as lstat gives it.
         FileStatus info;
-        facts.regular =
-            os().lstat(hostPath.c_str(), &info) == 0 && kindOf(info) == PathKind::RegularFile;
+        facts.regular = os().status(hostPath.c_str(), Links::NotFollowed, info).ok() &&
+                        kindOf(info) == PathKind::RegularFile;
         if (facts.regular) {
             facts.age = std::chrono::seconds(os().now() - info.modifiedSeconds);
             facts.device = info.device;
@@ -162,7 +162,7 @@ BusyFlag::BusyFlag(const std::string& hostPath, std::chrono::milliseconds longes
 
 BusyFlag::~BusyFlag() {
     if (outcome_ == Outcome::Held)
-        os().unlink(path_.c_str());
+        os().remove(path_.c_str());
 }
 
 } // namespace platform

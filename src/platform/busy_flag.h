@@ -7,22 +7,23 @@
 // the flag only for a process that was running when the flag was last changed.
 #pragma once
 
+#include "platform/host_types.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 namespace platform {
 
 // What stands at a flag's path.
 struct FlagFacts {
     bool exists = false;
-    bool regular = false;        // a regular file, not a link or anything else
-    std::chrono::seconds age{0}; // since it was last changed
-    std::optional<pid_t> holder; // the process id it holds, when it holds one
-    bool holderRuns = false;     // that process runs here and made the flag
-    bool holderReused = false;   // its number is this process's, or one's that started later
+    bool regular = false;            // a regular file, not a link or anything else
+    std::chrono::seconds age{0};     // since it was last changed
+    std::optional<ProcessId> holder; // the process id it holds, when it holds one
+    bool holderRuns = false;         // that process runs here and made the flag
+    bool holderReused = false;       // its number is this process's, or one's that started later
     std::uint64_t device = 0, inode = 0; // which file it is
 };
 

@@ -25,12 +25,12 @@ void noteOutput(bool written) {
 } // namespace
 
 void consoleWrite(const std::string& piece) {
-    noteOutput(os().consoleWrite(piece.data(), piece.size()));
+    noteOutput(os().consoleWrite(piece.data(), piece.size()).ok());
 }
 
 void consoleEndLine() {
-    noteOutput(os().consoleWrite("\n", 1));
-    noteOutput(os().consoleFlush());
+    noteOutput(os().consoleWrite("\n", 1).ok());
+    noteOutput(os().consoleFlush().ok());
 }
 
 void consoleLine(const std::string& line) {
@@ -39,7 +39,7 @@ void consoleLine(const std::string& line) {
 }
 
 bool consoleFlush() {
-    noteOutput(os().consoleFlush());
+    noteOutput(os().consoleFlush().ok());
     return !outputLost;
 }
 
@@ -54,7 +54,7 @@ void consoleWriteRule(std::size_t width) {
     // A terminal that shows UTF-8 would show the code page byte as an invalid character; any
     // other terminal, a file or a pipe (the journal, cron's mail) gets the byte itself, as
     // the program always wrote it.
-    const bool terminal = os().isTerminal(STDOUT_FILENO) && localeIsUtf8();
+    const bool terminal = os().outputIsTerminal() && localeIsUtf8();
     std::string rule;
     for (std::size_t i = 0; i < width; ++i) {
         if (terminal)

@@ -2,7 +2,6 @@
 
 #include "platform/dos_path.h"
 #include "platform/file_lock.h"
-#include "platform/host_constants.h"
 #include "platform/host_fs.h"
 #include "platform/host_rules.h"
 #include "platform/os.h"
@@ -11,7 +10,6 @@
 #include "platform/stop_signal.h"
 
 #include <algorithm>
-#include <cerrno>
 
 namespace platform {
 

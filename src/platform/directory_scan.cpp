@@ -85,7 +85,7 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
         return;
     hostDirectory_ = hostDir;
     FileStatus directoryInfo;
-    const bool directoryKnown = os().stat(hostDir.c_str(), &directoryInfo) == 0;
+    const bool directoryKnown = os().status(hostDir.c_str(), Links::Followed, directoryInfo).ok();
     const UserId user = os().userId();
     using Reason = PassedOverName::Reason;
     const std::map<std::string, std::string> chosen = entriesByDosName(names);
@@ -105,14 +105,14 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
         const std::string hostPath = joinHostPath(hostDir, hostName);
         // One lstat for what stands there; a stat of the target only for a link.
         FileStatus info;
-        bool found = os().lstat(hostPath.c_str(), &info) == 0;
+        bool found = os().status(hostPath.c_str(), Links::NotFollowed, info).ok();
         if (found && info.type == EntryType::SymbolicLink) {
             const bool trusted =
                 isTrustedLinkOwner(info.owner, directoryKnown ? &directoryInfo : nullptr);
-            found = os().stat(hostPath.c_str(), &info) == 0;
+            found = os().status(hostPath.c_str(), Links::Followed, info).ok();
             if (links != nullptr) {
                 std::string pointsTo;
-                os().readlink(hostPath.c_str(), pointsTo);
+                os().linkTarget(hostPath.c_str(), pointsTo);
                 links->push_back({hostPath, pointsTo, !trusted,
                                   trusted && found && kindOf(info) == PathKind::RegularFile});
             }

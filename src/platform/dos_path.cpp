@@ -109,7 +109,8 @@ bool resolvePath(const std::string& dosPath, std::string& hostPath) {
 bool pathExists(const std::string& dosPath) {
     std::string hostPath;
     FileStatus info;
-    return resolvePath(dosPath, hostPath) && os().stat(hostPath.c_str(), &info) == 0;
+    return resolvePath(dosPath, hostPath) &&
+           os().status(hostPath.c_str(), Links::Followed, info).ok();
 }
 
 bool pathFacts(const std::string& dosPath, PathFacts& facts) {

@@ -3,7 +3,7 @@
 #include "platform/drive_letter.h"
 #include "platform/host_fs.h"
 #include "platform/host_rules.h"
-#include "platform/os.h"
+#include "platform/process.h"
 
 namespace platform {
 
@@ -15,16 +15,18 @@ std::string driveVariable(int drive) {
 
 } // namespace
 
-const char* driveVariableValue(int drive) {
-    const char* const value = os().getenv(driveVariable(drive).c_str());
-    return value != nullptr && *value != '\0' ? value : nullptr;
+std::optional<std::string> driveVariableValue(int drive) {
+    std::optional<std::string> value = environmentVariable(driveVariable(drive));
+    if (value && value->empty())
+        return std::nullopt;
+    return value;
 }
 
 bool driveHostDir(int drive, std::string& dir) {
     if (drive < 1 || drive > kDriveCount)
         return false;
-    if (const char* const value = driveVariableValue(drive)) {
-        dir = withoutTrailingHostSeparators(value);
+    if (const std::optional<std::string> value = driveVariableValue(drive)) {
+        dir = withoutTrailingHostSeparators(*value);
         return true;
     }
     return unmappedDriveDir(drive, dir);

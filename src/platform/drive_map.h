@@ -2,6 +2,7 @@
 // host's working directory lies among them.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -25,7 +26,7 @@ struct WorkingPlace {
 
 // TALVEN_DRIVE_<letter>, when it is set and not empty. Read at every call: the environment is
 // the mapping, and it may change while we run.
-const char* driveVariableValue(int drive);
+std::optional<std::string> driveVariableValue(int drive);
 
 // Finds the mapped drive whose canonical host directory is the longest prefix of the working
 // directory (the lowest letter among equals). False when the working directory is unknown.

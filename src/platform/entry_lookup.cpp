@@ -5,7 +5,6 @@
 #include "platform/os.h"
 #include "text/ascii.h"
 
-#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -24,9 +23,10 @@ enum class Presence { Present, Absent, Unknown };
 // a path too long, a file where a directory should be), which only a directory read settles.
 Presence presence(const std::string& hostPath) {
     FileStatus info;
-    if (os().lstat(hostPath.c_str(), &info) == 0)
+    const HostStatus told = os().status(hostPath.c_str(), Links::NotFollowed, info);
+    if (told)
         return Presence::Present;
-    return errno == ENOENT ? Presence::Absent : Presence::Unknown;
+    return told.is(HostFault::NotFound) ? Presence::Absent : Presence::Unknown;
 }
 
 bool firstListedMatch(const std::string& dir, const std::string& component, std::string& found) {

@@ -1,40 +1,57 @@
 #include "platform/existing_file.h"
 
-#include "platform/host_constants.h"
 #include "platform/host_fs.h"
 #include "platform/os.h"
 #include "platform/stat_facts.h"
 
-#include <cerrno>
 #include <vector>
 
 namespace platform {
 
 namespace {
 
-// Nothing at the path, or a link (O_NOFOLLOW), a directory, a socket.
-ExistingFile::State stateOfFailedOpen(int error) {
-    if (error == ENOENT)
+// Nothing at the path, or a link (where none is followed), a directory, a socket.
+ExistingFile::State stateOfFailedOpen(const HostStatus& status) {
+    switch (status.fault) {
+    case HostFault::NotFound:
         return ExistingFile::State::Missing;
-    if (error == ELOOP || error == EISDIR || error == ENXIO)
+    case HostFault::LinkRefused:
+    case HostFault::IsDirectory:
+    case HostFault::Unopenable:
         return ExistingFile::State::NotRegular;
-    return ExistingFile::State::Failed;
+    default:
+        return ExistingFile::State::Failed;
+    }
+}
+
+// One read of up to `count` bytes; `got` is 0 at the end.
+bool readWhole(int fd, char* buffer, std::size_t count, std::size_t& got) {
+    return os().read(fd, buffer, count, got).ok();
+}
+
+bool seekTo(int fd, std::int64_t offset) {
+    FileOffset at = 0;
+    return os().seek(fd, static_cast<FileOffset>(offset), SeekFrom::Start, at).ok() && at == offset;
 }
 
 } // namespace
 
-// O_NONBLOCK, so that a FIFO planted under the name does not hold the open; O_NOCTTY, so that
-// a terminal does not become the run's.
+// The open never waits, so that a FIFO planted under the name does not hold it, and never
+// makes a terminal the run's.
 ExistingFile::ExistingFile(const std::string& hostPath, Access access, Links links) {
-    const int mode = access == Access::ReadWrite ? O_RDWR : O_RDONLY;
-    const int follow = links == Links::Refused ? O_NOFOLLOW : 0;
-    fd_ = os().open(hostPath.c_str(), mode | follow | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-    if (fd_ < 0) {
-        state_ = stateOfFailedOpen(errno);
+    OpenRequest request;
+    request.use =
+        access == Access::ReadWrite ? OpenRequest::Use::ReadWrite : OpenRequest::Use::Read;
+    request.links =
+        links == Links::Refused ? platform::Links::NotFollowed : platform::Links::Followed;
+    const HostStatus opened = os().openFile(hostPath.c_str(), request, fd_);
+    if (!opened) {
+        fd_ = -1;
+        state_ = stateOfFailedOpen(opened);
         return;
     }
     FileStatus info;
-    if (os().fstat(fd_, &info) != 0) {
+    if (!os().statusOf(fd_, info)) {
         state_ = State::Failed;
     } else if (kindOf(info) != PathKind::RegularFile) {
         state_ = State::NotRegular;
@@ -53,7 +70,7 @@ ExistingFile::~ExistingFile() {
 
 bool ExistingFile::identity(FileIdentity& identity) const {
     FileStatus info;
-    if (fd_ < 0 || os().fstat(fd_, &info) != 0)
+    if (fd_ < 0 || !os().statusOf(fd_, info))
         return false;
     identity.device = info.device;
     identity.inode = info.inode;
@@ -69,29 +86,27 @@ std::int64_t ExistingFile::size() const {
 }
 
 bool ExistingFile::status(FileStatus& info) const {
-    return fd_ >= 0 && os().fstat(fd_, &info) == 0;
+    return fd_ >= 0 && os().statusOf(fd_, info).ok();
 }
 
 bool ExistingFile::readBlocks(const std::function<bool(const char*, std::size_t)>& each) const {
-    if (fd_ < 0 || os().lseek(fd_, 0, SEEK_SET) != 0)
+    if (fd_ < 0 || !seekTo(fd_, 0))
         return false;
     std::vector<char> block(kReadBlockBytes);
     for (;;) {
-        const ssize_t got = os().read(fd_, block.data(), block.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
+        std::size_t got = 0;
+        if (!readWhole(fd_, block.data(), block.size(), got))
             return false;
         if (got == 0)
             return true;
-        if (!each(block.data(), static_cast<std::size_t>(got)))
+        if (!each(block.data(), got))
             return false;
     }
 }
 
 bool ExistingFile::read(std::string& bytes, std::int64_t limit) const {
     bytes.clear();
-    if (fd_ < 0 || os().lseek(fd_, 0, SEEK_SET) != 0)
+    if (fd_ < 0 || !seekTo(fd_, 0))
         return false;
     char buffer[64 * 1024];
     while (static_cast<std::int64_t>(bytes.size()) < limit) {
@@ -99,35 +114,31 @@ bool ExistingFile::read(std::string& bytes, std::int64_t limit) const {
         const std::size_t want = room < static_cast<std::int64_t>(sizeof buffer)
                                      ? static_cast<std::size_t>(room)
                                      : sizeof buffer;
-        const ssize_t got = os().read(fd_, buffer, want);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
+        std::size_t got = 0;
+        if (!readWhole(fd_, buffer, want, got))
             return false;
         if (got == 0)
             break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        bytes.append(buffer, got);
     }
     return true;
 }
 
 bool ExistingFile::readByte(std::int64_t offset, char& byte) const {
-    if (fd_ < 0 || os().lseek(fd_, static_cast<FileOffset>(offset), SEEK_SET) != offset)
-        return false;
-    return os().read(fd_, &byte, 1) == 1;
+    std::size_t got = 0;
+    return fd_ >= 0 && seekTo(fd_, offset) && readWhole(fd_, &byte, 1, got) && got == 1;
 }
 
 bool ExistingFile::writeAt(std::int64_t offset, const std::string& bytes) {
-    return fd_ >= 0 && os().lseek(fd_, static_cast<FileOffset>(offset), SEEK_SET) == offset &&
-           writeAll(fd_, bytes);
+    return fd_ >= 0 && seekTo(fd_, offset) && writeAll(fd_, bytes).ok();
 }
 
 bool ExistingFile::truncate(std::int64_t size) {
-    return fd_ >= 0 && os().ftruncate(fd_, static_cast<FileOffset>(size)) == 0;
+    return fd_ >= 0 && os().truncate(fd_, static_cast<FileOffset>(size)).ok();
 }
 
 bool ExistingFile::sync() {
-    return fd_ >= 0 && os().fsync(fd_) == 0;
+    return fd_ >= 0 && os().flush(fd_).ok();
 }
 
 LockAttempt ExistingFile::lock(std::chrono::milliseconds longestWait) {

@@ -1,29 +1,23 @@
 #include "platform/failure.h"
 
-#include "platform/host_constants.h"
-
 namespace platform {
 
-Failure failureOf(int error) {
-    switch (error) {
-    case 0:
+Failure failureOf(const HostStatus& status) {
+    switch (status.fault) {
+    case HostFault::None:
         return Failure::None;
-    case ENOENT:
-    case ENOTDIR:
-    case ELOOP:
-    case ENAMETOOLONG:
+    case HostFault::NotFound:
+    case HostFault::NotDirectory:
+    case HostFault::LinkRefused:
+    case HostFault::NameTooLong:
         return Failure::NotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
+    case HostFault::NoPermission:
         return Failure::NoPermission;
-    case EISDIR:
+    case HostFault::IsDirectory:
         return Failure::IsDirectory;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
+    case HostFault::NoSpace:
         return Failure::NoSpace;
-    case EIO:
+    case HostFault::IoError:
         return Failure::IoError;
     default:
         return Failure::Other;

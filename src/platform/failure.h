@@ -2,6 +2,8 @@
 // what went wrong without asking the host again.
 #pragma once
 
+#include "platform/host_types.h"
+
 namespace platform {
 
 enum class Failure {
@@ -16,7 +18,7 @@ enum class Failure {
     Other,
 };
 
-// The cause that the host's errno value `error` stands for.
-Failure failureOf(int error);
+// The cause that a host call's fault stands for.
+Failure failureOf(const HostStatus& status);
 
 } // namespace platform

@@ -1,13 +1,11 @@
 #include "platform/file.h"
 
 #include "platform/dos_path.h"
-#include "platform/host_constants.h"
 #include "platform/new_file.h"
 #include "platform/os.h"
 #include "platform/path_resolver.h"
 #include "platform/stat_facts.h"
 
-#include <cerrno>
 #include <utility>
 
 namespace platform {
@@ -39,24 +37,37 @@ bool isTextMode(FileMode mode) {
     return mode == FileMode::ReadText || mode == FileMode::AppendText;
 }
 
-int openFlags(FileMode mode) {
+// The log and the rescan flag stand in directories others may write to: a link planted under
+// their names must not lead a write (or a truncation) to another file. Links are refused for
+// them, prepareOpened refuses a hard one and anything that is no regular file.
+OpenRequest openRequest(FileMode mode) {
+    OpenRequest request;
     switch (mode) {
     case FileMode::ReadText:
     case FileMode::ReadBinary:
-        return O_RDONLY;
-    // The log and the rescan flag stand in directories others may write to: a link planted
-    // under their names must not lead a write (or a truncation) to another file. O_NOFOLLOW
-    // refuses a symbolic one, prepareOpened a hard one and anything that is no regular file.
+        break;
     case FileMode::AppendText:
-        return O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW;
+        request.links = Links::NotFollowed;
+        request.use = OpenRequest::Use::Write;
+        request.creation = OpenRequest::Creation::CreateIfMissing;
+        request.append = true;
+        break;
     case FileMode::AppendBinary:
-        return O_WRONLY | O_CREAT | O_APPEND;
+        request.use = OpenRequest::Use::Write;
+        request.creation = OpenRequest::Creation::CreateIfMissing;
+        request.append = true;
+        break;
     case FileMode::CreateBinary:
-        return O_WRONLY | O_CREAT | O_NOFOLLOW;
-    case FileMode::CreateNewBinary: // opened by openNew, never through these flags
-        return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+        request.links = Links::NotFollowed;
+        request.use = OpenRequest::Use::Write;
+        request.creation = OpenRequest::Creation::CreateIfMissing;
+        break;
+    case FileMode::CreateNewBinary: // opened by openNew, never through this request
+        request.use = OpenRequest::Use::Write;
+        request.creation = OpenRequest::Creation::CreateNew;
+        break;
     }
-    return O_RDONLY;
+    return request;
 }
 
 bool isOpenable(const FileStatus& info) {
@@ -72,8 +83,9 @@ Failure unopenable(const FileStatus& info) {
 // Makes the descriptor of a file just opened ready for use; None when it is.
 Failure prepareOpened(int fd, FileMode mode) {
     FileStatus info;
-    if (os().fstat(fd, &info) != 0)
-        return failureOf(errno);
+    const HostStatus told = os().statusOf(fd, info);
+    if (!told)
+        return failureOf(told);
     if (!isOpenable(info))
         return unopenable(info);
     // A second name for the file is a hard link someone planted (where the host lets anyone
@@ -81,28 +93,27 @@ Failure prepareOpened(int fd, FileMode mode) {
     const bool writesInPlace = mode == FileMode::AppendText || mode == FileMode::CreateBinary;
     if (writesInPlace && kindOf(info) == PathKind::RegularFile && info.links > 1)
         return Failure::NotRegularFile;
-    if (mode == FileMode::CreateBinary && kindOf(info) == PathKind::RegularFile &&
-        os().ftruncate(fd, 0) != 0)
-        return failureOf(errno);
-    const int flags = os().fcntl(fd, F_GETFL, 0);
-    if (flags == -1 || os().fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return failureOf(errno);
-    return Failure::None;
+    if (mode == FileMode::CreateBinary && kindOf(info) == PathKind::RegularFile) {
+        const HostStatus emptied = os().truncate(fd, 0);
+        if (!emptied)
+            return failureOf(emptied);
+    }
+    return failureOf(os().allowWaits(fd));
 }
 
-// The open itself never waits: O_NONBLOCK keeps a FIFO without a writer (or a reader) from
-// blocking it. What is not a file to be read or written is closed again at once; a file to be
-// created is truncated only once it is known to be a regular one.
+// The open itself never waits, so that a FIFO without a writer (or a reader) cannot hold it.
+// What is not a file to be read or written is closed again at once; a file to be created is
+// truncated only once it is known to be a regular one.
 int openFile(const std::string& hostPath, FileMode mode, Failure& failure) {
-    const int fd = os().open(hostPath.c_str(), openFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        failure = failureOf(errno);
+    int fd = -1;
+    const HostStatus opened = os().openFile(hostPath.c_str(), openRequest(mode), fd);
+    if (!opened) {
+        failure = failureOf(opened);
         return -1;
     }
     failure = prepareOpened(fd, mode);
     if (failure != Failure::None) {
         os().close(fd);
-        errno = EINVAL;
         return -1;
     }
     return fd;
@@ -143,10 +154,8 @@ bool File::openOnHost(const std::string& dosPath, FileMode mode) {
     std::string hostPath;
     const bool mapped = resolver_ != nullptr ? resolver_->resolve(dosPath, hostPath)
                                              : resolvePath(dosPath, hostPath);
-    if (!mapped) {
-        errno = ENXIO;
+    if (!mapped)
         return fail(Failure::DriveNotMapped);
-    }
     if (mode == FileMode::CreateNewBinary)
         return openNew(hostPath);
     const int fd = openFile(hostPath, mode, failure_);
@@ -162,7 +171,8 @@ bool File::openOnHost(const std::string& dosPath, FileMode mode) {
 bool File::openNew(const std::string& hostPath) {
     newFile_.bytes.clear();
     newFile_.target = hostPath;
-    return startNewFile(hostPath, newFile_.draft) || fail(failureOf(errno));
+    const HostStatus started = startNewFile(hostPath, newFile_.draft);
+    return started.ok() || fail(failureOf(started));
 }
 
 int File::readByte() {
@@ -259,14 +269,17 @@ void File::noteWriteFailure(Failure cause) {
     writeFailed_ = true;
 }
 
-// A device such as /dev/null has nothing to make durable, and says so with EINVAL.
+// A device such as the null device has nothing to make durable.
 bool File::sync() {
-    if (!channel_.isOpen())
+    if (!channel_.isOpen()) {
         noteWriteFailure(Failure::Other);
-    else if (!channel_.flush())
+    } else if (!channel_.flush()) {
         noteWriteFailure(failureOf(channel_.error()));
-    else if (os().fsync(channel_.fd()) != 0 && errno != EINVAL)
-        noteWriteFailure(failureOf(errno));
+    } else {
+        const HostStatus flushed = os().flush(channel_.fd());
+        if (!flushed && !flushed.is(HostFault::Unsupported))
+            noteWriteFailure(failureOf(flushed));
+    }
     return !writeFailed_;
 }
 
@@ -286,13 +299,15 @@ bool File::closeNew() {
         dropNewFile(newFile_.draft);
         return false;
     }
-    const Publication outcome = publishNewFile(newFile_.draft, newFile_.target, newFile_.bytes);
+    HostStatus why;
+    const Publication outcome =
+        publishNewFile(newFile_.draft, newFile_.target, newFile_.bytes, Durability::Later, &why);
     nameTaken_ = outcome == Publication::NameTaken;
     if (outcome == Publication::Published) {
         if (resolver_ != nullptr)
             resolver_->noteNewEntry(newFile_.target);
     } else {
-        noteWriteFailure(nameTaken_ ? Failure::Other : failureOf(errno));
+        noteWriteFailure(nameTaken_ ? Failure::Other : failureOf(why));
     }
     newFile_ = NewFile();
     return !writeFailed_;

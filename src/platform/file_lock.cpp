@@ -1,21 +1,20 @@
 #include "platform/file_lock.h"
 
-#include "platform/host_constants.h"
 #include "platform/os.h"
 #include "platform/process.h"
 #include "platform/stop_signal.h"
 
 #include <algorithm>
-#include <cerrno>
 
 namespace platform {
 
 namespace {
 
 LockAttempt tryLock(int fd) {
-    if (os().flock(fd, LOCK_EX | LOCK_NB) == 0)
+    const HostStatus locked = os().tryLock(fd);
+    if (locked)
         return LockAttempt::Locked;
-    return errno == EWOULDBLOCK || errno == EINTR ? LockAttempt::Busy : LockAttempt::Failed;
+    return locked.is(HostFault::Busy) ? LockAttempt::Busy : LockAttempt::Failed;
 }
 
 } // namespace

@@ -1,80 +1,58 @@
 #include "platform/host_fs.h"
 
-#include "platform/host_constants.h"
 #include "platform/host_rules.h"
 #include "platform/os.h"
 #include "platform/stat_facts.h"
 #include "text/ascii.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <memory>
 
 namespace platform {
 
-namespace {
-
-struct DirCloser {
-    void operator()(DirectoryStream* dir) const { os().closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DirectoryStream, DirCloser>;
-
-DirHandle openDirectory(const std::string& dir) {
-    return DirHandle(os().opendir(dir.empty() ? "." : dir.c_str()));
-}
-
-} // namespace
-
 bool listDirectory(const std::string& dir, std::vector<std::string>& names) {
-    names.clear();
-    const DirHandle handle = openDirectory(dir);
-    if (!handle)
+    if (!os().listDirectory(dir.empty() ? "." : dir.c_str(), names)) {
+        names.clear();
         return false;
-    for (;;) {
-        // readdir reports an error only through errno, and leaves it alone at the end.
-        errno = 0;
-        const char* name = os().readdir(handle.get());
-        if (name == nullptr)
-            break;
-        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
-            names.emplace_back(name);
     }
-    if (errno != 0)
-        return false;
     std::sort(names.begin(), names.end());
     return true;
 }
 
+// A listing opens the directory to read, as this does.
 bool canListDirectory(const std::string& dir) {
-    return openDirectory(dir) != nullptr;
+    OpenRequest request;
+    request.directory = true;
+    int fd = -1;
+    if (!os().openFile(dir.empty() ? "." : dir.c_str(), request, fd))
+        return false;
+    os().close(fd);
+    return true;
 }
 
 bool workingDirectory(std::string& dir) {
-    return os().getcwd(dir);
+    return os().currentDirectory(dir).ok();
 }
 
 bool realPath(const std::string& path, std::string& real) {
-    return os().realpath(path.c_str(), real);
+    return os().canonicalPath(path.c_str(), real).ok();
 }
 
-bool writeAll(int fd, const std::string& bytes) {
+HostStatus writeAll(int fd, const std::string& bytes) {
     return writeAll(fd, bytes.data(), bytes.size());
 }
 
-bool writeAll(int fd, const char* bytes, std::size_t count) {
+HostStatus writeAll(int fd, const char* bytes, std::size_t count) {
     const char* at = bytes;
     std::size_t left = count;
     while (left > 0) {
-        const ssize_t written = os().write(fd, at, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
+        std::size_t written = 0;
+        const HostStatus status = os().write(fd, at, left, written);
+        if (!status)
+            return status;
         at += written;
-        left -= static_cast<std::size_t>(written);
+        left -= written;
     }
-    return true;
+    return HostStatus();
 }
 
 bool isHostRoot(const std::string& dir) {
@@ -138,30 +116,32 @@ bool isPathPrefix(const std::string& prefix, const std::string& path) {
 }
 
 bool isReadable(const std::string& path) {
-    return os().access(path.c_str(), R_OK) == 0;
+    return os().checkAccess(path.c_str(), kMayRead).ok();
 }
 
 bool removeFile(const std::string& path) {
-    return os().unlink(path.c_str()) == 0;
+    return os().remove(path.c_str()).ok();
 }
 
 bool makeDirectory(const std::string& dir) {
-    if (os().mkdir(dir.c_str(), 0777) == 0)
-        return true;
-    return errno == EEXIST && isHostDirectory(dir);
+    const HostStatus made = os().makeDirectory(dir.c_str(), 0777);
+    return made || (made.is(HostFault::Exists) && isHostDirectory(dir));
 }
 
 bool makeDirectoryOfParentsOwner(const std::string& dir) {
     const std::string parent = hostDirectoryOf(dir);
     FileStatus parentInfo;
-    if (os().stat(parent.empty() ? "." : parent.c_str(), &parentInfo) != 0 ||
-        os().mkdir(dir.c_str(), 0777) != 0)
+    if (!os().status(parent.empty() ? "." : parent.c_str(), Links::Followed, parentInfo) ||
+        !os().makeDirectory(dir.c_str(), 0777))
         return false;
-    const int fd = os().open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
-    if (fd < 0)
+    OpenRequest request;
+    request.directory = true;
+    request.links = Links::NotFollowed;
+    int fd = -1;
+    if (!os().openFile(dir.c_str(), request, fd))
         return false;
     const UserId owner = os().userId() == 0 ? parentInfo.owner : kKeepOwner;
-    os().fchown(fd, owner, parentInfo.group);
+    os().setOwner(fd, owner, parentInfo.group);
     os().close(fd);
     return true;
 }

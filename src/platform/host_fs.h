@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/host/host_separator.h"
+#include "platform/host_types.h"
 
 #include <cstddef>
 #include <string>
@@ -37,9 +38,9 @@ bool workingDirectory(std::string& dir);
 // does not exist.
 bool realPath(const std::string& path, std::string& real);
 
-// Writes every byte to the descriptor, going on after a signal; false at the first failure.
-bool writeAll(int fd, const std::string& bytes);
-bool writeAll(int fd, const char* bytes, std::size_t count);
+// Writes every byte to the descriptor; a failure at the first the host reports.
+HostStatus writeAll(int fd, const std::string& bytes);
+HostStatus writeAll(int fd, const char* bytes, std::size_t count);
 
 // The directory part of host path `path`: empty for a bare name (the working directory), the
 // root for a name at the root.

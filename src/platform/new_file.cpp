@@ -2,11 +2,9 @@
 
 #include "platform/dos_path.h"
 #include "platform/existing_file.h"
-#include "platform/host_constants.h"
 #include "platform/host_fs.h"
 #include "platform/os.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -18,83 +16,88 @@ namespace platform {
 namespace {
 
 // Writes a new file's bytes to the descriptor: all of a text, or a copy read block by block.
-using Filler = std::function<bool(int fd)>;
+// It tells what failed.
+using Filler = std::function<HostStatus(int fd)>;
 
-bool fillAndClose(int fd, const Filler& fill) {
-    const bool written = fill(fd);
-    const bool closed = os().close(fd) == 0;
-    return written && closed;
+HostStatus fillAndClose(int fd, const Filler& fill) {
+    const HostStatus written = fill(fd);
+    const HostStatus closed = os().close(fd);
+    return written ? closed : written;
 }
 
-// "Not supported" in either spelling: one value on Linux, two on some other hosts.
-bool notSupported(int error) {
-    return error == ENOTSUP || error == EOPNOTSUPP; // NOLINT(misc-redundant-expression)
+OpenRequest newFileRequest(unsigned mode) {
+    OpenRequest request;
+    request.use = OpenRequest::Use::Write;
+    request.creation = OpenRequest::Creation::CreateNew;
+    request.mode = mode;
+    return request;
 }
 
-// The file systems that have no hard links (FAT, some network shares) say so with these.
-bool linksUnsupported(int error) {
-    return error == EPERM || notSupported(error) || error == EMLINK || error == ENOSYS;
+// What is published, and why not where nothing is.
+struct Result {
+    Publication publication;
+    HostStatus why;
+};
+
+Result published() {
+    return {Publication::Published, HostStatus::success()};
 }
 
-Publication createExclusively(const std::string& target, const Filler& fill, unsigned mode = 0666) {
-    const int fd = os().open(target.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC,
-                             static_cast<mode_t>(mode));
-    if (fd < 0)
-        return errno == EEXIST ? Publication::NameTaken : Publication::Failed;
-    if (fillAndClose(fd, fill))
-        return Publication::Published;
-    os().unlink(target.c_str());
-    return Publication::Failed;
+// A name that something holds is taken; any other failure publishes nothing.
+Result refused(const HostStatus& status) {
+    return {status.is(HostFault::Exists) ? Publication::NameTaken : Publication::Failed, status};
+}
+
+Result createExclusively(const std::string& target, const Filler& fill, unsigned mode = 0666) {
+    int fd = -1;
+    const HostStatus opened = os().openFile(target.c_str(), newFileRequest(mode), fd);
+    if (!opened)
+        return refused(opened);
+    const HostStatus filled = fillAndClose(fd, fill);
+    if (filled)
+        return published();
+    os().remove(target.c_str());
+    return {Publication::Failed, filled};
 }
 
 // The name is given in one step that refuses an existing target, so that nothing that
 // appeared there since the open is ever overwritten. `renamed` tells that the temporary name
 // is gone with it.
-Publication giveName(const std::string& temporaryPath, const std::string& target,
-                     const Filler& fill, unsigned mode, bool& renamed) {
-    renamed = os().renameNoReplace(temporaryPath.c_str(), target.c_str()) == 0;
-    if (renamed)
-        return Publication::Published;
-    if (errno == EEXIST)
-        return Publication::NameTaken;
-    if (errno != EINVAL && errno != ENOSYS && !notSupported(errno))
-        return Publication::Failed;
-    if (os().link(temporaryPath.c_str(), target.c_str()) == 0)
-        return Publication::Published;
-    if (errno == EEXIST)
-        return Publication::NameTaken;
-    if (linksUnsupported(errno))
+Result giveName(const std::string& temporaryPath, const std::string& target, const Filler& fill,
+                unsigned mode, bool& renamed) {
+    const HostStatus moved = os().renameNoReplace(temporaryPath.c_str(), target.c_str());
+    renamed = moved.ok();
+    if (moved || !moved.is(HostFault::Unsupported))
+        return moved ? published() : refused(moved);
+    const HostStatus linked = os().link(temporaryPath.c_str(), target.c_str(), Links::NotFollowed);
+    if (linked)
+        return published();
+    if (linked.is(HostFault::Unsupported))
         return createExclusively(target, fill, mode);
-    return Publication::Failed;
+    return refused(linked);
 }
 
-// O_TMPFILE makes a file that no directory lists until it is linked. The link goes through
-// /proc, which needs no privilege, or the descriptor itself, which may.
-Publication linkUnnamed(int fd, const std::string& target, const Filler& fill, unsigned mode) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (os().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return Publication::Published;
-    if (errno == EEXIST)
-        return Publication::NameTaken;
-    if (os().linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0)
-        return Publication::Published;
-    if (errno == EEXIST)
-        return Publication::NameTaken;
+Result linkUnnamed(int fd, const std::string& target, const Filler& fill, unsigned mode) {
+    const HostStatus linked = os().linkUnnamed(fd, target.c_str());
+    if (linked)
+        return published();
+    if (linked.is(HostFault::Exists))
+        return refused(linked);
     return createExclusively(target, fill, mode);
 }
 
-bool startUnnamed(const std::string& target, NewFileDraft& draft) {
-    // A file system without O_TMPFILE refuses it (EOPNOTSUPP, EISDIR): a named draft then.
+// A file system without unnamed files refuses one: a named draft then.
+HostStatus startUnnamed(const std::string& target, NewFileDraft& draft) {
     const std::string directory = hostDirectoryOf(target);
-    draft.fd = os().open(directory.empty() ? "." : directory.c_str(),
-                         O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(draft.mode));
-    draft.unnamed = draft.fd >= 0;
-    return draft.unnamed;
+    const HostStatus made =
+        os().createUnnamed(directory.empty() ? "." : directory.c_str(), draft.mode, draft.fd);
+    draft.unnamed = made.ok();
+    return made;
 }
 
 // Sixteen hex digits that no one can foresee, so that no one can plant a name before the
-// file is made; O_EXCL|O_NOFOLLOW then refuses whatever stands there, a link included, and
-// another name is drawn.
+// file is made; the exclusive create then refuses whatever stands there, a link included,
+// and another name is drawn.
 std::string unforeseeableSuffix() {
     static std::random_device source;
     const std::uint64_t value =
@@ -104,55 +107,58 @@ std::string unforeseeableSuffix() {
     return text;
 }
 
-bool startNamed(const std::string& target, NewFileDraft& draft) {
+HostStatus startNamed(const std::string& target, NewFileDraft& draft) {
     const std::string directory = hostDirectoryOf(target);
+    HostStatus opened;
     for (int attempt = 0; attempt < 100; ++attempt) {
         draft.temporaryPath = joinHostPath(directory, kTemporaryPrefix + unforeseeableSuffix());
-        draft.fd = os().open(draft.temporaryPath.c_str(),
-                             O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC,
-                             static_cast<mode_t>(draft.mode));
-        if (draft.fd >= 0 || errno != EEXIST)
-            return draft.fd >= 0;
+        opened = os().openFile(draft.temporaryPath.c_str(), newFileRequest(draft.mode), draft.fd);
+        if (!opened.is(HostFault::Exists))
+            return opened;
     }
-    return false;
+    return opened;
 }
 
 } // namespace
 
-bool startNewFile(const std::string& target, NewFileDraft& draft, unsigned mode) {
+HostStatus startNewFile(const std::string& target, NewFileDraft& draft, unsigned mode) {
     draft = NewFileDraft();
     draft.mode = mode;
-    return startUnnamed(target, draft) || startNamed(target, draft);
+    const HostStatus unnamed = startUnnamed(target, draft);
+    return unnamed ? unnamed : startNamed(target, draft);
 }
 
 bool takeDirectoryOwnership(const NewFileDraft& draft, const std::string& target) {
     const std::string directory = hostDirectoryOf(target);
     FileStatus info;
-    if (os().stat(directory.empty() ? "." : directory.c_str(), &info) != 0)
+    if (!os().status(directory.empty() ? "." : directory.c_str(), Links::Followed, info))
         return false;
     const UserId owner = os().userId() == 0 ? info.owner : kKeepOwner;
-    os().fchown(draft.fd, owner, info.group);
+    os().setOwner(draft.fd, owner, info.group);
     return true;
 }
 
 namespace {
 
-Publication publishFilled(NewFileDraft& draft, const std::string& target, const Filler& fill,
-                          Durability durability) {
-    Publication outcome = Publication::Failed;
+Result publishFilled(NewFileDraft& draft, const std::string& target, const Filler& fill,
+                     Durability durability) {
+    Result outcome{Publication::Failed, HostStatus()};
     bool renamed = false;
-    if (fill(draft.fd) && (durability == Durability::Later || os().fsync(draft.fd) == 0)) {
+    outcome.why = fill(draft.fd);
+    if (outcome.why && durability == Durability::BeforeName)
+        outcome.why = os().flush(draft.fd);
+    if (outcome.why) {
         outcome = draft.unnamed ? linkUnnamed(draft.fd, target, fill, draft.mode)
                                 : giveName(draft.temporaryPath, target, fill, draft.mode, renamed);
     }
-    const bool closed = os().close(draft.fd) == 0;
+    const HostStatus closed = os().close(draft.fd);
     draft.fd = -1;
     if (!draft.unnamed && !renamed)
-        os().unlink(draft.temporaryPath.c_str());
+        os().remove(draft.temporaryPath.c_str());
     // A close that fails may have lost what was written, so the name must not stand.
-    if (outcome == Publication::Published && !closed) {
-        os().unlink(target.c_str());
-        outcome = Publication::Failed;
+    if (outcome.publication == Publication::Published && !closed) {
+        os().remove(target.c_str());
+        outcome = {Publication::Failed, closed};
     }
     return outcome;
 }
@@ -166,18 +172,21 @@ bool sameFile(const FileIdentity& identity, const FileStatus& info) {
 
 // The hard link: of what a symbolic link points to, not of the link, where the host can say
 // so; it names the very file that was judged, or it goes again.
-Publication linkAlias(const std::string& source, const FileIdentity& identity,
-                      const std::string& target) {
-    int linked = os().linkat(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
-    if (linked != 0 && errno == ENOSYS)
-        linked = os().link(source.c_str(), target.c_str());
-    if (linked != 0)
-        return errno == EEXIST ? Publication::NameTaken : Publication::Failed;
+Result linkAlias(const std::string& source, const FileIdentity& identity,
+                 const std::string& target) {
+    const HostStatus linked = os().link(source.c_str(), target.c_str(), Links::Followed);
+    if (!linked)
+        return refused(linked);
     FileStatus info;
-    if (os().lstat(target.c_str(), &info) == 0 && sameFile(identity, info))
-        return Publication::Published;
-    os().unlink(target.c_str());
-    return Publication::SourceChanged;
+    if (os().status(target.c_str(), Links::NotFollowed, info) && sameFile(identity, info))
+        return published();
+    os().remove(target.c_str());
+    return {Publication::SourceChanged, HostStatus()};
+}
+
+// What a copy that went wrong without a host call to blame tells.
+HostStatus copyFailed() {
+    return HostStatus::failure(HostFault::IoError);
 }
 
 // The copy, block by block, of the file as it was judged: one that is another file now, or
@@ -192,16 +201,22 @@ Publication copyAlias(const std::string& source, const FileIdentity& identity,
     if (!sameFile(identity, before))
         return Publication::SourceChanged;
     const Filler copy = [&](int fd) {
+        HostStatus written;
         FileStatus after;
-        return original.readBlocks([fd](const char* bytes, std::size_t count) {
-            return writeAll(fd, bytes, count);
-        }) && original.status(after) &&
-               sameFile(identity, after);
+        const bool copied = original.readBlocks([&](const char* bytes, std::size_t count) {
+            written = writeAll(fd, bytes, count);
+            return written.ok();
+        });
+        if (!written)
+            return written;
+        return copied && original.status(after) && sameFile(identity, after) ? HostStatus()
+                                                                             : copyFailed();
     };
     NewFileDraft draft;
     if (!startNewFile(target, draft))
         return Publication::Failed;
-    const Publication outcome = publishFilled(draft, target, copy, Durability::BeforeName);
+    const Publication outcome =
+        publishFilled(draft, target, copy, Durability::BeforeName).publication;
     FileStatus after;
     if (outcome == Publication::Failed && original.status(after) && !sameFile(identity, after))
         return Publication::SourceChanged;
@@ -211,21 +226,26 @@ Publication copyAlias(const std::string& source, const FileIdentity& identity,
 } // namespace
 
 Publication publishNewFile(NewFileDraft& draft, const std::string& target, const std::string& bytes,
-                           Durability durability) {
-    return publishFilled(
+                           Durability durability, HostStatus* why) {
+    const Result outcome = publishFilled(
         draft, target, [&bytes](int fd) { return writeAll(fd, bytes); }, durability);
+    if (why != nullptr)
+        *why = outcome.why;
+    return outcome.publication;
 }
 
+// Where the host cannot link the two (another file system, a file another user owns), a copy.
 Publication publishAlias(const std::string& source, const FileIdentity& identity,
                          const std::string& target) {
-    const Publication linked = linkAlias(source, identity, target);
-    if (linked != Publication::Failed || (!linksUnsupported(errno) && errno != EXDEV))
-        return linked;
+    const Result linked = linkAlias(source, identity, target);
+    if (linked.publication != Publication::Failed ||
+        (!linked.why.is(HostFault::Unsupported) && !linked.why.is(HostFault::CrossDevice)))
+        return linked.publication;
     return copyAlias(source, identity, target);
 }
 
 Publication createEmptyFileExclusively(const std::string& target) {
-    return createExclusively(target, [](int) { return true; });
+    return createExclusively(target, [](int) { return HostStatus(); }).publication;
 }
 
 void dropNewFile(NewFileDraft& draft) {
@@ -233,7 +253,7 @@ void dropNewFile(NewFileDraft& draft) {
         return;
     os().close(draft.fd);
     if (!draft.unnamed)
-        os().unlink(draft.temporaryPath.c_str());
+        os().remove(draft.temporaryPath.c_str());
     draft = NewFileDraft();
 }
 
@@ -245,7 +265,7 @@ void removeLeftoverTemporaries(const std::string& dosDirectory) {
     const std::string prefix = kTemporaryPrefix;
     for (const std::string& name : names) {
         if (name.compare(0, prefix.size(), prefix) == 0)
-            os().unlink(joinHostPath(hostDirectory, name).c_str());
+            os().remove(joinHostPath(hostDirectory, name).c_str());
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/existing_file.h"
+#include "platform/host_types.h"
 
 #include <string>
 
@@ -17,14 +18,14 @@ constexpr const char* kTemporaryPrefix = ".talven.";
 // A new file on its way to its name.
 struct NewFileDraft {
     int fd = -1;
-    bool unnamed = false;      // made with O_TMPFILE: nothing of it shows in the directory
+    bool unnamed = false;      // made without a name: nothing of it shows in the directory
     std::string temporaryPath; // otherwise the temporary name it stands under
     unsigned mode = 0666;      // less the umask
 };
 
 // Starts a new file in the directory of host path `target`, with `mode` (0666 unless said)
-// less the umask. False when the directory takes no new file.
-bool startNewFile(const std::string& target, NewFileDraft& draft, unsigned mode = 0666);
+// less the umask. A failure when the directory takes no new file.
+HostStatus startNewFile(const std::string& target, NewFileDraft& draft, unsigned mode = 0666);
 
 // Gives the draft the owner and group of the directory it is published in, so that the
 // mailer that owns that directory can read a file no one else may: the group where the
@@ -49,8 +50,9 @@ enum class Durability {
 // temporary one. Where the file system can do none of these, the file is created at `target`
 // exclusively and written there, and removed again when the write fails. Nothing of the
 // draft is left afterwards, whatever the outcome, unless the process is killed on the way.
+// `why`, where given, tells what failed when nothing was published.
 Publication publishNewFile(NewFileDraft& draft, const std::string& target, const std::string& bytes,
-                           Durability durability = Durability::Later);
+                           Durability durability = Durability::Later, HostStatus* why = nullptr);
 
 // Gives the file at host path `source` (a symbolic link's target, where it is one) a second
 // name, `target`, without replacing anything that stands there: a hard link, or where the

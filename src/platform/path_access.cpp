@@ -1,7 +1,6 @@
 #include "platform/path_access.h"
 
 #include "platform/dos_path.h"
-#include "platform/host_constants.h"
 #include "platform/host_fs.h"
 #include "platform/os.h"
 #include "platform/stat_facts.h"
@@ -24,19 +23,19 @@ PathAccess pathAccess(const std::string& dosPath) {
     if (!facts.mapped)
         return facts;
     FileStatus info;
-    if (os().stat(facts.hostPath.c_str(), &info) != 0) {
+    if (!os().status(facts.hostPath.c_str(), Links::Followed, info)) {
         const std::string parent = parentOf(facts.hostPath);
         facts.parentExists = isHostDirectory(parent);
         facts.parentTakesNewFiles =
-            facts.parentExists && os().access(parent.c_str(), W_OK | X_OK) == 0;
+            facts.parentExists && os().checkAccess(parent.c_str(), kMayWrite | kMayEnter).ok();
         return facts;
     }
     facts.kind = kindOf(info);
     facts.owner = info.owner;
-    facts.readable = os().access(facts.hostPath.c_str(), R_OK) == 0;
-    facts.writable = os().access(facts.hostPath.c_str(), W_OK) == 0;
-    facts.searchable =
-        facts.kind == PathAccess::Kind::Directory && os().access(facts.hostPath.c_str(), X_OK) == 0;
+    facts.readable = os().checkAccess(facts.hostPath.c_str(), kMayRead).ok();
+    facts.writable = os().checkAccess(facts.hostPath.c_str(), kMayWrite).ok();
+    facts.searchable = facts.kind == PathAccess::Kind::Directory &&
+                       os().checkAccess(facts.hostPath.c_str(), kMayEnter).ok();
     return facts;
 }
 

@@ -56,7 +56,7 @@ bool canBeSettled(const std::string& dosDirectory) {
 
 bool present(const std::string& hostPath) {
     FileStatus info;
-    return os().lstat(hostPath.c_str(), &info) == 0;
+    return os().status(hostPath.c_str(), Links::NotFollowed, info).ok();
 }
 
 } // namespace

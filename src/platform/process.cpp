@@ -1,15 +1,14 @@
 #include "platform/process.h"
 
-#include "platform/host_constants.h"
 #include "platform/os.h"
 
 namespace platform {
 
 std::optional<std::string> environmentVariable(const std::string& name) {
-    const char* const value = os().getenv(name.c_str());
-    if (value == nullptr)
+    std::string value;
+    if (!os().environment(name.c_str(), value))
         return std::nullopt;
-    return std::string(value);
+    return value;
 }
 
 std::time_t currentTime() {
@@ -51,8 +50,7 @@ std::string userNameOf(unsigned user) {
 }
 
 void ignoreWriteSignals() {
-    os().ignoreSignal(SIGXFSZ);
-    os().ignoreSignal(SIGPIPE);
+    os().ignoreWriteSignals();
 }
 
 } // namespace platform

@@ -19,7 +19,7 @@ std::string programPath(const char* argv0) {
         return joinHostPath(cwd, given);
     }
     std::string executable;
-    return os().readlink("/proc/self/exe", executable) ? executable : given;
+    return os().programFile(executable) ? executable : given;
 }
 
 } // namespace platform

@@ -10,20 +10,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <thread>
 
 namespace platform {
 
 class StandardLibraryOs : public Os {
   public:
-    const char* getenv(const char* name) override { return std::getenv(name); }
-
-    bool consoleWrite(const char* bytes, std::size_t count) override {
-        return std::fwrite(bytes, 1, count, stdout) == count;
+    HostStatus environment(const char* name, std::string& value) override {
+        const char* const found = std::getenv(name);
+        if (found == nullptr)
+            return HostStatus::failure(HostFault::NotFound);
+        value = found;
+        return HostStatus::success();
     }
-    bool consoleFlush() override { return std::fflush(stdout) == 0; }
-    bool errorWrite(const char* bytes, std::size_t count) override {
-        return std::fwrite(bytes, 1, count, stderr) == count && std::fflush(stderr) == 0;
+
+    HostStatus consoleWrite(const char* bytes, std::size_t count) override {
+        return written(std::fwrite(bytes, 1, count, stdout) == count);
+    }
+    HostStatus consoleFlush() override { return written(std::fflush(stdout) == 0); }
+    HostStatus errorWrite(const char* bytes, std::size_t count) override {
+        return written(std::fwrite(bytes, 1, count, stderr) == count && std::fflush(stderr) == 0);
     }
 
     std::time_t now() override { return std::time(nullptr); }
@@ -34,6 +41,12 @@ class StandardLibraryOs : public Os {
         std::this_thread::sleep_for(duration);
     }
     std::time_t localToTime(std::tm& calendar) override { return std::mktime(&calendar); }
+
+  private:
+    // A stream tells only that it failed.
+    static HostStatus written(bool all) {
+        return all ? HostStatus::success() : HostStatus::failure(HostFault::IoError);
+    }
 };
 
 } // namespace platform

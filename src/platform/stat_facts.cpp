@@ -11,7 +11,8 @@ PathKind kindOf(const FileStatus& info) {
         return PathKind::RegularFile;
     // The null device is a character device; another of the same device numbers is one too.
     FileStatus null;
-    if (info.type == EntryType::CharacterDevice && os().stat(kNullDevice, &null) == 0 &&
+    if (info.type == EntryType::CharacterDevice &&
+        os().status(kNullDevice, Links::Followed, null).ok() &&
         null.type == EntryType::CharacterDevice && null.specialDevice == info.specialDevice)
         return PathKind::NullDevice;
     return PathKind::Other;
@@ -19,9 +20,9 @@ PathKind kindOf(const FileStatus& info) {
 
 namespace {
 
-StatFacts factsOf(int result, const FileStatus& info) {
+StatFacts factsOf(const HostStatus& told, const FileStatus& info) {
     StatFacts facts;
-    if (result != 0)
+    if (!told)
         return facts;
     facts.kind = kindOf(info);
     facts.size = info.size;
@@ -36,14 +37,14 @@ StatFacts factsOf(int result, const FileStatus& info) {
 
 StatFacts statFacts(const std::string& hostPath) {
     FileStatus info;
-    const int result = os().stat(hostPath.c_str(), &info);
-    return factsOf(result, info);
+    const HostStatus told = os().status(hostPath.c_str(), Links::Followed, info);
+    return factsOf(told, info);
 }
 
 StatFacts statFactsNoFollow(const std::string& hostPath) {
     FileStatus info;
-    const int result = os().lstat(hostPath.c_str(), &info);
-    return factsOf(result, info);
+    const HostStatus told = os().status(hostPath.c_str(), Links::NotFollowed, info);
+    return factsOf(told, info);
 }
 
 } // namespace platform

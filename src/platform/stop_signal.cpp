@@ -1,7 +1,8 @@
 #include "platform/stop_signal.h"
 
-#include "platform/host_constants.h"
 #include "platform/os.h"
+
+#include <csignal>
 
 namespace platform {
 
@@ -16,8 +17,7 @@ extern "C" void noteStop(int) {
 } // namespace
 
 void catchStopSignals() {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        os().catchSignal(signal, noteStop);
+    os().catchStopRequests(noteStop);
 }
 
 bool stopRequested() {

@@ -1,7 +1,6 @@
 #include "platform/storage_flush.h"
 
 #include "platform/dos_path.h"
-#include "platform/host_constants.h"
 #include "platform/os.h"
 
 namespace platform {
@@ -12,8 +11,10 @@ StorageFlush::StorageFlush(const std::string& dosDirectory) : dosDirectory_(dosD
 
 void StorageFlush::open() {
     std::string hostPath;
-    if (resolvePath(dosDirectory_, hostPath))
-        fd_ = os().open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    OpenRequest request;
+    request.directory = true;
+    if (resolvePath(dosDirectory_, hostPath) && !os().openFile(hostPath.c_str(), request, fd_))
+        fd_ = -1;
 }
 
 StorageFlush::~StorageFlush() {
@@ -27,7 +28,7 @@ bool StorageFlush::flush() {
         open();
     if (fd_ < 0)
         return false;
-    return os().syncfs(fd_) == 0;
+    return os().flushStorage(fd_).ok();
 }
 
 } // namespace platform

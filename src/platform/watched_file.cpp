@@ -36,14 +36,15 @@ WatchedOpen openWatchedFile(const std::string& hostPath, Names names,
                             std::optional<ExistingFile>& file) {
     file.reset();
     FileStatus entry;
-    if (os().lstat(hostPath.c_str(), &entry) != 0)
+    if (!os().status(hostPath.c_str(), Links::NotFollowed, entry))
         return WatchedOpen::Missing;
     const bool isLink = entry.type == EntryType::SymbolicLink;
     if (isLink) {
         const std::string directory = hostDirectoryOf(hostPath);
         FileStatus directoryInfo;
         const bool directoryKnown =
-            os().stat(directory.empty() ? "." : directory.c_str(), &directoryInfo) == 0;
+            os().status(directory.empty() ? "." : directory.c_str(), Links::Followed, directoryInfo)
+                .ok();
         if (!isTrustedLinkOwner(entry.owner, directoryKnown ? &directoryInfo : nullptr))
             return WatchedOpen::LinkByAnotherUser;
     }
@@ -56,7 +57,8 @@ WatchedOpen openWatchedFile(const std::string& hostPath, Names names,
     }
     // What was opened must be what was judged: the same link, or a file with one name.
     FileStatus now;
-    if (isLink && (os().lstat(hostPath.c_str(), &now) != 0 || !sameEntry(now, entry))) {
+    if (isLink &&
+        (!os().status(hostPath.c_str(), Links::NotFollowed, now) || !sameEntry(now, entry))) {
         file.reset();
         return WatchedOpen::LinkByAnotherUser;
     }

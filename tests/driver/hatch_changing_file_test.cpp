@@ -23,26 +23,27 @@ class GrowingFileOs final : public platform::PassThroughOs {
     explicit GrowingFileOs(std::string name)
         : PassThroughOs(platform::os()), name_(std::move(name)), inForce_(*this) {}
 
-    int open(const char* path, int flags, mode_t mode) override {
-        const int fd = inner().open(path, flags, mode);
+    platform::HostStatus openFile(const char* path, const platform::OpenRequest& request,
+                                  int& fd) override {
+        const platform::HostStatus status = inner().openFile(path, request, fd);
         const std::string opened = path;
-        if (fd >= 0 && opened.size() >= name_.size() &&
+        if (status && opened.size() >= name_.size() &&
             opened.compare(opened.size() - name_.size(), name_.size(), name_) == 0) {
             watched_ = fd;
             path_ = opened;
         }
-        return fd;
+        return status;
     }
 
-    ssize_t read(int fd, void* buffer, std::size_t count) override {
-        const ssize_t got = inner().read(fd, buffer, count);
+    platform::HostStatus read(int fd, void* buffer, std::size_t count, std::size_t& got) override {
+        const platform::HostStatus status = inner().read(fd, buffer, count, got);
         if (fd == watched_ && !grown_) {
             grown_ = true;
             const int appending = ::open(path_.c_str(), O_WRONLY | O_APPEND);
             EXPECT_EQ(::write(appending, "+", 1), 1);
             ::close(appending);
         }
-        return got;
+        return status;
     }
 
   private:

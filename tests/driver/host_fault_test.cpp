@@ -23,6 +23,7 @@
 namespace {
 
 using platform::Call;
+using platform::HostFault;
 
 const std::string kCannotRead = "Unable to open log file for matching against earlier files";
 const std::string kCannotWrite = "Unable to write log file";
@@ -50,7 +51,7 @@ TEST(DriverHostFault, ALogThatFailsMidReadMatchesNothingAndIsReadAgain) {
     driver::SentLog log(dir / "SENT.LOG", warnings);
     {
         FaultyOs faulty;
-        faulty.fail(Call::Read, 2, EIO);
+        faulty.fail(Call::Read, 2, HostFault::IoError);
         EXPECT_FALSE(log.contains("F1.ZIP", 1));
         EXPECT_EQ(warnings.lines(), std::vector<std::string>{kCannotRead});
     }
@@ -65,13 +66,13 @@ TEST(DriverHostFault, AnAppendThatFailsPrintsItsLineAndRecordsOnlyWhatWasWritten
         const char* what;
         Call call;
         int nth;
-        int error;
+        HostFault error;
         bool lineInFile;
     } const cases[] = {
-        {"ENOSPC at the write", Call::Write, 1, ENOSPC, false},
-        {"EIO at the fsync", Call::Fsync, 1, EIO, true},
+        {"ENOSPC at the write", Call::Write, 1, HostFault::NoSpace, false},
+        {"EIO at the fsync", Call::Flush, 1, HostFault::IoError, true},
         // The first close is that of the look at the log's last byte.
-        {"ENOSPC at the close", Call::Close, 2, ENOSPC, true},
+        {"ENOSPC at the close", Call::Close, 2, HostFault::NoSpace, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,7 +109,7 @@ TEST(DriverHostFault, AFailedSyncfsAtACommitPointLogsNothing) {
     pending.add({{"A.ZIP", 1}, {"B.ZIP", 2}});
     {
         FaultyOs faulty;
-        faulty.fail(Call::Syncfs, 1, EIO);
+        faulty.fail(Call::FlushStorage, 1, HostFault::IoError);
         bool recorded = false;
         const driver::Status status = pending.commit(recorded);
         ASSERT_TRUE(status.isFatal());
@@ -132,12 +133,12 @@ TEST(DriverHostFault, AFailedMessageWriteLeavesOnlyWholeMessages) {
     struct Case {
         const char* what;
         int failingWrite; // the n-th message's write
-        int error;
+        HostFault error;
         std::vector<std::string> left;
     } const cases[] = {
-        {"ENOSPC at the first message", 1, ENOSPC, {}},
-        {"ENOSPC at the second message", 2, ENOSPC, {"1.msg"}},
-        {"EDQUOT at the third message", 3, EDQUOT, {"1.msg", "2.msg"}},
+        {"ENOSPC at the first message", 1, HostFault::NoSpace, {}},
+        {"ENOSPC at the second message", 2, HostFault::NoSpace, {"1.msg"}},
+        {"EDQUOT at the third message", 3, HostFault::NoSpace, {"1.msg", "2.msg"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,14 +173,14 @@ TEST(DriverHostFault, AnAppendToTheOutboundThatFailsLeavesPacketAndFlowFileAsThe
         const char* what;
         Call call;
         int nth;
-        int error;
+        HostFault error;
     } const cases[] = {
-        {"ENOSPC at the packet's tail", Call::Write, 1, ENOSPC},
-        {"EIO at the tail's truncation", Call::Ftruncate, 1, EIO},
-        {"EIO at the tail's fsync", Call::Fsync, 1, EIO},
-        {"ENOSPC at the flow lines", Call::Write, 2, ENOSPC},
-        {"EIO at the closing word", Call::Write, 3, EIO},
-        {"EIO at the closing word's seek", Call::Lseek, 3, EIO},
+        {"ENOSPC at the packet's tail", Call::Write, 1, HostFault::NoSpace},
+        {"EIO at the tail's truncation", Call::Truncate, 1, HostFault::IoError},
+        {"EIO at the tail's fsync", Call::Flush, 1, HostFault::IoError},
+        {"ENOSPC at the flow lines", Call::Write, 2, HostFault::NoSpace},
+        {"EIO at the closing word", Call::Write, 3, HostFault::IoError},
+        {"EIO at the closing word's seek", Call::Seek, 3, HostFault::IoError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

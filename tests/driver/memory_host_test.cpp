@@ -79,7 +79,7 @@ TEST(MemoryHost, TheWalkSendsTheNewFilesAndPassesOverTheOthers) {
     for (const char* name : {"a.zip", "b.zip", "c.zip", "d.zip", "e.zip"})
         host.putFile(std::string("/fido/out/") + name, std::string(100, 'x'));
     host.putFile("/fido/work/sent.log", "A.ZIP 100\r\n");
-    host.setOwner("/fido/out/c.zip", 2000, 2000);
+    host.setOwnerOf("/fido/out/c.zip", 2000, 2000);
     host.setMode("/fido/out/c.zip", 0600); // another user's, which this one cannot read
     host.setModified("/fido/out/d.zip", host.now() - 10);
     const driver::RunSettings settings = system.settings("MESSAGE_DIR = C:\\work\r\n"
@@ -150,7 +150,7 @@ TEST(MemoryHost, AFailedStorageFlushLogsNothing) {
     bool notAllRecorded = false;
     {
         FaultyOs faulty; // on top of the memory host
-        faulty.fail(platform::Call::Syncfs, 1, EIO);
+        faulty.fail(platform::Call::FlushStorage, 1, platform::HostFault::IoError);
         EXPECT_TRUE(driver::sendNewFiles(settings, message, warnings, notAllRecorded).isFatal());
         EXPECT_EQ(faulty.injected(), 1);
     }

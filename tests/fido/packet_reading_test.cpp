@@ -47,7 +47,7 @@ TEST(PacketReading, AWholePacketTakesOneOpenWithOrWithoutItsPathGivenAgain) {
         }
         reader.readPacked(pathEachTime ? path.c_str() : nullptr);
         EXPECT_EQ(reader.getError(), fido::kCutShort);
-        EXPECT_EQ(counting.count(platform::Call::Open), 1);
+        EXPECT_EQ(counting.count(platform::Call::OpenFile), 1);
     }
 }
 

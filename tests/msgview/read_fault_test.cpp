@@ -13,6 +13,7 @@
 namespace {
 
 using platform::Call;
+using platform::HostFault;
 
 class CountingWriter : public msgview::MessageWriter {
   public:
@@ -23,7 +24,7 @@ class CountingWriter : public msgview::MessageWriter {
 struct Fault {
     Call call;
     int nth;
-    int error;
+    HostFault error;
 };
 
 struct Case {
@@ -38,29 +39,37 @@ struct Case {
 TEST(ReadFault, TheProblemIsToldFromTheCauseTheHostGave) {
     const char* const header = "the message header could not be read (a read error)";
     const Case cases[] = {
-        {"EACCES at the open", false, {Call::Open, 1, EACCES}, "cannot be opened for reading", 0},
-        {"ENOENT at the open", false, {Call::Open, 1, ENOENT}, "no such file", 0},
+        {"EACCES at the open",
+         false,
+         {Call::OpenFile, 1, HostFault::NoPermission},
+         "cannot be opened for reading",
+         0},
+        {"ENOENT at the open", false, {Call::OpenFile, 1, HostFault::NotFound}, "no such file", 0},
         {"EISDIR at the open",
          false,
-         {Call::Open, 1, EISDIR},
+         {Call::OpenFile, 1, HostFault::IsDirectory},
          "is a directory, not a stored message",
          0},
-        {"EIO at the first read", false, {Call::Read, 1, EIO}, header, 0},
-        {"EIO at the toolkit's read", false, {Call::Read, 3, EIO}, header, 0},
+        {"EIO at the first read", false, {Call::Read, 1, HostFault::IoError}, header, 0},
+        {"EIO at the toolkit's read", false, {Call::Read, 3, HostFault::IoError}, header, 0},
         {"EACCES at the toolkit's open",
          false,
-         {Call::Open, 2, EACCES},
+         {Call::OpenFile, 2, HostFault::NoPermission},
          "cannot be opened for reading",
          0},
         {"EACCES at a packet's open",
          true,
-         {Call::Open, 1, EACCES},
+         {Call::OpenFile, 1, HostFault::NoPermission},
          "cannot be opened for reading",
          0},
-        {"ENOTDIR at a packet's open", true, {Call::Open, 1, ENOTDIR}, "no such file", 0},
+        {"ENOTDIR at a packet's open",
+         true,
+         {Call::OpenFile, 1, HostFault::NotDirectory},
+         "no such file",
+         0},
         {"EIO at a packet's first read",
          true,
-         {Call::Read, 1, EIO},
+         {Call::Read, 1, HostFault::IoError},
          "cannot be read (a read error)",
          0},
     };

@@ -32,11 +32,12 @@ using platform::Call;
 using platform::Failure;
 using platform::File;
 using platform::FileMode;
+using platform::HostFault;
 
 struct Fault {
     Call call;
     int nth;
-    int error;
+    HostFault error;
 };
 
 void plan(FaultyOs& faulty, const std::vector<Fault>& faults) {
@@ -65,7 +66,7 @@ TEST(HostFault, AFailedCallOnAnOpenFileIsReported) {
     } const cases[] = {
         {"EIO in the middle of a read",
          FileMode::ReadBinary,
-         {Call::Read, 2, EIO},
+         {Call::Read, 2, HostFault::IoError},
          [](File& file) {
              std::string got(200000, '\0');
              return file.read(got.data(), got.size()) == 100000 && !file.failed();
@@ -73,7 +74,7 @@ TEST(HostFault, AFailedCallOnAnOpenFileIsReported) {
          big},
         {"EIO in the middle of a text read",
          FileMode::ReadText,
-         {Call::Read, 2, EIO},
+         {Call::Read, 2, HostFault::IoError},
          [](File& file) {
              while (file.readByte() >= 0) {
              }
@@ -82,27 +83,27 @@ TEST(HostFault, AFailedCallOnAnOpenFileIsReported) {
          big},
         {"ENOSPC at a buffered write shows at the close",
          FileMode::CreateBinary,
-         {Call::Write, 1, ENOSPC},
+         {Call::Write, 1, HostFault::NoSpace},
          [](File& file) { return file.write("abc") && file.close(); },
          ""},
         {"ENOSPC at an appended line",
          FileMode::AppendText,
-         {Call::Write, 1, ENOSPC},
+         {Call::Write, 1, HostFault::NoSpace},
          [](File& file) { return file.write("A.ZIP 1\n"); },
          big},
         {"EIO at the close",
          FileMode::CreateBinary,
-         {Call::Close, 1, EIO},
+         {Call::Close, 1, HostFault::IoError},
          [](File& file) { return file.write("abc") && file.close(); },
          "abc"},
         {"EIO at the fsync",
          FileMode::AppendBinary,
-         {Call::Fsync, 1, EIO},
+         {Call::Flush, 1, HostFault::IoError},
          [](File& file) { return file.write("abc") && file.sync(); },
          big + "abc"},
         {"EIO at a seek",
          FileMode::ReadBinary,
-         {Call::Lseek, 1, EIO},
+         {Call::Seek, 1, HostFault::IoError},
          [](File& file) { return file.seek(5); },
          big},
     };
@@ -163,91 +164,91 @@ TEST(HostFault, AFileKeepsTheCauseOfItsFailure) {
         {"EACCES at the open",
          "DATA",
          FileMode::ReadBinary,
-         {{Call::Open, 1, EACCES}},
+         {{Call::OpenFile, 1, HostFault::NoPermission}},
          nullptr,
          Failure::NoPermission},
         {"EROFS at a create",
          "NEW",
          FileMode::CreateBinary,
-         {{Call::Open, 1, EROFS}},
+         {{Call::OpenFile, 1, HostFault::NoPermission}},
          nullptr,
          Failure::NoPermission},
         {"EIO at the open's fstat",
          "DATA",
          FileMode::ReadBinary,
-         {{Call::Fstat, 1, EIO}},
+         {{Call::StatusOf, 1, HostFault::IoError}},
          nullptr,
          Failure::IoError},
         {"EIO at a create's truncation",
          "DATA",
          FileMode::CreateBinary,
-         {{Call::Ftruncate, 1, EIO}},
+         {{Call::Truncate, 1, HostFault::IoError}},
          nullptr,
          Failure::IoError},
         {"EIO where the open's descriptor is made blocking",
          "DATA",
          FileMode::ReadBinary,
-         {{Call::Fcntl, 1, EIO}},
+         {{Call::AllowWaits, 1, HostFault::IoError}},
          nullptr,
          Failure::IoError},
         {"ENOSPC at the flush before an fsync",
          "DATA",
          FileMode::AppendBinary,
-         {{Call::Write, 1, ENOSPC}},
+         {{Call::Write, 1, HostFault::NoSpace}},
          [](File& file) { return file.write("abc") && file.sync(); },
          Failure::NoSpace},
         {"EIO at a read",
          "DATA",
          FileMode::ReadText,
-         {{Call::Read, 1, EIO}},
+         {{Call::Read, 1, HostFault::IoError}},
          [](File& file) { return file.readByte() >= 0; },
          Failure::IoError},
         {"EIO at a seek",
          "DATA",
          FileMode::ReadBinary,
-         {{Call::Lseek, 1, EIO}},
+         {{Call::Seek, 1, HostFault::IoError}},
          [](File& file) { return file.seek(2); },
          Failure::IoError},
         {"ENOSPC at a buffered write, shown at the close",
          "DATA",
          FileMode::AppendBinary,
-         {{Call::Write, 1, ENOSPC}},
+         {{Call::Write, 1, HostFault::NoSpace}},
          [](File& file) { return file.write("abc") && file.close(); },
          Failure::NoSpace},
         {"EFBIG at an appended line",
          "DATA",
          FileMode::AppendText,
-         {{Call::Write, 1, EFBIG}},
+         {{Call::Write, 1, HostFault::NoSpace}},
          [](File& file) { return file.write("A.ZIP 1\n"); },
          Failure::NoSpace},
         {"EIO at the fsync",
          "DATA",
          FileMode::AppendBinary,
-         {{Call::Fsync, 1, EIO}},
+         {{Call::Flush, 1, HostFault::IoError}},
          [](File& file) { return file.sync(); },
          Failure::IoError},
         {"EIO at the close, after ENOSPC that came first",
          "DATA",
          FileMode::CreateBinary,
-         {{Call::Write, 1, ENOSPC}, {Call::Close, 1, EIO}},
+         {{Call::Write, 1, HostFault::NoSpace}, {Call::Close, 1, HostFault::IoError}},
          [](File& file) { return file.write("abc") && file.close(); },
          Failure::NoSpace},
         {"EIO at the close",
          "DATA",
          FileMode::CreateBinary,
-         {{Call::Close, 1, EIO}},
+         {{Call::Close, 1, HostFault::IoError}},
          [](File& file) { return file.close(); },
          Failure::IoError},
         {"ENOSPC at a new file's write",
          "1.msg",
          FileMode::CreateNewBinary,
-         {{Call::Write, 1, ENOSPC}},
+         {{Call::Write, 1, HostFault::NoSpace}},
          [](File& file) { return file.write("x") && file.close(); },
          Failure::NoSpace},
         {"ENOSPC where a new file is started",
          "1.msg",
          FileMode::CreateNewBinary,
-         {{Call::Open, 1, ENOSPC}, {Call::Open, 2, ENOSPC}},
+         {{Call::CreateUnnamed, 1, HostFault::NoSpace}, {Call::OpenFile, 1, HostFault::NoSpace}},
          nullptr,
          Failure::NoSpace},
     };
@@ -277,49 +278,61 @@ TEST(HostFault, AFileKeepsTheCauseOfItsFailure) {
 // name that another program takes between the open and the close stays as it is, and the
 // writer is told that the name was taken.
 TEST(HostFault, ANewFileAppearsWholeOrNotAtAll) {
-    TALVEN_SKIP_ON_WINDOWS("an unnamed new file (O_TMPFILE) is Linux's");
+    TALVEN_SKIP_ON_WINDOWS("an unnamed new file is Linux's");
     enum class Outcome { Published, NotPublished, NameTaken };
     struct Case {
         const char* what;
         std::vector<Fault> faults;
         Outcome outcome;
     } const cases[] = {
-        {"no O_TMPFILE: a named temporary, renamed",
-         {{Call::Open, 1, EOPNOTSUPP}},
+        {"no unnamed file: a named temporary, renamed",
+         {{Call::CreateUnnamed, 1, HostFault::Unsupported}},
          Outcome::Published},
-        {"no O_TMPFILE, no renameat2, no hard links: an exclusive create",
-         {{Call::Open, 1, EOPNOTSUPP}, {Call::Renameat2, 1, EINVAL}, {Call::Link, 1, EPERM}},
+        {"no unnamed file, no rename that refuses, no hard links: an exclusive create",
+         {{Call::CreateUnnamed, 1, HostFault::Unsupported},
+          {Call::RenameNoReplace, 1, HostFault::Unsupported},
+          {Call::Link, 1, HostFault::Unsupported}},
          Outcome::Published},
-        {"no renameat2: a hard link",
-         {{Call::Open, 1, EOPNOTSUPP}, {Call::Renameat2, 1, ENOSYS}},
+        {"no rename that refuses: a hard link",
+         {{Call::CreateUnnamed, 1, HostFault::Unsupported},
+          {Call::RenameNoReplace, 1, HostFault::Unsupported}},
          Outcome::Published},
         {"no link to the unnamed file: an exclusive create",
-         {{Call::Linkat, 1, EPERM}, {Call::Linkat, 2, EPERM}},
+         {{Call::LinkUnnamed, 1, HostFault::Unsupported}},
          Outcome::Published},
-        {"ENOSPC at the message's write", {{Call::Write, 1, ENOSPC}}, Outcome::NotPublished},
-        {"EIO at the close after the link", {{Call::Close, 1, EIO}}, Outcome::NotPublished},
-        {"EIO at renameat2",
-         {{Call::Open, 1, EOPNOTSUPP}, {Call::Renameat2, 1, EIO}},
+        {"ENOSPC at the message's write",
+         {{Call::Write, 1, HostFault::NoSpace}},
+         Outcome::NotPublished},
+        {"EIO at the close after the link",
+         {{Call::Close, 1, HostFault::IoError}},
+         Outcome::NotPublished},
+        {"EIO at the rename",
+         {{Call::CreateUnnamed, 1, HostFault::Unsupported},
+          {Call::RenameNoReplace, 1, HostFault::IoError}},
          Outcome::NotPublished},
         {"EIO at the hard link",
-         {{Call::Open, 1, EOPNOTSUPP}, {Call::Renameat2, 1, EINVAL}, {Call::Link, 1, EIO}},
+         {{Call::CreateUnnamed, 1, HostFault::Unsupported},
+          {Call::RenameNoReplace, 1, HostFault::Unsupported},
+          {Call::Link, 1, HostFault::IoError}},
          Outcome::NotPublished},
         {"no hard links, and ENOSPC at the exclusive create's write",
-         {{Call::Open, 1, EOPNOTSUPP},
-          {Call::Renameat2, 1, EINVAL},
-          {Call::Link, 1, EPERM},
-          {Call::Write, 2, ENOSPC}},
+         {{Call::CreateUnnamed, 1, HostFault::Unsupported},
+          {Call::RenameNoReplace, 1, HostFault::Unsupported},
+          {Call::Link, 1, HostFault::Unsupported},
+          {Call::Write, 2, HostFault::NoSpace}},
          Outcome::NotPublished},
         {"taken meanwhile: the unnamed file's link", {}, Outcome::NameTaken},
-        {"taken meanwhile: the unnamed file linked through its descriptor",
-         {{Call::Linkat, 1, ENOENT}},
+        {"taken meanwhile: the rename",
+         {{Call::CreateUnnamed, 1, HostFault::Unsupported}},
          Outcome::NameTaken},
-        {"taken meanwhile: renameat2", {{Call::Open, 1, EOPNOTSUPP}}, Outcome::NameTaken},
         {"taken meanwhile: a hard link",
-         {{Call::Open, 1, EOPNOTSUPP}, {Call::Renameat2, 1, ENOSYS}},
+         {{Call::CreateUnnamed, 1, HostFault::Unsupported},
+          {Call::RenameNoReplace, 1, HostFault::Unsupported}},
          Outcome::NameTaken},
         {"taken meanwhile: an exclusive create",
-         {{Call::Open, 1, EOPNOTSUPP}, {Call::Renameat2, 1, EINVAL}, {Call::Link, 1, EPERM}},
+         {{Call::CreateUnnamed, 1, HostFault::Unsupported},
+          {Call::RenameNoReplace, 1, HostFault::Unsupported},
+          {Call::Link, 1, HostFault::Unsupported}},
          Outcome::NameTaken},
     };
     for (const Case& c : cases) {
@@ -343,29 +356,28 @@ TEST(HostFault, ANewFileAppearsWholeOrNotAtAll) {
     }
 }
 
-TEST(HostFault, AFailedReaddirListsNothing) {
+TEST(HostFault, AFailedListingListsNothing) {
     TempDir dir;
     dir.write("A.ZIP", "a");
     dir.write("B.ZIP", "b");
     FaultyOs faulty;
-    faulty.fail(Call::ReadDir, 2, EIO);
-    std::vector<std::string> names;
+    faulty.fail(Call::ListDirectory, 1, HostFault::IoError);
+    std::vector<std::string> names{"stale"};
     EXPECT_FALSE(platform::listDirectory(dir.path(), names));
+    EXPECT_TRUE(names.empty());
 
-    faulty.fail(Call::ReadDir, 1, EIO);
+    faulty.fail(Call::ListDirectory, 1, HostFault::IoError);
     platform::DirectoryScan scan(dir.path() + "/*.ZIP");
     platform::DirectoryEntry entry;
     EXPECT_FALSE(scan.next(entry));
-    // The directory is closed either way.
-    EXPECT_EQ(faulty.count(Call::CloseDir), faulty.count(Call::OpenDir));
 }
 
 TEST(HostFault, AFailedGetcwdLeavesARelativeProgramPathAsGiven) {
     FaultyOs faulty;
-    faulty.fail(Call::Getcwd, 1, ENOENT);
+    faulty.fail(Call::CurrentDirectory, 1, HostFault::NotFound);
     std::string cwd;
     EXPECT_FALSE(platform::workingDirectory(cwd));
-    faulty.fail(Call::Getcwd, 1, ENOENT);
+    faulty.fail(Call::CurrentDirectory, 1, HostFault::NotFound);
     EXPECT_EQ(platform::programPath("bin/talven"), "bin/talven");
 }
 
@@ -373,13 +385,13 @@ TEST(HostFault, AFailedGetcwdLeavesARelativeProgramPathAsGiven) {
 TEST(HostFault, AFailedFlockGivesNoLock) {
     TempDir dir;
     FaultyOs faulty;
-    faulty.fail(Call::Flock, 1, ENOLCK);
+    faulty.fail(Call::TryLock, 1, HostFault::Other);
     {
         const platform::DirectoryLock lock(dir.path(), std::chrono::milliseconds(0));
         EXPECT_FALSE(lock.isHeld());
         EXPECT_FALSE(lock.wasHeldElsewhere());
     }
-    EXPECT_EQ(faulty.count(Call::Open), 1);
+    EXPECT_EQ(faulty.count(Call::OpenFile), 1);
     EXPECT_EQ(faulty.count(Call::Close), 1);
 }
 
@@ -416,11 +428,11 @@ TEST(HostFault, WaitsForWhatAnotherHoldsLastTheirWholeBound) {
 TEST(HostFault, ALostConsoleWriteShowsAtTheFlush) {
     FaultyOs faulty;
     EXPECT_TRUE(platform::consoleFlush());
-    faulty.fail(Call::ConsoleWrite, 1, EIO);
+    faulty.fail(Call::ConsoleWrite, 1, HostFault::IoError);
     platform::consoleWrite("lost");
     EXPECT_FALSE(platform::consoleFlush());
     EXPECT_FALSE(platform::consoleFlush());
-    faulty.fail(Call::ErrorWrite, 1, EIO);
+    faulty.fail(Call::ErrorWrite, 1, HostFault::IoError);
     platform::consoleErrorLine("talven-msg: not shown");
     EXPECT_EQ(faulty.count(Call::ErrorWrite), 1);
 }
@@ -429,7 +441,7 @@ TEST(HostFault, AFailedSyncfsIsReportedAndTheNextFlushTriesAgain) {
     TempDir dir;
     FaultyOs faulty;
     platform::StorageFlush storage(dir.path());
-    faulty.fail(Call::Syncfs, 1, EIO);
+    faulty.fail(Call::FlushStorage, 1, HostFault::IoError);
     EXPECT_FALSE(storage.flush());
     EXPECT_TRUE(storage.flush());
 }

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -19,8 +18,11 @@ class DriveCOs final : public platform::PassThroughOs {
     explicit DriveCOs(std::string root)
         : PassThroughOs(platform::os()), root_(std::move(root)), inForce_(*this) {}
 
-    const char* getenv(const char* name) override {
-        return std::strcmp(name, "TALVEN_DRIVE_C") == 0 ? root_.c_str() : inner().getenv(name);
+    platform::HostStatus environment(const char* name, std::string& value) override {
+        if (std::strcmp(name, "TALVEN_DRIVE_C") != 0)
+            return inner().environment(name, value);
+        value = root_;
+        return platform::HostStatus::success();
     }
 
   private:
@@ -38,11 +40,10 @@ TEST(PassThroughOs, ADoubleOfOneCallLeavesEveryOtherToTheOsBeneath) {
         ASSERT_TRUE(platform::pathFacts("C:\\FILES.LST", facts));
         EXPECT_TRUE(facts.exists);
         EXPECT_EQ(facts.size, 5);
-        EXPECT_GT(faulty.count(platform::Call::Stat) + faulty.count(platform::Call::Lstat), 0);
-        EXPECT_EQ(faulty.count(platform::Call::Getenv), 0) << "the double answered it";
+        EXPECT_GT(faulty.count(platform::Call::Status), 0);
+        EXPECT_EQ(faulty.count(platform::Call::Environment), 0) << "the double answered it";
 
-        faulty.fail(platform::Call::Stat, 1, EIO, true);
-        faulty.fail(platform::Call::Lstat, 1, EIO, true);
+        faulty.fail(platform::Call::Status, 1, platform::HostFault::IoError, true);
         EXPECT_FALSE(platform::pathFacts("C:\\FILES.LST", facts) && facts.exists);
     }
 }

@@ -1,7 +1,5 @@
 #include "support/console_recorder.h"
 
-#include <unistd.h>
-
 ConsoleRecorder::ConsoleRecorder() : PassThroughOs(platform::os()), inForce_(*this) {}
 
 std::vector<std::string> ConsoleRecorder::lines() const {
@@ -15,11 +13,7 @@ std::vector<std::string> ConsoleRecorder::lines() const {
     return ended;
 }
 
-bool ConsoleRecorder::consoleWrite(const char* bytes, std::size_t count) {
+platform::HostStatus ConsoleRecorder::consoleWrite(const char* bytes, std::size_t count) {
     written_.append(bytes, count);
-    return true;
-}
-
-bool ConsoleRecorder::isTerminal(int fd) {
-    return fd == STDOUT_FILENO ? false : inner().isTerminal(fd);
+    return platform::HostStatus::success();
 }

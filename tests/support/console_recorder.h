@@ -16,9 +16,9 @@ class ConsoleRecorder final : public platform::PassThroughOs {
     // The lines ended so far, without their line ends.
     std::vector<std::string> lines() const;
 
-    bool consoleWrite(const char* bytes, std::size_t count) override;
-    bool consoleFlush() override { return true; }
-    bool isTerminal(int fd) override;
+    platform::HostStatus consoleWrite(const char* bytes, std::size_t count) override;
+    platform::HostStatus consoleFlush() override { return platform::HostStatus::success(); }
+    bool outputIsTerminal() override { return false; }
 
   private:
     std::string written_;

@@ -1,34 +1,24 @@
 #include "support/memory_os.h"
 
-#include "platform/host_constants.h"
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 using platform::EntryType;
+using platform::HostFault;
+using platform::HostStatus;
+using platform::Links;
+using platform::OpenRequest;
 
 namespace {
 
-constexpr char kDescriptorLinks[] = "/proc/self/fd/";
 constexpr int kMostLinksFollowed = 40;
 
-int failWith(int error) {
-    errno = error;
-    return -1;
+HostStatus fault(HostFault why) {
+    return HostStatus::failure(why);
 }
 
-bool isUnnamedOpen(int flags) {
-    return (flags & O_TMPFILE) == O_TMPFILE;
-}
-
-bool writes(int flags) {
-    return (flags & O_ACCMODE) == O_WRONLY || (flags & O_ACCMODE) == O_RDWR;
-}
-
-bool reads(int flags) {
-    return (flags & O_ACCMODE) == O_RDONLY || (flags & O_ACCMODE) == O_RDWR;
+HostStatus done() {
+    return HostStatus::success();
 }
 
 // The components of an absolute path, "." and ".." kept for the walk to mean.
@@ -59,13 +49,7 @@ struct MemoryOs::Node {
     std::time_t modified = 0;
     std::uint64_t inode = 0;
     std::uint64_t names = 0;
-    std::set<int> sharedLocks;
-    int exclusiveLock = -1;
-};
-
-struct MemoryOs::Listing {
-    std::vector<std::string> names;
-    std::size_t next = 0;
+    int lockedBy = -1; // the descriptor that holds its lock
 };
 
 MemoryOs::MemoryOs(std::time_t now) : now_(now), inForce_(*this) {
@@ -119,9 +103,11 @@ std::string MemoryOs::parentOf(const std::string& path) const {
 }
 
 MemoryOs::NodePtr MemoryOs::resolve(const std::string& path, bool followLast, std::string& resolved,
-                                    bool* parentFound) const {
+                                    bool* parentFound, HostFault* why) const {
     if (parentFound != nullptr)
         *parentFound = false;
+    HostFault unused = HostFault::None;
+    HostFault& missing = why != nullptr ? *why : unused;
     std::vector<std::string> rest = componentsOf(absolute(path));
     std::reverse(rest.begin(), rest.end());
     std::string at = "/";
@@ -131,7 +117,7 @@ MemoryOs::NodePtr MemoryOs::resolve(const std::string& path, bool followLast, st
         const std::string part = rest.back();
         rest.pop_back();
         if (node->type != EntryType::Directory) {
-            errno = ENOTDIR;
+            missing = HostFault::NotDirectory;
             return nullptr;
         }
         if (part == "." || part == "..") {
@@ -146,12 +132,12 @@ MemoryOs::NodePtr MemoryOs::resolve(const std::string& path, bool followLast, st
             if (rest.empty() && parentFound != nullptr)
                 *parentFound = true;
             resolved = next;
-            errno = ENOENT;
+            missing = HostFault::NotFound;
             return nullptr;
         }
         if (found->second->type == EntryType::SymbolicLink && (followLast || !rest.empty())) {
             if (++followed > kMostLinksFollowed) {
-                errno = ELOOP;
+                missing = HostFault::LinkRefused;
                 return nullptr;
             }
             const std::string& target = found->second->bytes;
@@ -206,7 +192,8 @@ void MemoryOs::putLink(const std::string& path, const std::string& target) {
     entries_[where] = node;
 }
 
-void MemoryOs::setOwner(const std::string& path, platform::UserId owner, platform::GroupId group) {
+void MemoryOs::setOwnerOf(const std::string& path, platform::UserId owner,
+                          platform::GroupId group) {
     NodePtr& node = entries_.at(absolute(path));
     node->owner = owner;
     node->group = group;
@@ -240,21 +227,20 @@ std::vector<std::string> MemoryOs::namesIn(const std::string& directory) const {
     return names;
 }
 
-bool MemoryOs::mayAccess(const Node& node, int mode) const {
+bool MemoryOs::mayAccess(const Node& node, unsigned wanted) const {
+    const bool enter = (wanted & platform::kMayEnter) != 0;
     if (user_ == 0)
-        return (mode & X_OK) == 0 || node.type == EntryType::Directory || (node.mode & 0111) != 0;
+        return !enter || node.type == EntryType::Directory || (node.mode & 0111) != 0;
     const unsigned bits = node.owner == user_    ? (node.mode >> 6) & 7
                           : node.group == group_ ? (node.mode >> 3) & 7
                                                  : node.mode & 7;
-    return ((mode & R_OK) == 0 || (bits & 4) != 0) && ((mode & W_OK) == 0 || (bits & 2) != 0) &&
-           ((mode & X_OK) == 0 || (bits & 1) != 0);
+    return ((wanted & platform::kMayRead) == 0 || (bits & 4) != 0) &&
+           ((wanted & platform::kMayWrite) == 0 || (bits & 2) != 0) && (!enter || (bits & 1) != 0);
 }
 
-bool MemoryOs::known(int fd) const {
-    if (descriptors_.count(fd) != 0)
-        return true;
-    errno = EBADF;
-    return false;
+MemoryOs::Descriptor* MemoryOs::find(int fd) {
+    const auto found = descriptors_.find(fd);
+    return found == descriptors_.end() ? nullptr : &found->second;
 }
 
 void MemoryOs::fill(const Node& node, platform::FileStatus& info) const {
@@ -270,369 +256,347 @@ void MemoryOs::fill(const Node& node, platform::FileStatus& info) const {
     info.modifiedSeconds = node.modified;
 }
 
-int MemoryOs::open(const char* path, int flags, mode_t mode) {
-    std::string resolved;
-    bool parentFound = false;
-    // An exclusive create never follows a link at the name, as the host's does not.
-    const bool exclusive = (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0;
-    NodePtr node = resolve(path, (flags & O_NOFOLLOW) == 0 && !exclusive && !isUnnamedOpen(flags),
-                           resolved, &parentFound);
-    if (isUnnamedOpen(flags)) {
-        if (!node)
-            return -1;
-        if (node->type != EntryType::Directory)
-            return failWith(ENOTDIR);
-        if (!mayAccess(*node, W_OK | X_OK))
-            return failWith(EACCES);
-        node = newNode(static_cast<int>(EntryType::RegularFile), mode);
-    } else if (node) {
-        if (exclusive)
-            return failWith(EEXIST);
-        if (node->type == EntryType::SymbolicLink)
-            return failWith(ELOOP); // O_NOFOLLOW met a link
-        if ((flags & O_DIRECTORY) && node->type != EntryType::Directory)
-            return failWith(ENOTDIR);
-        if (node->type == EntryType::Directory && writes(flags))
-            return failWith(EISDIR);
-        if ((reads(flags) && !mayAccess(*node, R_OK)) || (writes(flags) && !mayAccess(*node, W_OK)))
-            return failWith(EACCES);
-        if ((flags & O_TRUNC) && writes(flags))
-            node->bytes.clear();
-    } else {
-        if (!(flags & O_CREAT) || !parentFound)
-            return -1;
-        const NodePtr parent = entries_.at(parentOf(resolved));
-        if (!mayAccess(*parent, W_OK | X_OK))
-            return failWith(EACCES);
-        node = newNode(static_cast<int>(EntryType::RegularFile), mode);
-        node->names = 1;
-        entries_[resolved] = node;
-    }
+namespace {
+
+bool writes(OpenRequest::Use use) {
+    return use != OpenRequest::Use::Read;
+}
+
+bool reads(OpenRequest::Use use) {
+    return use != OpenRequest::Use::Write;
+}
+
+} // namespace
+
+int MemoryOs::remember(const NodePtr& node, const OpenRequest& request) {
     const int fd = nextDescriptor_++;
-    descriptors_[fd] = Descriptor{node, 0, flags};
+    descriptors_[fd] = Descriptor{node, 0, request.use, request.append};
     return fd;
 }
 
-ssize_t MemoryOs::read(int fd, void* buffer, std::size_t count) {
-    if (!known(fd))
-        return -1;
-    Descriptor& d = descriptors_[fd];
-    if (!reads(d.flags) || d.node->type == EntryType::Directory)
-        return failWith(d.node->type == EntryType::Directory ? EISDIR : EBADF);
-    const auto size = static_cast<platform::FileOffset>(d.node->bytes.size());
-    const std::size_t got =
-        d.position >= size ? 0 : std::min(count, static_cast<std::size_t>(size - d.position));
-    std::memcpy(buffer, d.node->bytes.data() + d.position, got);
-    d.position += static_cast<platform::FileOffset>(got);
-    return static_cast<ssize_t>(got);
+HostStatus MemoryOs::openFile(const char* path, const OpenRequest& request, int& fd) {
+    std::string resolved;
+    bool parentFound = false;
+    HostFault missing = HostFault::None;
+    // A new file's create never follows a link at the name, as the host's does not.
+    const bool exclusive = request.creation == OpenRequest::Creation::CreateNew;
+    NodePtr node = resolve(path, request.links == Links::Followed && !exclusive, resolved,
+                           &parentFound, &missing);
+    if (node) {
+        if (exclusive)
+            return fault(HostFault::Exists);
+        if (node->type == EntryType::SymbolicLink)
+            return fault(HostFault::LinkRefused);
+        if (request.directory && node->type != EntryType::Directory)
+            return fault(HostFault::NotDirectory);
+        if (node->type == EntryType::Directory && writes(request.use))
+            return fault(HostFault::IsDirectory);
+        if ((reads(request.use) && !mayAccess(*node, platform::kMayRead)) ||
+            (writes(request.use) && !mayAccess(*node, platform::kMayWrite)))
+            return fault(HostFault::NoPermission);
+    } else {
+        if (request.creation == OpenRequest::Creation::ExistingOnly || !parentFound)
+            return fault(missing);
+        const NodePtr parent = entries_.at(parentOf(resolved));
+        if (!mayAccess(*parent, platform::kMayWrite | platform::kMayEnter))
+            return fault(HostFault::NoPermission);
+        node = newNode(static_cast<int>(EntryType::RegularFile), request.mode);
+        node->names = 1;
+        entries_[resolved] = node;
+    }
+    fd = remember(node, request);
+    return done();
 }
 
-ssize_t MemoryOs::write(int fd, const void* buffer, std::size_t count) {
-    if (!known(fd))
-        return -1;
-    Descriptor& d = descriptors_[fd];
-    if (!writes(d.flags))
-        return failWith(EBADF);
-    if (d.flags & O_APPEND)
-        d.position = static_cast<platform::FileOffset>(d.node->bytes.size());
-    const auto at = static_cast<std::size_t>(d.position);
-    if (d.node->bytes.size() < at + count)
-        d.node->bytes.resize(at + count);
-    std::memcpy(&d.node->bytes[at], buffer, count);
-    d.position += static_cast<platform::FileOffset>(count);
-    d.node->modified = now_;
-    return static_cast<ssize_t>(count);
+HostStatus MemoryOs::createUnnamed(const char* directory, unsigned mode, int& fd) {
+    std::string resolved;
+    HostFault missing = HostFault::None;
+    const NodePtr node = resolve(directory, true, resolved, nullptr, &missing);
+    if (!node)
+        return fault(missing);
+    if (node->type != EntryType::Directory)
+        return fault(HostFault::NotDirectory);
+    if (!mayAccess(*node, platform::kMayWrite | platform::kMayEnter))
+        return fault(HostFault::NoPermission);
+    OpenRequest request;
+    request.use = OpenRequest::Use::Write;
+    fd = remember(newNode(static_cast<int>(EntryType::RegularFile), mode), request);
+    return done();
 }
 
-platform::FileOffset MemoryOs::lseek(int fd, platform::FileOffset offset, int whence) {
-    if (!known(fd))
-        return -1;
-    Descriptor& d = descriptors_[fd];
-    const platform::FileOffset base = whence == SEEK_SET ? 0
-                                      : whence == SEEK_CUR
-                                          ? d.position
-                                          : static_cast<platform::FileOffset>(d.node->bytes.size());
+HostStatus MemoryOs::linkUnnamed(int fd, const char* target) {
+    Descriptor* const d = find(fd);
+    return d != nullptr ? nameNode(d->node, target, false) : fault(HostFault::Other);
+}
+
+HostStatus MemoryOs::allowWaits(int fd) {
+    return find(fd) != nullptr ? done() : fault(HostFault::Other);
+}
+
+HostStatus MemoryOs::read(int fd, void* buffer, std::size_t count, std::size_t& got) {
+    got = 0;
+    Descriptor* const d = find(fd);
+    if (d == nullptr || !reads(d->use))
+        return fault(HostFault::Other);
+    if (d->node->type == EntryType::Directory)
+        return fault(HostFault::IsDirectory);
+    const auto size = static_cast<platform::FileOffset>(d->node->bytes.size());
+    got = d->position >= size ? 0 : std::min(count, static_cast<std::size_t>(size - d->position));
+    std::memcpy(buffer, d->node->bytes.data() + d->position, got);
+    d->position += static_cast<platform::FileOffset>(got);
+    return done();
+}
+
+HostStatus MemoryOs::write(int fd, const void* buffer, std::size_t count, std::size_t& written) {
+    written = 0;
+    Descriptor* const d = find(fd);
+    if (d == nullptr || !writes(d->use))
+        return fault(HostFault::Other);
+    if (d->append)
+        d->position = static_cast<platform::FileOffset>(d->node->bytes.size());
+    const auto at = static_cast<std::size_t>(d->position);
+    if (d->node->bytes.size() < at + count)
+        d->node->bytes.resize(at + count);
+    std::memcpy(&d->node->bytes[at], buffer, count);
+    d->position += static_cast<platform::FileOffset>(count);
+    d->node->modified = now_;
+    written = count;
+    return done();
+}
+
+HostStatus MemoryOs::seek(int fd, platform::FileOffset offset, platform::SeekFrom from,
+                          platform::FileOffset& at) {
+    Descriptor* const d = find(fd);
+    if (d == nullptr)
+        return fault(HostFault::Other);
+    const platform::FileOffset base =
+        from == platform::SeekFrom::Start ? 0
+        : from == platform::SeekFrom::Current
+            ? d->position
+            : static_cast<platform::FileOffset>(d->node->bytes.size());
     if (base + offset < 0)
-        return failWith(EINVAL);
-    d.position = base + offset;
-    return d.position;
+        return fault(HostFault::Other);
+    d->position = base + offset;
+    at = d->position;
+    return done();
 }
 
-int MemoryOs::ftruncate(int fd, platform::FileOffset length) {
-    if (!known(fd))
-        return -1;
-    Descriptor& d = descriptors_[fd];
-    if (!writes(d.flags) || length < 0)
-        return failWith(EINVAL);
-    d.node->bytes.resize(static_cast<std::size_t>(length));
-    d.node->modified = now_;
-    return 0;
+HostStatus MemoryOs::truncate(int fd, platform::FileOffset length) {
+    Descriptor* const d = find(fd);
+    if (d == nullptr || !writes(d->use) || length < 0)
+        return fault(HostFault::Other);
+    d->node->bytes.resize(static_cast<std::size_t>(length));
+    d->node->modified = now_;
+    return done();
 }
 
-int MemoryOs::fcntl(int fd, int command, int argument) {
-    if (!known(fd))
-        return -1;
-    if (command == F_GETFL)
-        return descriptors_[fd].flags;
-    if (command == F_SETFL)
-        descriptors_[fd].flags = (descriptors_[fd].flags & O_ACCMODE) | (argument & ~O_ACCMODE);
-    return 0;
+HostStatus MemoryOs::flush(int fd) {
+    return find(fd) != nullptr ? done() : fault(HostFault::Other);
 }
 
-int MemoryOs::fsync(int fd) {
-    return known(fd) ? 0 : -1;
+HostStatus MemoryOs::flushStorage(int fd) {
+    return find(fd) != nullptr ? done() : fault(HostFault::Other);
 }
 
-int MemoryOs::syncfs(int fd) {
-    return known(fd) ? 0 : -1;
-}
-
-int MemoryOs::close(int fd) {
-    if (!known(fd))
-        return -1;
-    Node& node = *descriptors_[fd].node;
-    node.sharedLocks.erase(fd);
-    if (node.exclusiveLock == fd)
-        node.exclusiveLock = -1;
+HostStatus MemoryOs::close(int fd) {
+    Descriptor* const d = find(fd);
+    if (d == nullptr)
+        return fault(HostFault::Other);
+    if (d->node->lockedBy == fd)
+        d->node->lockedBy = -1;
     descriptors_.erase(fd);
-    return 0;
+    return done();
 }
 
-int MemoryOs::statPath(const char* path, bool follow, platform::FileStatus* info) {
-    std::string resolved;
-    const NodePtr node = resolve(path, follow, resolved);
-    if (!node)
-        return -1;
-    fill(*node, *info);
-    return 0;
+HostStatus MemoryOs::statusOf(int fd, platform::FileStatus& info) {
+    Descriptor* const d = find(fd);
+    if (d == nullptr)
+        return fault(HostFault::Other);
+    fill(*d->node, info);
+    return done();
 }
 
-int MemoryOs::stat(const char* path, platform::FileStatus* info) {
-    return statPath(path, true, info);
-}
-
-int MemoryOs::lstat(const char* path, platform::FileStatus* info) {
-    return statPath(path, false, info);
-}
-
-int MemoryOs::fstat(int fd, platform::FileStatus* info) {
-    if (!known(fd))
-        return -1;
-    fill(*descriptors_[fd].node, *info);
-    return 0;
-}
-
-int MemoryOs::access(const char* path, int mode) {
-    std::string resolved;
-    const NodePtr node = resolve(path, true, resolved);
-    if (!node)
-        return -1;
-    return mode == F_OK || mayAccess(*node, mode) ? 0 : failWith(EACCES);
-}
-
-platform::DirectoryStream* MemoryOs::opendir(const char* path) {
-    std::string resolved;
-    const NodePtr node = resolve(path, true, resolved);
-    if (!node)
-        return nullptr;
-    if (node->type != EntryType::Directory) {
-        errno = ENOTDIR;
-        return nullptr;
-    }
-    if (!mayAccess(*node, R_OK)) {
-        errno = EACCES;
-        return nullptr;
-    }
-    auto* listing = new Listing{namesIn(resolved), 0};
-    // The stream is this host's own listing; nothing else ever looks into it.
-    return reinterpret_cast<platform::DirectoryStream*>(listing);
-}
-
-const char* MemoryOs::readdir(platform::DirectoryStream* dir) {
-    auto* listing = reinterpret_cast<Listing*>(dir);
-    return listing->next < listing->names.size() ? listing->names[listing->next++].c_str()
-                                                 : nullptr;
-}
-
-int MemoryOs::closedir(platform::DirectoryStream* dir) {
-    delete reinterpret_cast<Listing*>(dir);
-    return 0;
-}
-
-int MemoryOs::nameNode(const NodePtr& node, const std::string& to, bool replace) {
-    std::string resolved;
-    bool parentFound = false;
-    const NodePtr there = resolve(to, false, resolved, &parentFound);
-    if (there && !replace)
-        return failWith(EEXIST);
-    if (!there && !parentFound)
-        return -1;
-    const std::string where = there ? absolute(to) : resolved;
-    if (!mayAccess(*entries_.at(parentOf(where)), W_OK | X_OK))
-        return failWith(EACCES);
-    if (there)
-        --there->names;
-    ++node->names;
-    entries_[where] = node;
-    return 0;
-}
-
-int MemoryOs::link(const char* from, const char* to) {
-    std::string resolved;
-    const NodePtr node = resolve(from, false, resolved);
-    if (!node)
-        return -1;
-    if (node->type == EntryType::Directory)
-        return failWith(EPERM);
-    return nameNode(node, to, false);
-}
-
-// The two ways an unnamed file gets its name: through its /proc link, or its descriptor.
-int MemoryOs::linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
-    if (toDir != AT_FDCWD)
-        return failWith(ENOSYS);
-    int fd = -1;
-    if ((flags & AT_EMPTY_PATH) != 0 && from[0] == '\0')
-        fd = fromDir;
-    else if (fromDir == AT_FDCWD &&
-             std::strncmp(from, kDescriptorLinks, sizeof kDescriptorLinks - 1) == 0 &&
-             (flags & AT_SYMLINK_FOLLOW) != 0)
-        fd = std::atoi(from + sizeof kDescriptorLinks - 1);
-    else if (fromDir == AT_FDCWD)
-        return link(from, to);
-    else
-        return failWith(ENOSYS);
-    return known(fd) ? nameNode(descriptors_[fd].node, to, false) : -1;
-}
-
-int MemoryOs::moveNode(const char* from, const char* to, bool replace) {
-    std::string resolved;
-    const NodePtr node = resolve(from, false, resolved);
-    if (!node || nameNode(node, to, replace) != 0)
-        return -1;
-    --node->names;
-    entries_.erase(absolute(from));
-    return 0;
-}
-
-int MemoryOs::rename(const char* from, const char* to) {
-    return moveNode(from, to, true);
-}
-
-int MemoryOs::renameNoReplace(const char* from, const char* to) {
-    return moveNode(from, to, false);
-}
-
-int MemoryOs::unlink(const char* path) {
-    const auto found = entries_.find(absolute(path));
-    if (found == entries_.end())
-        return failWith(ENOENT);
-    if (found->second->type == EntryType::Directory)
-        return failWith(EISDIR);
-    if (!mayAccess(*entries_.at(parentOf(found->first)), W_OK | X_OK))
-        return failWith(EACCES);
-    --found->second->names;
-    entries_.erase(found);
-    return 0;
-}
-
-int MemoryOs::mkdir(const char* path, mode_t mode) {
-    std::string resolved;
-    bool parentFound = false;
-    if (resolve(path, false, resolved, &parentFound))
-        return failWith(EEXIST);
-    if (!parentFound)
-        return -1;
-    if (!mayAccess(*entries_.at(parentOf(resolved)), W_OK | X_OK))
-        return failWith(EACCES);
-    NodePtr node = newNode(static_cast<int>(EntryType::Directory), mode);
-    node->names = 1;
-    entries_[resolved] = node;
-    return 0;
-}
-
-int MemoryOs::fchown(int fd, platform::UserId owner, platform::GroupId group) {
-    if (!known(fd))
-        return -1;
-    Node& node = *descriptors_[fd].node;
+HostStatus MemoryOs::setOwner(int fd, platform::UserId owner, platform::GroupId group) {
+    Descriptor* const d = find(fd);
+    if (d == nullptr)
+        return fault(HostFault::Other);
+    Node& node = *d->node;
     if (user_ != 0 && (owner != platform::kKeepOwner || node.owner != user_))
-        return failWith(EPERM);
+        return fault(HostFault::NoPermission);
     if (owner != platform::kKeepOwner)
         node.owner = owner;
     if (group != platform::kKeepGroup)
         node.group = group;
-    return 0;
+    return done();
 }
 
-int MemoryOs::flock(int fd, int operation) {
-    if (!known(fd))
-        return -1;
-    Node& node = *descriptors_[fd].node;
-    if ((operation & LOCK_UN) != 0) {
-        node.sharedLocks.erase(fd);
-        if (node.exclusiveLock == fd)
-            node.exclusiveLock = -1;
-        return 0;
-    }
-    const bool othersShare = node.sharedLocks.size() > (node.sharedLocks.count(fd) != 0 ? 1U : 0U);
-    const bool otherHolds = node.exclusiveLock >= 0 && node.exclusiveLock != fd;
-    if ((operation & LOCK_EX) != 0) {
-        if (otherHolds || othersShare)
-            return failWith(EWOULDBLOCK);
-        node.sharedLocks.erase(fd);
-        node.exclusiveLock = fd;
-        return 0;
-    }
-    if (otherHolds)
-        return failWith(EWOULDBLOCK);
-    if (node.exclusiveLock == fd)
-        node.exclusiveLock = -1;
-    node.sharedLocks.insert(fd);
-    return 0;
+HostStatus MemoryOs::tryLock(int fd) {
+    Descriptor* const d = find(fd);
+    if (d == nullptr)
+        return fault(HostFault::Other);
+    Node& node = *d->node;
+    if (node.lockedBy >= 0 && node.lockedBy != fd)
+        return fault(HostFault::Busy);
+    node.lockedBy = fd;
+    return done();
 }
 
-bool MemoryOs::getcwd(std::string& dir) {
-    dir = cwd_;
-    return true;
-}
-
-const char* MemoryOs::getenv(const char* name) {
-    const auto found = environment_.find(name);
-    return found == environment_.end() ? nullptr : found->second.c_str();
-}
-
-bool MemoryOs::realpath(const char* path, std::string& resolved) {
-    return resolve(path, true, resolved) != nullptr;
-}
-
-bool MemoryOs::readlink(const char* path, std::string& target) {
+HostStatus MemoryOs::status(const char* path, Links links, platform::FileStatus& info) {
     std::string resolved;
-    const NodePtr node = resolve(path, false, resolved);
+    HostFault missing = HostFault::None;
+    const NodePtr node = resolve(path, links == Links::Followed, resolved, nullptr, &missing);
     if (!node)
-        return false;
-    if (node->type != EntryType::SymbolicLink) {
-        errno = EINVAL;
-        return false;
-    }
+        return fault(missing);
+    fill(*node, info);
+    return done();
+}
+
+HostStatus MemoryOs::checkAccess(const char* path, unsigned wanted) {
+    std::string resolved;
+    HostFault missing = HostFault::None;
+    const NodePtr node = resolve(path, true, resolved, nullptr, &missing);
+    if (!node)
+        return fault(missing);
+    return mayAccess(*node, wanted) ? done() : fault(HostFault::NoPermission);
+}
+
+HostStatus MemoryOs::listDirectory(const char* path, std::vector<std::string>& names) {
+    std::string resolved;
+    HostFault missing = HostFault::None;
+    const NodePtr node = resolve(path, true, resolved, nullptr, &missing);
+    if (!node)
+        return fault(missing);
+    if (node->type != EntryType::Directory)
+        return fault(HostFault::NotDirectory);
+    if (!mayAccess(*node, platform::kMayRead))
+        return fault(HostFault::NoPermission);
+    names = namesIn(resolved);
+    return done();
+}
+
+HostStatus MemoryOs::nameNode(const NodePtr& node, const std::string& to, bool replace) {
+    std::string resolved;
+    bool parentFound = false;
+    HostFault missing = HostFault::None;
+    const NodePtr there = resolve(to, false, resolved, &parentFound, &missing);
+    if (there && !replace)
+        return fault(HostFault::Exists);
+    if (!there && !parentFound)
+        return fault(missing);
+    const std::string where = there ? absolute(to) : resolved;
+    if (!mayAccess(*entries_.at(parentOf(where)), platform::kMayWrite | platform::kMayEnter))
+        return fault(HostFault::NoPermission);
+    if (there)
+        --there->names;
+    ++node->names;
+    entries_[where] = node;
+    return done();
+}
+
+HostStatus MemoryOs::link(const char* from, const char* to, Links links) {
+    std::string resolved;
+    HostFault missing = HostFault::None;
+    const NodePtr node = resolve(from, links == Links::Followed, resolved, nullptr, &missing);
+    if (!node)
+        return fault(missing);
+    if (node->type == EntryType::Directory)
+        return fault(HostFault::Unsupported);
+    return nameNode(node, to, false);
+}
+
+HostStatus MemoryOs::renameNoReplace(const char* from, const char* to) {
+    std::string resolved;
+    HostFault missing = HostFault::None;
+    const NodePtr node = resolve(from, false, resolved, nullptr, &missing);
+    if (!node)
+        return fault(missing);
+    const HostStatus named = nameNode(node, to, false);
+    if (!named)
+        return named;
+    --node->names;
+    entries_.erase(absolute(from));
+    return done();
+}
+
+HostStatus MemoryOs::remove(const char* path) {
+    const auto found = entries_.find(absolute(path));
+    if (found == entries_.end())
+        return fault(HostFault::NotFound);
+    if (found->second->type == EntryType::Directory)
+        return fault(HostFault::IsDirectory);
+    if (!mayAccess(*entries_.at(parentOf(found->first)), platform::kMayWrite | platform::kMayEnter))
+        return fault(HostFault::NoPermission);
+    --found->second->names;
+    entries_.erase(found);
+    return done();
+}
+
+HostStatus MemoryOs::makeDirectory(const char* path, unsigned mode) {
+    std::string resolved;
+    bool parentFound = false;
+    HostFault missing = HostFault::None;
+    if (resolve(path, false, resolved, &parentFound, &missing))
+        return fault(HostFault::Exists);
+    if (!parentFound)
+        return fault(missing);
+    if (!mayAccess(*entries_.at(parentOf(resolved)), platform::kMayWrite | platform::kMayEnter))
+        return fault(HostFault::NoPermission);
+    NodePtr node = newNode(static_cast<int>(EntryType::Directory), mode);
+    node->names = 1;
+    entries_[resolved] = node;
+    return done();
+}
+
+HostStatus MemoryOs::canonicalPath(const char* path, std::string& resolved) {
+    HostFault missing = HostFault::None;
+    return resolve(path, true, resolved, nullptr, &missing) ? done() : fault(missing);
+}
+
+HostStatus MemoryOs::linkTarget(const char* path, std::string& target) {
+    std::string resolved;
+    HostFault missing = HostFault::None;
+    const NodePtr node = resolve(path, false, resolved, nullptr, &missing);
+    if (!node)
+        return fault(missing);
+    if (node->type != EntryType::SymbolicLink)
+        return fault(HostFault::Other);
     target = node->bytes;
-    return true;
+    return done();
 }
 
-bool MemoryOs::consoleWrite(const char* bytes, std::size_t count) {
+HostStatus MemoryOs::currentDirectory(std::string& dir) {
+    dir = cwd_;
+    return done();
+}
+
+HostStatus MemoryOs::programFile(std::string& path) {
+    path = kProgramFile;
+    return done();
+}
+
+HostStatus MemoryOs::environment(const char* name, std::string& value) {
+    const auto found = environment_.find(name);
+    if (found == environment_.end())
+        return fault(HostFault::NotFound);
+    value = found->second;
+    return done();
+}
+
+HostStatus MemoryOs::consoleWrite(const char* bytes, std::size_t count) {
     console_.append(bytes, count);
-    return true;
+    return done();
 }
 
-bool MemoryOs::errorWrite(const char* bytes, std::size_t count) {
+HostStatus MemoryOs::errorWrite(const char* bytes, std::size_t count) {
     errors_.append(bytes, count);
-    return true;
+    return done();
 }
 
-bool MemoryOs::processExists(pid_t process) {
+bool MemoryOs::processExists(platform::ProcessId process) {
     return process == kProcessId || processes_.count(process) != 0;
 }
 
-bool MemoryOs::processStartTime(pid_t process, std::time_t& started) {
+bool MemoryOs::processStartTime(platform::ProcessId process, std::time_t& started) {
     const auto found = processes_.find(process);
     if (found == processes_.end())
         return false;
@@ -652,4 +616,8 @@ std::time_t MemoryOs::localToTime(std::tm& calendar) {
 
 bool MemoryOs::timeToLocal(std::time_t time, std::tm& calendar) {
     return gmtime_r(&time, &calendar) != nullptr;
+}
+
+HostStatus MemoryOs::consoleFlush() {
+    return done();
 }

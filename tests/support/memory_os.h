@@ -1,9 +1,9 @@
 // A host held in memory, for unit tests and the fuzz targets: a tree of directories, regular
 // files and symbolic links, each with its owner, group, mode, modification time and inode, and
-// hard links between names; descriptors with their offsets, unnamed files that a link names
-// (O_TMPFILE), advisory locks, the environment, the working directory, a clock, the console
-// and the process's user. Paths are POSIX host paths. The calls behave as the POSIX host's do
-// for what the platform layer asks of them, with the errno values it looks at; permissions
+// hard links between names; descriptors with their offsets, unnamed files that a link names,
+// locks, the environment, the working directory, a clock, the console and the process's
+// user. Paths are POSIX host paths. The calls behave as the POSIX host's do for what the
+// platform layer asks of them, with the faults it tells apart; permissions
 // are those of the mode bits against the process's user and group (root passes every read
 // and write). Waits take no time and move both clocks on; local time is UTC. It is in force
 // while it lives; a FaultyOs made while it is in force fails its n-th call of a kind.
@@ -16,7 +16,6 @@
 #include <ctime>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -36,7 +35,7 @@ class MemoryOs final : public platform::Os {
     void putDirectory(const std::string& path, unsigned mode = 0755);
     void putLink(const std::string& path, const std::string& target);
     // Gives what stands at `path` (not followed) an owner, group, mode or time.
-    void setOwner(const std::string& path, platform::UserId owner, platform::GroupId group);
+    void setOwnerOf(const std::string& path, platform::UserId owner, platform::GroupId group);
     void setMode(const std::string& path, unsigned mode);
     void setModified(const std::string& path, std::time_t when);
     // Removes every entry but "/" (descriptors still open keep their files).
@@ -60,58 +59,47 @@ class MemoryOs final : public platform::Os {
         group_ = group;
     }
     void setNow(std::time_t now) { now_ = now; }
-    void addProcess(pid_t process, std::time_t started) { processes_[process] = started; }
+    void addProcess(platform::ProcessId process, std::time_t started) {
+        processes_[process] = started;
+    }
 
-    int open(const char* path, int flags, mode_t mode) override;
-    ssize_t read(int fd, void* buffer, std::size_t count) override;
-    ssize_t write(int fd, const void* buffer, std::size_t count) override;
-    platform::FileOffset lseek(int fd, platform::FileOffset offset, int whence) override;
-    int ftruncate(int fd, platform::FileOffset length) override;
-    int fcntl(int fd, int command, int argument) override;
-    int fsync(int fd) override;
-    int syncfs(int fd) override;
-    int close(int fd) override;
-    int stat(const char* path, platform::FileStatus* info) override;
-    int lstat(const char* path, platform::FileStatus* info) override;
-    int fstat(int fd, platform::FileStatus* info) override;
-    int access(const char* path, int mode) override;
-    platform::DirectoryStream* opendir(const char* path) override;
-    const char* readdir(platform::DirectoryStream* dir) override;
-    int closedir(platform::DirectoryStream* dir) override;
-    int link(const char* from, const char* to) override;
-    int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) override;
-    int rename(const char* from, const char* to) override;
-    int renameNoReplace(const char* from, const char* to) override;
-    int unlink(const char* path) override;
-    int mkdir(const char* path, mode_t mode) override;
-    int fchown(int fd, platform::UserId owner, platform::GroupId group) override;
-    int flock(int fd, int operation) override;
-    bool getcwd(std::string& dir) override;
-    const char* getenv(const char* name) override;
-    bool realpath(const char* path, std::string& resolved) override;
-    bool readlink(const char* path, std::string& target) override;
-    bool isTerminal(int) override { return false; }
-    bool consoleWrite(const char* bytes, std::size_t count) override;
-    bool consoleFlush() override { return true; }
-    bool errorWrite(const char* bytes, std::size_t count) override;
-    pid_t processId() override { return kProcessId; }
-    std::time_t now() override { return now_; }
-    void ignoreSignal(int) override {}
-    void catchSignal(int, void (*)(int)) override {}
-    bool processExists(pid_t process) override;
-    bool processStartTime(pid_t process, std::time_t& started) override;
-    platform::UserId userId() override { return user_; }
-    platform::GroupId groupId() override { return group_; }
-    std::string userName(platform::UserId user) override { return "user" + std::to_string(user); }
+#include "support/host_call_overrides.inc"
+
+    bool outputIsTerminal() override {
+        return false;
+    }
+    platform::ProcessId processId() override {
+        return kProcessId;
+    }
+    std::time_t now() override {
+        return now_;
+    }
+    void ignoreWriteSignals() override {}
+    void catchStopRequests(void (*)(int)) override {}
+    bool processExists(platform::ProcessId process) override;
+    bool processStartTime(platform::ProcessId process, std::time_t& started) override;
+    platform::UserId userId() override {
+        return user_;
+    }
+    platform::GroupId groupId() override {
+        return group_;
+    }
+    std::string userName(platform::UserId user) override {
+        return "user" + std::to_string(user);
+    }
     std::string groupName(platform::GroupId group) override {
         return "group" + std::to_string(group);
     }
-    std::chrono::steady_clock::time_point steadyNow() override { return steady_; }
+    std::chrono::steady_clock::time_point steadyNow() override {
+        return steady_;
+    }
     void sleepFor(std::chrono::steady_clock::duration duration) override;
     std::time_t localToTime(std::tm& calendar) override;
     bool timeToLocal(std::time_t time, std::tm& calendar) override;
 
-    static constexpr pid_t kProcessId = 4242;
+    static constexpr platform::ProcessId kProcessId = 4242;
+    // The program's own file, as this host tells it.
+    static constexpr const char* kProgramFile = "/usr/bin/talven";
 
   private:
     struct Node;
@@ -119,31 +107,30 @@ class MemoryOs final : public platform::Os {
     struct Descriptor {
         NodePtr node;
         platform::FileOffset position = 0;
-        int flags = 0;
+        platform::OpenRequest::Use use = platform::OpenRequest::Use::Read;
+        bool append = false;
     };
-    struct Listing;
 
     // The absolute, normalised form of `path` (relative ones from the working directory).
     std::string absolute(const std::string& path) const;
     // What the path leads to, links on the way followed, the last one too when `followLast`;
     // sets `resolved` to the path of what was found (or of what would be made there). Null,
-    // with errno, when it leads nowhere: ENOENT for a missing last name whose folder exists
-    // (`parentFound` tells), ENOTDIR, ELOOP.
+    // with `why`, when it leads nowhere: NotFound for a missing last name whose folder exists
+    // (`parentFound` tells), NotDirectory, LinkRefused.
     NodePtr resolve(const std::string& path, bool followLast, std::string& resolved,
-                    bool* parentFound = nullptr) const;
+                    bool* parentFound = nullptr, platform::HostFault* why = nullptr) const;
     NodePtr newNode(int type, unsigned mode) const;
-    bool mayAccess(const Node& node, int mode) const;
-    bool known(int fd) const;
+    bool mayAccess(const Node& node, unsigned wanted) const;
+    Descriptor* find(int fd);
+    int remember(const NodePtr& node, const platform::OpenRequest& request);
     void fill(const Node& node, platform::FileStatus& info) const;
-    int nameNode(const NodePtr& node, const std::string& to, bool replace);
-    int moveNode(const char* from, const char* to, bool replace);
-    int statPath(const char* path, bool follow, platform::FileStatus* info);
+    platform::HostStatus nameNode(const NodePtr& node, const std::string& to, bool replace);
     std::string parentOf(const std::string& path) const;
 
     std::map<std::string, NodePtr> entries_; // by absolute path
     std::map<int, Descriptor> descriptors_;
     std::map<std::string, std::string> environment_;
-    std::map<pid_t, std::time_t> processes_;
+    std::map<platform::ProcessId, std::time_t> processes_;
     std::string cwd_ = "/";
     std::string console_;
     std::string errors_;

@@ -1,12 +1,5 @@
-// The numbers the seam's calls take and give (open flags, lock operations, access modes,
-// signals, errno values) on the POSIX host: its own, from its headers.
+// The facts of the POSIX host that the shared code of this layer reads.
 #pragma once
-
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #include "platform/host_rules.h"
 
-#include "platform/host_constants.h"
 #include "platform/os.h"
+#include "platform/process.h"
 #include "text/ascii.h"
 
 #include <algorithm>
@@ -18,10 +18,10 @@ bool sameSpelling(const std::string& a, const std::string& b) {
 
 bool localeIsUtf8() {
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* const value = os().getenv(name);
-        if (value == nullptr || value[0] == '\0')
+        const std::optional<std::string> value = environmentVariable(name);
+        if (!value || value->empty())
             continue;
-        std::string upper = text::upperAscii(value);
+        std::string upper = text::upperAscii(*value);
         upper.erase(std::remove(upper.begin(), upper.end(), '-'), upper.end());
         return upper.find("UTF8") != std::string::npos;
     }
@@ -52,7 +52,10 @@ std::optional<bool> hostKeptDrivePlace(int, std::string&, std::string&) {
 }
 
 int openLockTarget(const std::string& hostDirectory, bool) {
-    return os().open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    OpenRequest request;
+    request.directory = true;
+    int fd = -1;
+    return os().openFile(hostDirectory.c_str(), request, fd) ? fd : -1;
 }
 
 } // namespace platform

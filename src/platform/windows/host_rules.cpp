@@ -43,11 +43,11 @@ WorkingPlace unmappedPlace(const std::string& cwd) {
 }
 
 bool mayHoldWorkingDirectory(int drive) {
-    return driveVariableValue(drive) != nullptr;
+    return driveVariableValue(drive).has_value();
 }
 
 std::optional<bool> hostKeptDrivePlace(int drive, std::string& root, std::string& below) {
-    if (driveVariableValue(drive) != nullptr)
+    if (driveVariableValue(drive).has_value())
         return std::nullopt;
     std::string current;
     if (!realPath(std::string(1, driveLetterOf(drive)) + ":", current) || current.size() < 3 ||
@@ -60,11 +60,16 @@ std::optional<bool> hostKeptDrivePlace(int drive, std::string& root, std::string
 
 int openLockTarget(const std::string& hostDirectory, bool create) {
     const std::string lockFile = joinHostPath(hostDirectory, kLockFileName);
-    const int fd = os().open(lockFile.c_str(),
-                             O_RDONLY | (create ? O_CREAT : 0) | O_NOFOLLOW | O_CLOEXEC, 0666);
+    OpenRequest request;
+    request.creation =
+        create ? OpenRequest::Creation::CreateIfMissing : OpenRequest::Creation::ExistingOnly;
+    request.links = Links::NotFollowed;
+    int fd = -1;
+    if (!os().openFile(lockFile.c_str(), request, fd))
+        return -1;
     FileStatus status;
-    if (fd >= 0 && (os().fstat(fd, &status) != 0 || kindOf(status) != PathKind::RegularFile ||
-                    status.links != 1)) {
+    if (!os().statusOf(fd, status) || kindOf(status) != PathKind::RegularFile ||
+        status.links != 1) {
         os().close(fd);
         return -1;
     }

@@ -1,6 +1,5 @@
 // The Windows host: the seam's calls made of the Win32 API, paths and names in the ANSI code
 // page, as the mailers beside it spell them.
-#include "platform/host_constants.h"
 #include "platform/os.h"
 #include "platform/standard_library_os.h"
 
@@ -9,6 +8,7 @@
 #include <ctime>
 #include <deque>
 #include <fcntl.h>
+#include <io.h>
 #include <mutex>
 #include <new>
 #include <string>
@@ -24,21 +24,14 @@ namespace platform {
 // What stands in a listed name for a character the ANSI code page cannot write.
 constexpr char kUnwritable = '\x7F';
 
-struct DirectoryStream {
-    HANDLE find = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAW data{};
-    bool pending = false; // data holds an entry not yet given
-    std::string name;     // the entry last given
-};
-
 namespace {
 
-int failWith(int error) {
-    errno = error;
-    return -1;
+HostStatus failure(HostFault fault, DWORD code = 0) {
+    return HostStatus::failure(fault, static_cast<int>(code));
 }
 
-int errnoOf(DWORD error) {
+// The fault this layer tells apart that a Win32 error stands for, the code kept.
+HostStatus faultOf(DWORD error) {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -47,51 +40,51 @@ int errnoOf(DWORD error) {
     case ERROR_BAD_NET_NAME:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
-        return ENOENT;
+        return failure(HostFault::NotFound, error);
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
-        return EEXIST;
+        return failure(HostFault::Exists, error);
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_PRIVILEGE_NOT_HELD:
-        return EACCES;
     case ERROR_WRITE_PROTECT:
-        return EROFS;
+        return failure(HostFault::NoPermission, error);
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-        return ENOSPC;
     case ERROR_NOT_ENOUGH_QUOTA:
-        return EDQUOT;
     case ERROR_FILE_TOO_LARGE:
-        return EFBIG;
+        return failure(HostFault::NoSpace, error);
     case ERROR_NOT_SAME_DEVICE:
-        return EXDEV;
+        return failure(HostFault::CrossDevice, error);
     case ERROR_TOO_MANY_LINKS:
-        return EMLINK;
     case ERROR_INVALID_FUNCTION:
     case ERROR_NOT_SUPPORTED:
-        return ENOTSUP;
+        return failure(HostFault::Unsupported, error);
     case ERROR_LOCK_VIOLATION:
     case ERROR_IO_PENDING:
-        return EWOULDBLOCK;
+        return failure(HostFault::Busy, error);
     case ERROR_FILENAME_EXCED_RANGE:
-        return ENAMETOOLONG;
+        return failure(HostFault::NameTooLong, error);
     case ERROR_DIRECTORY:
-        return ENOTDIR;
-    case ERROR_INVALID_HANDLE:
-        return EBADF;
+        return failure(HostFault::NotDirectory, error);
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
-        return ENOMEM;
+        return failure(HostFault::NoMemory, error);
+    case ERROR_INVALID_HANDLE:
     case ERROR_DIR_NOT_EMPTY:
-        return ENOTEMPTY;
+        return failure(HostFault::Other, error);
     default:
-        return EIO;
+        return failure(HostFault::IoError, error);
     }
 }
 
-int failLast() {
-    return failWith(errnoOf(GetLastError()));
+HostStatus lastFault() {
+    return faultOf(GetLastError());
+}
+
+// How a call that tells its success as a BOOL went.
+HostStatus resultOf(BOOL succeeded) {
+    return succeeded ? HostStatus::success() : lastFault();
 }
 
 std::wstring wide(const char* text) {
@@ -147,22 +140,23 @@ bool namesNullDevice(const std::wstring& path) {
     return name == L"NUL";
 }
 
-int statusOfHandle(HANDLE handle, bool nullDevice, bool noFollow, FileStatus* status) {
-    *status = FileStatus();
+HostStatus statusOfHandle(HANDLE handle, bool nullDevice, bool noFollow, FileStatus& told) {
+    told = FileStatus();
+    FileStatus* const status = &told;
     const DWORD fileType = GetFileType(handle);
     if (fileType == FILE_TYPE_CHAR) {
         status->type = EntryType::CharacterDevice;
         status->permissions = 0666;
         status->specialDevice = nullDevice ? kNullDeviceNumber : kOtherDeviceNumber;
-        return 0;
+        return HostStatus::success();
     }
     if (fileType != FILE_TYPE_DISK) {
         status->type = EntryType::Other;
-        return 0;
+        return HostStatus::success();
     }
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(handle, &info))
-        return failLast();
+        return lastFault();
     const DWORD attributes = info.dwFileAttributes;
     if (noFollow && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
         status->type = EntryType::SymbolicLink;
@@ -178,7 +172,7 @@ int statusOfHandle(HANDLE handle, bool nullDevice, bool noFollow, FileStatus* st
     status->inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     status->links = info.nNumberOfLinks;
     unixTimeOf(info.ftLastWriteTime, status->modifiedSeconds, status->modifiedNanoseconds);
-    return 0;
+    return HostStatus::success();
 }
 
 // A handle for asking about a path (a directory too), without reading or writing it and
@@ -192,57 +186,48 @@ HANDLE openForQuery(const std::wstring& path, bool noFollow) {
                        OPEN_EXISTING, flags, nullptr);
 }
 
-int statPath(const char* path, bool noFollow, FileStatus* status) {
+HostStatus statPath(const char* path, bool noFollow, FileStatus& status) {
     const std::wstring name = wide(path);
     const HANDLE handle = openForQuery(name, noFollow);
     if (handle == INVALID_HANDLE_VALUE)
-        return failLast();
-    const int result = statusOfHandle(handle, namesNullDevice(name), noFollow, status);
+        return lastFault();
+    const HostStatus result = statusOfHandle(handle, namesNullDevice(name), noFollow, status);
     CloseHandle(handle);
     return result;
 }
 
-// O_TRUNC is never the open's own: what stands at the path is looked at first (a link under
-// O_NOFOLLOW is refused untouched), and emptied only then.
-DWORD dispositionOf(int flags) {
-    if ((flags & O_CREAT) == 0)
+DWORD dispositionOf(OpenRequest::Creation creation) {
+    switch (creation) {
+    case OpenRequest::Creation::ExistingOnly:
         return OPEN_EXISTING;
-    return (flags & O_EXCL) != 0 ? CREATE_NEW : OPEN_ALWAYS;
+    case OpenRequest::Creation::CreateIfMissing:
+        return OPEN_ALWAYS;
+    case OpenRequest::Creation::CreateNew:
+        return CREATE_NEW;
+    }
+    return OPEN_EXISTING;
 }
 
 // Appending is the host's own: a handle with the right to append and not to write anywhere
-// else puts every write at the end, in one step, as O_APPEND does.
-DWORD accessOf(int flags) {
-    const int use = flags & (O_RDONLY | O_WRONLY | O_RDWR);
+// else puts every write at the end, in one step.
+DWORD accessOf(const OpenRequest& request) {
     DWORD access = FILE_READ_ATTRIBUTES;
-    if (use == O_RDONLY || use == O_RDWR)
+    if (request.use != OpenRequest::Use::Write)
         access |= GENERIC_READ;
-    if (use == O_WRONLY || use == O_RDWR)
-        access |= (flags & O_APPEND) != 0 ? (FILE_APPEND_DATA | SYNCHRONIZE) : GENERIC_WRITE;
+    if (request.use != OpenRequest::Use::Read)
+        access |= request.append ? (FILE_APPEND_DATA | SYNCHRONIZE) : GENERIC_WRITE;
     return access;
 }
 
-// A console control event stops a run as a stop signal does on POSIX: Ctrl-C is SIGINT,
-// Ctrl-Break SIGTERM, and the console's close, a logoff or a shutdown SIGHUP.
-void (*stopHandlers[32])(int) = {};
-
-int signalOfEvent(DWORD event) {
-    switch (event) {
-    case CTRL_C_EVENT:
-        return SIGINT;
-    case CTRL_BREAK_EVENT:
-        return SIGTERM;
-    default:
-        return SIGHUP;
-    }
-}
+// A console control event stops a run as a stop signal does on POSIX: Ctrl-C, Ctrl-Break,
+// and the console's close, a logoff or a shutdown.
+void (*stopHandler)(int) = nullptr;
 
 BOOL WINAPI onConsoleEvent(DWORD event) {
-    const int signal = signalOfEvent(event);
-    void (*const handler)(int) = stopHandlers[signal];
+    void (*const handler)(int) = stopHandler;
     if (handler == nullptr)
         return FALSE;
-    handler(signal);
+    handler(static_cast<int>(event));
     // After a close, a logoff or a shutdown the process ends once this returns: wait here
     // while the run goes on to its next safe point and ends itself, which ends this thread.
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
@@ -262,98 +247,106 @@ class WindowsOs final : public StandardLibraryOs {
         _setmode(_fileno(stderr), _O_BINARY);
     }
 
-    int open(const char* path, int flags, mode_t) override {
-        if ((flags & O_TMPFILE) == O_TMPFILE)
-            return failWith(EOPNOTSUPP);
+    // A new file's create never follows a link at the name.
+    HostStatus openFile(const char* path, const OpenRequest& request, int& fd) override {
         const std::wstring name = wide(path);
-        const bool noFollow = (flags & O_NOFOLLOW) != 0;
+        const bool noFollow = request.links == Links::NotFollowed ||
+                              request.creation == OpenRequest::Creation::CreateNew;
         DWORD attributes = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS;
         if (noFollow)
             attributes |= FILE_FLAG_OPEN_REPARSE_POINT;
-        const HANDLE handle = CreateFileW(name.c_str(), accessOf(flags),
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, dispositionOf(flags), attributes, nullptr);
+        const HANDLE handle = CreateFileW(
+            name.c_str(), accessOf(request), FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, dispositionOf(request.creation), attributes, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             // A directory opened to write: what POSIX calls it.
             const DWORD found = GetFileAttributesW(name.c_str());
             if (error == ERROR_ACCESS_DENIED && found != INVALID_FILE_ATTRIBUTES &&
                 (found & FILE_ATTRIBUTE_DIRECTORY) != 0)
-                return failWith(EISDIR);
-            return failWith(errnoOf(error));
+                return failure(HostFault::IsDirectory, error);
+            return faultOf(error);
         }
         const bool nullDevice = namesNullDevice(name);
         FileStatus status;
-        if (statusOfHandle(handle, nullDevice, noFollow, &status) != 0) {
+        HostStatus refusal = statusOfHandle(handle, nullDevice, noFollow, status);
+        if (refusal && status.type == EntryType::SymbolicLink)
+            refusal = failure(HostFault::LinkRefused);
+        else if (refusal && request.directory && status.type != EntryType::Directory)
+            refusal = failure(HostFault::NotDirectory);
+        if (!refusal) {
             CloseHandle(handle);
-            return -1;
+            return refusal;
         }
-        if (status.type == EntryType::SymbolicLink) {
-            CloseHandle(handle);
-            return failWith(ELOOP);
-        }
-        if ((flags & O_DIRECTORY) != 0 && status.type != EntryType::Directory) {
-            CloseHandle(handle);
-            return failWith(ENOTDIR);
-        }
-        if ((flags & O_TRUNC) != 0 && status.type == EntryType::RegularFile &&
-            !SetEndOfFile(handle)) {
-            const int error = errnoOf(GetLastError());
-            CloseHandle(handle);
-            return failWith(error);
-        }
-        return remember(handle, flags, nullDevice);
+        fd = remember(handle, noFollow, nullDevice);
+        return HostStatus::success();
     }
 
-    ssize_t read(int fd, void* buffer, std::size_t count) override {
+    // The host has no file without a name.
+    HostStatus createUnnamed(const char*, unsigned, int&) override {
+        return failure(HostFault::Unsupported);
+    }
+    HostStatus linkUnnamed(int, const char*) override { return failure(HostFault::Unsupported); }
+    // No open waits on Windows.
+    HostStatus allowWaits(int fd) override { return known(fd); }
+
+    HostStatus read(int fd, void* buffer, std::size_t count, std::size_t& got) override {
+        got = 0;
         Descriptor* const d = find(fd);
         if (d == nullptr)
-            return failWith(EBADF);
-        DWORD got = 0;
+            return badHandle();
+        DWORD read = 0;
         const DWORD asked = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
-        if (!ReadFile(d->handle, buffer, asked, &got, nullptr)) {
+        if (!ReadFile(d->handle, buffer, asked, &read, nullptr)) {
             if (GetLastError() == ERROR_HANDLE_EOF || GetLastError() == ERROR_BROKEN_PIPE)
-                return 0;
-            return failLast();
+                return HostStatus::success();
+            return lastFault();
         }
-        return static_cast<ssize_t>(got);
+        got = read;
+        return HostStatus::success();
     }
 
-    ssize_t write(int fd, const void* buffer, std::size_t count) override {
+    HostStatus write(int fd, const void* buffer, std::size_t count, std::size_t& written) override {
+        written = 0;
         Descriptor* const d = find(fd);
         if (d == nullptr)
-            return failWith(EBADF);
-        DWORD written = 0;
+            return badHandle();
+        DWORD done = 0;
         const DWORD asked = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
-        if (!WriteFile(d->handle, buffer, asked, &written, nullptr))
-            return failLast();
+        if (!WriteFile(d->handle, buffer, asked, &done, nullptr))
+            return lastFault();
         d->written = true;
-        return static_cast<ssize_t>(written);
+        if (done == 0)
+            return failure(HostFault::IoError);
+        written = done;
+        return HostStatus::success();
     }
 
-    FileOffset lseek(int fd, FileOffset offset, int whence) override {
+    HostStatus seek(int fd, FileOffset offset, SeekFrom from, FileOffset& at) override {
         Descriptor* const d = find(fd);
         if (d == nullptr)
-            return failWith(EBADF);
+            return badHandle();
+        at = 0;
+        if (d->device)
+            return HostStatus::success();
         LARGE_INTEGER distance;
         distance.QuadPart = offset;
-        LARGE_INTEGER at;
-        const DWORD method = whence == SEEK_SET   ? FILE_BEGIN
-                             : whence == SEEK_CUR ? FILE_CURRENT
-                                                  : FILE_END;
-        if (d->device)
-            return 0;
-        if (!SetFilePointerEx(d->handle, distance, &at, method))
-            return failLast();
-        return at.QuadPart;
+        LARGE_INTEGER where;
+        const DWORD method = from == SeekFrom::Start     ? FILE_BEGIN
+                             : from == SeekFrom::Current ? FILE_CURRENT
+                                                         : FILE_END;
+        if (!SetFilePointerEx(d->handle, distance, &where, method))
+            return lastFault();
+        at = where.QuadPart;
+        return HostStatus::success();
     }
 
-    int ftruncate(int fd, FileOffset length) override {
+    HostStatus truncate(int fd, FileOffset length) override {
         Descriptor* const d = find(fd);
         if (d == nullptr)
-            return failWith(EBADF);
+            return badHandle();
         if (d->device)
-            return 0;
+            return HostStatus::success();
         LARGE_INTEGER here;
         LARGE_INTEGER zero;
         zero.QuadPart = 0;
@@ -361,200 +354,142 @@ class WindowsOs final : public StandardLibraryOs {
         end.QuadPart = length;
         if (!SetFilePointerEx(d->handle, zero, &here, FILE_CURRENT) ||
             !SetFilePointerEx(d->handle, end, nullptr, FILE_BEGIN) || !SetEndOfFile(d->handle))
-            return failLast();
+            return lastFault();
         SetFilePointerEx(d->handle, here, nullptr, FILE_BEGIN);
         d->written = true;
-        return 0;
+        return HostStatus::success();
     }
 
-    int fcntl(int fd, int command, int argument) override {
+    HostStatus flush(int fd) override {
         Descriptor* const d = find(fd);
         if (d == nullptr)
-            return failWith(EBADF);
-        if (command == F_GETFL)
-            return d->flags;
-        if (command == F_SETFL) {
-            d->flags = argument;
-            return 0;
-        }
-        return failWith(EINVAL);
-    }
-
-    int fsync(int fd) override {
-        Descriptor* const d = find(fd);
-        if (d == nullptr)
-            return failWith(EBADF);
+            return badHandle();
         if (d->device)
-            return failWith(EINVAL);
-        return FlushFileBuffers(d->handle) ? 0 : failLast();
+            return failure(HostFault::Unsupported);
+        return resultOf(FlushFileBuffers(d->handle));
     }
 
     // Windows flushes a file, not a file system: every file written is flushed at its close
-    // (below), so what syncfs would make durable is durable already.
-    int syncfs(int fd) override { return find(fd) != nullptr ? 0 : failWith(EBADF); }
+    // (below), so what a flush of the storage would make durable is durable already.
+    HostStatus flushStorage(int fd) override { return known(fd); }
 
-    int close(int fd) override {
+    HostStatus close(int fd) override {
         Descriptor* const d = find(fd);
         if (d == nullptr)
-            return failWith(EBADF);
+            return badHandle();
         const bool flushed = !d->written || d->device || FlushFileBuffers(d->handle);
         const DWORD flushError = flushed ? 0 : GetLastError();
         const bool closed = CloseHandle(d->handle) != 0;
         const DWORD closeError = closed ? 0 : GetLastError();
         forget(fd);
         if (!flushed)
-            return failWith(errnoOf(flushError));
-        return closed ? 0 : failWith(errnoOf(closeError));
+            return faultOf(flushError);
+        return closed ? HostStatus::success() : faultOf(closeError);
     }
 
-    int stat(const char* path, FileStatus* info) override { return statPath(path, false, info); }
-    int lstat(const char* path, FileStatus* info) override { return statPath(path, true, info); }
-    int fstat(int fd, FileStatus* info) override {
+    HostStatus statusOf(int fd, FileStatus& info) override {
         Descriptor* const d = find(fd);
         if (d == nullptr)
-            return failWith(EBADF);
-        const bool noFollow = (d->flags & O_NOFOLLOW) != 0;
-        return statusOfHandle(d->handle, d->device, noFollow, info);
+            return badHandle();
+        return statusOfHandle(d->handle, d->device, d->noFollow, info);
     }
 
-    int access(const char* path, int mode) override {
+    // Windows keeps no numeric owners: a file is its maker's.
+    HostStatus setOwner(int fd, UserId, GroupId) override { return known(fd); }
+
+    HostStatus tryLock(int fd) override {
+        Descriptor* const d = find(fd);
+        if (d == nullptr)
+            return badHandle();
+        OVERLAPPED whole{};
+        return resultOf(LockFileEx(d->handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY,
+                                   0, MAXDWORD, MAXDWORD, &whole));
+    }
+
+    HostStatus status(const char* path, Links links, FileStatus& info) override {
+        return statPath(path, links == Links::NotFollowed, info);
+    }
+
+    HostStatus checkAccess(const char* path, unsigned wanted) override {
         const DWORD attributes = GetFileAttributesW(wide(path).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
-            return failLast();
+            return lastFault();
         const bool readOnlyFile = (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
                                   (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-        if ((mode & W_OK) != 0 && readOnlyFile)
-            return failWith(EACCES);
-        if ((mode & R_OK) != 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        if ((wanted & kMayWrite) != 0 && readOnlyFile)
+            return failure(HostFault::NoPermission, ERROR_ACCESS_DENIED);
+        if ((wanted & kMayRead) != 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
             return tryReading(path);
-        return 0;
+        return HostStatus::success();
     }
 
     // A file another program holds open without read sharing (an upload in progress) cannot
     // be read now, whatever its attributes say: only an open tells.
-    static int tryReading(const char* path) {
+    static HostStatus tryReading(const char* path) {
         const HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_READ,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE)
-            return failLast();
+            return lastFault();
         CloseHandle(handle);
-        return 0;
-    }
-
-    DirectoryStream* opendir(const char* path) override {
-        std::wstring pattern = wide(path);
-        if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/' &&
-            pattern.back() != L':')
-            pattern += L'\\';
-        pattern += L'*';
-        auto* const stream = new (std::nothrow) DirectoryStream;
-        if (stream == nullptr) {
-            failWith(ENOMEM);
-            return nullptr;
-        }
-        stream->find = FindFirstFileW(pattern.c_str(), &stream->data);
-        if (stream->find == INVALID_HANDLE_VALUE) {
-            const DWORD error = GetLastError();
-            delete stream;
-            failWith(errnoOf(error));
-            return nullptr;
-        }
-        stream->pending = true;
-        return stream;
+        return HostStatus::success();
     }
 
     // A name the ANSI code page cannot write is given with DEL (0x7F) in place of what it
     // cannot: no byte string opens that file, and the walk passes a name with a control byte
     // over as one no mailer can send.
-    const char* readdir(DirectoryStream* stream) override {
-        if (!stream->pending) {
-            if (!FindNextFileW(stream->find, &stream->data)) {
-                if (GetLastError() != ERROR_NO_MORE_FILES)
-                    failLast();
-                return nullptr;
+    HostStatus listDirectory(const char* path, std::vector<std::string>& names) override {
+        names.clear();
+        std::wstring pattern = wide(path);
+        if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/' &&
+            pattern.back() != L':')
+            pattern += L'\\';
+        pattern += L'*';
+        WIN32_FIND_DATAW data{};
+        const HANDLE find = FindFirstFileW(pattern.c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE)
+            return lastFault();
+        DWORD error = ERROR_SUCCESS;
+        while (error == ERROR_SUCCESS) {
+            std::string name;
+            if (!narrow(data.cFileName, name)) {
+                name.clear();
+                for (const wchar_t* c = data.cFileName; *c != L'\0'; ++c)
+                    name += *c < 0x80 ? static_cast<char>(*c) : kUnwritable;
             }
+            if (name != "." && name != "..")
+                names.push_back(std::move(name));
+            if (!FindNextFileW(find, &data))
+                error = GetLastError();
         }
-        stream->pending = false;
-        if (!narrow(stream->data.cFileName, stream->name)) {
-            stream->name.clear();
-            for (const wchar_t* c = stream->data.cFileName; *c != L'\0'; ++c)
-                stream->name += *c < 0x80 ? static_cast<char>(*c) : kUnwritable;
-        }
-        return stream->name.c_str();
+        FindClose(find);
+        return error == ERROR_NO_MORE_FILES ? HostStatus::success() : faultOf(error);
     }
 
-    int closedir(DirectoryStream* stream) override {
-        const bool closed = FindClose(stream->find) != 0;
-        delete stream;
-        return closed ? 0 : failLast();
+    // The link is of the file itself: Windows follows no link by name here.
+    HostStatus link(const char* from, const char* to, Links) override {
+        return resultOf(CreateHardLinkW(wide(to).c_str(), wide(from).c_str(), nullptr));
     }
-
-    int link(const char* from, const char* to) override {
-        return CreateHardLinkW(wide(to).c_str(), wide(from).c_str(), nullptr) ? 0 : failLast();
+    HostStatus renameNoReplace(const char* from, const char* to) override {
+        return resultOf(MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_WRITE_THROUGH));
     }
-    int linkat(int, const char*, int, const char*, int) override { return failWith(ENOSYS); }
-    int rename(const char* from, const char* to) override {
-        return MoveFileExW(wide(from).c_str(), wide(to).c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-                   ? 0
-                   : failLast();
+    HostStatus remove(const char* path) override {
+        return resultOf(DeleteFileW(wide(path).c_str()));
     }
-    int renameNoReplace(const char* from, const char* to) override {
-        return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_WRITE_THROUGH)
-                   ? 0
-                   : failLast();
-    }
-    int unlink(const char* path) override {
-        return DeleteFileW(wide(path).c_str()) ? 0 : failLast();
-    }
-    // Windows keeps no numeric owners: a file is its maker's.
-    int fchown(int fd, UserId, GroupId) override {
-        return find(fd) == nullptr ? failWith(EBADF) : 0;
-    }
-    int mkdir(const char* path, mode_t) override {
-        return CreateDirectoryW(wide(path).c_str(), nullptr) ? 0 : failLast();
-    }
-
-    int flock(int fd, int operation) override {
-        Descriptor* const d = find(fd);
-        if (d == nullptr)
-            return failWith(EBADF);
-        OVERLAPPED whole{};
-        if ((operation & LOCK_UN) != 0)
-            return UnlockFileEx(d->handle, 0, MAXDWORD, MAXDWORD, &whole) ? 0 : failLast();
-        DWORD flags = (operation & LOCK_EX) != 0 ? LOCKFILE_EXCLUSIVE_LOCK : 0;
-        if ((operation & LOCK_NB) != 0)
-            flags |= LOCKFILE_FAIL_IMMEDIATELY;
-        return LockFileEx(d->handle, flags, 0, MAXDWORD, MAXDWORD, &whole) ? 0 : failLast();
-    }
-
-    bool getcwd(std::string& dir) override {
-        const DWORD length = GetCurrentDirectoryW(0, nullptr);
-        std::wstring buffer(length, L'\0');
-        const DWORD got = GetCurrentDirectoryW(length, &buffer[0]);
-        if (got == 0 || got >= length) {
-            failLast();
-            return false;
-        }
-        buffer.resize(got);
-        return narrow(buffer.c_str(), dir) || (failWith(ENOENT), false);
+    HostStatus makeDirectory(const char* path, unsigned) override {
+        return resultOf(CreateDirectoryW(wide(path).c_str(), nullptr));
     }
 
     // The full path (a drive's current directory for `D:`), with links followed where the
     // host can tell their targets.
-    bool realpath(const char* path, std::string& resolved) override {
+    HostStatus canonicalPath(const char* path, std::string& resolved) override {
         const std::wstring name = wide(path);
         wchar_t full[MAX_PATH * 4];
         const DWORD length = GetFullPathNameW(name.c_str(), MAX_PATH * 4, full, nullptr);
-        if (length == 0 || length >= MAX_PATH * 4) {
-            failLast();
-            return false;
-        }
-        if (GetFileAttributesW(full) == INVALID_FILE_ATTRIBUTES) {
-            failLast();
-            return false;
-        }
+        if (length == 0 || length >= MAX_PATH * 4)
+            return lastFault();
+        if (GetFileAttributesW(full) == INVALID_FILE_ATTRIBUTES)
+            return lastFault();
         std::wstring result = full;
         const HANDLE handle = openForQuery(full, false);
         if (handle != INVALID_HANDLE_VALUE) {
@@ -570,46 +505,48 @@ class WindowsOs final : public StandardLibraryOs {
         }
         if (result.size() > 3 && (result.back() == L'\\' || result.back() == L'/'))
             result.pop_back();
-        return narrow(result.c_str(), resolved) || (failWith(ENOENT), false);
+        return narrowed(result.c_str(), resolved);
     }
 
-    // Links are not followed by name on this host; the one link asked for, the program's own
-    // path as Linux names it, is the module's file.
-    bool readlink(const char* path, std::string& target) override {
-        if (std::string(path) != "/proc/self/exe") {
-            failWith(EINVAL);
-            return false;
-        }
+    // Links are not followed by name on this host.
+    HostStatus linkTarget(const char*, std::string&) override {
+        return failure(HostFault::Unsupported);
+    }
+
+    HostStatus currentDirectory(std::string& dir) override {
+        const DWORD length = GetCurrentDirectoryW(0, nullptr);
+        std::wstring buffer(length, L'\0');
+        const DWORD got = GetCurrentDirectoryW(length, &buffer[0]);
+        if (got == 0 || got >= length)
+            return lastFault();
+        buffer.resize(got);
+        return narrowed(buffer.c_str(), dir);
+    }
+
+    HostStatus programFile(std::string& path) override {
         wchar_t module[MAX_PATH * 4];
         const DWORD got = GetModuleFileNameW(nullptr, module, MAX_PATH * 4);
-        if (got == 0 || got >= MAX_PATH * 4) {
-            failLast();
-            return false;
-        }
-        return narrow(module, target) || (failWith(ENOENT), false);
+        if (got == 0 || got >= MAX_PATH * 4)
+            return lastFault();
+        return narrowed(module, path);
     }
 
-    bool isTerminal(int fd) override {
-        const DWORD which = fd == 0   ? STD_INPUT_HANDLE
-                            : fd == 1 ? STD_OUTPUT_HANDLE
-                                      : STD_ERROR_HANDLE;
+    bool outputIsTerminal() override {
         DWORD mode = 0;
-        return fd >= 0 && fd <= 2 && GetConsoleMode(GetStdHandle(which), &mode) != 0;
+        return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
     }
 
-    pid_t processId() override { return static_cast<pid_t>(GetCurrentProcessId()); }
+    ProcessId processId() override { return static_cast<ProcessId>(GetCurrentProcessId()); }
     // Windows sends no signal for a closed pipe or a file too large: a write just fails.
-    void ignoreSignal(int) override {}
+    void ignoreWriteSignals() override {}
 
-    void catchSignal(int signal, void (*handler)(int)) override {
-        if (signal <= 0 || signal >= 32)
-            return;
-        stopHandlers[signal] = handler;
+    void catchStopRequests(void (*handler)(int)) override {
+        stopHandler = handler;
         static std::once_flag installed;
         std::call_once(installed, [] { SetConsoleCtrlHandler(onConsoleEvent, TRUE); });
     }
 
-    bool processExists(pid_t process) override {
+    bool processExists(ProcessId process) override {
         const HANDLE handle =
             OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
         if (handle == nullptr)
@@ -620,7 +557,7 @@ class WindowsOs final : public StandardLibraryOs {
         return running;
     }
 
-    bool processStartTime(pid_t process, std::time_t& started) override {
+    bool processStartTime(ProcessId process, std::time_t& started) override {
         const HANDLE handle =
             OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
         if (handle == nullptr)
@@ -666,19 +603,28 @@ class WindowsOs final : public StandardLibraryOs {
 
     struct Descriptor {
         HANDLE handle = INVALID_HANDLE_VALUE;
-        int flags = 0;
-        bool device = false;  // the null device: nothing to seek, flush or truncate
-        bool written = false; // to be flushed at the close
+        bool noFollow = false; // opened as what stands at the path, a link too
+        bool device = false;   // the null device: nothing to seek, flush or truncate
+        bool written = false;  // to be flushed at the close
     };
 
-    int remember(HANDLE handle, int flags, bool device) {
+    // A name the code page cannot write names no file.
+    static HostStatus narrowed(const wchar_t* text, std::string& result) {
+        return narrow(text, result) ? HostStatus::success() : failure(HostFault::NotFound);
+    }
+
+    static HostStatus badHandle() { return failure(HostFault::Other, ERROR_INVALID_HANDLE); }
+
+    HostStatus known(int fd) { return find(fd) != nullptr ? HostStatus::success() : badHandle(); }
+
+    int remember(HANDLE handle, bool noFollow, bool device) {
         const std::lock_guard<std::mutex> hold(mutex_);
         std::size_t slot = 0;
         while (slot < descriptors_.size() && descriptors_[slot].handle != INVALID_HANDLE_VALUE)
             ++slot;
         if (slot == descriptors_.size())
             descriptors_.emplace_back();
-        descriptors_[slot] = Descriptor{handle, flags, device, false};
+        descriptors_[slot] = Descriptor{handle, noFollow, device, false};
         return static_cast<int>(slot) + kFirstDescriptor;
     }
 
