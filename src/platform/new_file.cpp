@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <vector>
 
 namespace platform {
@@ -99,9 +98,7 @@ HostStatus startUnnamed(const std::string& target, NewFileDraft& draft) {
 // file is made; the exclusive create then refuses whatever stands there, a link included,
 // and another name is drawn.
 std::string unforeseeableSuffix() {
-    static std::random_device source;
-    const std::uint64_t value =
-        (static_cast<std::uint64_t>(source()) << 32) ^ static_cast<std::uint64_t>(source());
+    const std::uint64_t value = os().unforeseeableNumber();
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
     return text;

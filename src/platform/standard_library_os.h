@@ -1,5 +1,6 @@
 // The calls of the seam that the C and C++ standard libraries answer alike on every host: the
-// environment, the console's streams, the clocks, a wait and the local calendar's time. Each
+// environment, the console's streams, the clocks, a wait, the local calendar's time and a
+// number no one can foresee. Each
 // real host (posix/posix_os.cpp, windows/windows_os.cpp) derives from it and makes the rest
 // of its calls.
 #pragma once
@@ -8,8 +9,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -34,6 +37,10 @@ class StandardLibraryOs : public Os {
     }
 
     std::time_t now() override { return std::time(nullptr); }
+    std::uint64_t unforeseeableNumber() override {
+        static std::random_device source;
+        return (static_cast<std::uint64_t>(source()) << 32) ^ static_cast<std::uint64_t>(source());
+    }
     std::chrono::steady_clock::time_point steadyNow() override {
         return std::chrono::steady_clock::now();
     }

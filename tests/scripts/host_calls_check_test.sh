@@ -2,7 +2,9 @@
 # scripts/host-calls-check fails on each host call planted in the toolkit, one at a time,
 # whatever header brings it in, and passes the calls that go through the platform layer or
 # stay within the runtime's pure functions. Each plant is compiled as a file of src/fido/
-# would be, with the build's include directories, and checked with the built libraries.
+# would be, with the build's include directories, and checked with the built libraries; one
+# is added to the platform layer's own library, where only the host's folder may call the
+# host.
 #
 #   host_calls_check_test.sh CHECK BUILD_DIR CXX [NM]
 #
@@ -13,6 +15,7 @@ check=$1
 build=$2
 cxx=$3
 export NM=${4:-nm}
+ar=${NM%nm}ar
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/host-calls-check.XXXXXX")
 trap 'rm -rf -- "$scratch"' EXIT
 includes=()
@@ -55,6 +58,38 @@ expect refused '#include <iostream>' 'std::cout << "x";'
 expect passed '#include "platform/console.h"' 'platform::consoleLine("x");'
 expect passed '#include <cstdio>' 'char text[8]; std::snprintf(text, sizeof text, "%d", 1);'
 expect passed '#include <string>' 'static std::string text; text += "x";'
+
+# expectInPlatform refused|passed HEADERS CODE: the plant as a shared file of the platform
+# layer, in a copy of the build's tree whose platform library holds it.
+expectInPlatform() {
+    local outcome=$1 headers=$2 code=$3 got tree=$scratch/tree
+    rm -rf "$tree"
+    mkdir -p "$tree/src/platform"
+    for entry in "$build"/src/*; do
+        [ "$(basename "$entry")" = platform ] || ln -s "$(cd "$entry" && pwd)" "$tree/src/"
+    done
+    printf '%s\nnamespace platform {\nvoid planted() {\n%s\n}\n}\n' "$headers" "$code" \
+        >"$scratch/shared.cpp"
+    find "$build/src/platform" -name '*.a' -exec cp {} "$tree/src/platform/" \;
+    if ! "$cxx" -std=c++17 -O2 "${includes[@]}" -c "$scratch/shared.cpp" -o "$scratch/shared.o" \
+        >"$scratch/compile.log" 2>&1 ||
+        ! "$ar" q "$tree"/src/platform/libtalven_platform.a "$scratch/shared.o" \
+            >>"$scratch/compile.log" 2>&1; then
+        got=uncompiled
+    elif "$check" "$tree" >"$scratch/check.log" 2>&1; then
+        got=passed
+    else
+        got=refused
+    fi
+    if [ "$got" != "$outcome" ]; then
+        echo "expected the check to have $outcome in the platform layer, got $got: $code" >&2
+        cat "$scratch/compile.log" "$scratch/check.log" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+expectInPlatform refused '#include <cstdlib>' 'static volatile const char* home = std::getenv("HOME"); (void)home;'
+expectInPlatform passed '#include "platform/os.h"' 'static volatile long long now = platform::os().now(); (void)now;'
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures cases failed" >&2

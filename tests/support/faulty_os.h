@@ -34,12 +34,13 @@ class FaultyOs final : public platform::PassThroughOs {
         pretended_[process] = started;
     }
 
-#include "support/host_call_overrides.inc"
-
     bool processExists(platform::ProcessId process) override;
     bool processStartTime(platform::ProcessId process, std::time_t& started) override;
     std::chrono::steady_clock::time_point steadyNow() override;
     void sleepFor(std::chrono::steady_clock::duration duration) override;
+
+    // Every call that can fail.
+#include "support/host_call_overrides.inc"
 
   private:
     struct Fault {

@@ -604,6 +604,14 @@ bool MemoryOs::processStartTime(platform::ProcessId process, std::time_t& starte
     return true;
 }
 
+// splitmix64: every draw another number, and no two alike for 2^64 draws.
+std::uint64_t MemoryOs::unforeseeableNumber() {
+    std::uint64_t value = (drawn_ += 0x9e3779b97f4a7c15ULL);
+    value = (value ^ (value >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    value = (value ^ (value >> 27)) * 0x94d049bb133111ebULL;
+    return value ^ (value >> 31);
+}
+
 void MemoryOs::sleepFor(std::chrono::steady_clock::duration duration) {
     steady_ += duration;
     now_ += static_cast<std::time_t>(

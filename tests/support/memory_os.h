@@ -63,36 +63,22 @@ class MemoryOs final : public platform::Os {
         processes_[process] = started;
     }
 
-#include "support/host_call_overrides.inc"
-
-    bool outputIsTerminal() override {
-        return false;
-    }
-    platform::ProcessId processId() override {
-        return kProcessId;
-    }
-    std::time_t now() override {
-        return now_;
-    }
+    bool outputIsTerminal() override { return false; }
+    platform::ProcessId processId() override { return kProcessId; }
+    std::time_t now() override { return now_; }
+    // A sequence that differs at every draw, the same in every run of a test.
+    std::uint64_t unforeseeableNumber() override;
     void ignoreWriteSignals() override {}
     void catchStopRequests(void (*)(int)) override {}
     bool processExists(platform::ProcessId process) override;
     bool processStartTime(platform::ProcessId process, std::time_t& started) override;
-    platform::UserId userId() override {
-        return user_;
-    }
-    platform::GroupId groupId() override {
-        return group_;
-    }
-    std::string userName(platform::UserId user) override {
-        return "user" + std::to_string(user);
-    }
+    platform::UserId userId() override { return user_; }
+    platform::GroupId groupId() override { return group_; }
+    std::string userName(platform::UserId user) override { return "user" + std::to_string(user); }
     std::string groupName(platform::GroupId group) override {
         return "group" + std::to_string(group);
     }
-    std::chrono::steady_clock::time_point steadyNow() override {
-        return steady_;
-    }
+    std::chrono::steady_clock::time_point steadyNow() override { return steady_; }
     void sleepFor(std::chrono::steady_clock::duration duration) override;
     std::time_t localToTime(std::tm& calendar) override;
     bool timeToLocal(std::time_t time, std::tm& calendar) override;
@@ -100,6 +86,9 @@ class MemoryOs final : public platform::Os {
     static constexpr platform::ProcessId kProcessId = 4242;
     // The program's own file, as this host tells it.
     static constexpr const char* kProgramFile = "/usr/bin/talven";
+
+    // Every call that can fail.
+#include "support/host_call_overrides.inc"
 
   private:
     struct Node;
@@ -139,6 +128,7 @@ class MemoryOs final : public platform::Os {
     std::time_t now_;
     std::chrono::steady_clock::time_point steady_{};
     int nextDescriptor_ = 3;
+    std::uint64_t drawn_ = 0;
     mutable std::uint64_t nextInode_ = 2;
     platform::ScopedOs inForce_;
 };
