@@ -49,10 +49,6 @@ constexpr const char* kNullDevicePath = "/dev/null";
 #endif
 
 #ifdef _WIN32
-#ifndef EDQUOT
-#define EDQUOT 10069 // as the host layer numbers it
-#endif
-
 using uid_t = unsigned;
 using gid_t = unsigned;
 

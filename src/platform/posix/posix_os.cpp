@@ -236,15 +236,17 @@ class PosixOs final : public StandardLibraryOs {
             return HostStatus::failure(HostFault::Unsupported, errno);
         return faultOf(errno);
     }
-    // The link goes through /proc, which needs no privilege, or the descriptor itself, which
-    // may.
+    // The descriptor names the file itself where the kernel lets this process link it so (from
+    // Linux 6.10 the file's own opener, before that only with CAP_DAC_READ_SEARCH, ENOENT
+    // otherwise); else the link goes through /proc, which needs no privilege but costs a
+    // lookup of its own.
     HostStatus linkUnnamed(int fd, const char* target) override {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target, AT_SYMLINK_FOLLOW) == 0)
+        if (::linkat(fd, "", AT_FDCWD, target, AT_EMPTY_PATH) == 0)
             return HostStatus::success();
         if (errno == EEXIST)
             return faultOf(errno);
-        return linkStatus(::linkat(fd, "", AT_FDCWD, target, AT_EMPTY_PATH));
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        return linkStatus(::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target, AT_SYMLINK_FOLLOW));
     }
     HostStatus allowWaits(int fd) override {
         const int flags = ::fcntl(fd, F_GETFL, 0);
