@@ -9,6 +9,7 @@
 #include "platform/watched_file.h"
 #include "text/ascii.h"
 
+#include <algorithm>
 #include <map>
 
 namespace platform {
@@ -28,14 +29,17 @@ void splitDosPattern(const std::string& pattern, std::string& directory, std::st
 namespace {
 
 // Host names that differ only in case have one DOS name between them; the one a path lookup
-// would find stands for it (the upper-case spelling, else the first in byte order).
+// would find stands for it (the upper-case spelling, else the first in byte order), in
+// whatever order the names come.
 std::map<std::string, std::string> entriesByDosName(const std::vector<std::string>& names) {
     std::map<std::string, std::string> chosen;
     for (const std::string& name : names) {
-        const std::string dosName = text::upperAscii(name);
-        auto inserted = chosen.emplace(dosName, name);
-        if (!inserted.second && name == dosName)
-            inserted.first->second = name;
+        std::string dosName = text::upperAscii(name);
+        auto inserted = chosen.emplace(std::move(dosName), name);
+        std::string& taken = inserted.first->second;
+        if (!inserted.second && taken != inserted.first->first &&
+            (name == inserted.first->first || name < taken))
+            taken = name;
     }
     return chosen;
 }
@@ -57,17 +61,51 @@ Offer offerOf(const std::string& mask, const std::string& dosName, const std::st
 }
 
 // The names that another spelling stands for, where that spelling matches the pattern: the
-// scan never offers them, and a sysop who looks needs to know why.
+// scan never offers them, and a sysop who looks needs to know why. They are told in byte order.
 void listCaseTwins(const std::vector<std::string>& names,
                    const std::map<std::string, std::string>& chosen, const std::string& mask,
                    NameRule rule, std::vector<PassedOverName>& passedOver) {
+    if (names.size() == chosen.size())
+        return;
+    std::vector<PassedOverName> twins;
     for (const std::string& name : names) {
         const std::string dosName = text::upperAscii(name);
         const std::string& taken = chosen.at(dosName);
         if (taken != name && offerOf(mask, dosName, taken, rule, true) != Offer::NoMatch)
-            passedOver.push_back({name, PassedOverName::Reason::CaseTwin, taken});
+            twins.push_back({name, PassedOverName::Reason::CaseTwin, taken});
     }
+    std::sort(twins.begin(), twins.end(),
+              [](const PassedOverName& a, const PassedOverName& b) { return a.name < b.name; });
+    passedOver.insert(passedOver.end(), twins.begin(), twins.end());
 }
+
+// The scanned directory, held open, so that each name is looked at within it and not by a
+// walk of the directory's whole path again; where it cannot be opened, by the whole path.
+class ScannedDirectory {
+  public:
+    explicit ScannedDirectory(const std::string& hostDir) : hostDir_(hostDir) {
+        OpenRequest request;
+        request.directory = true;
+        if (!os().openFile(hostDir.c_str(), request, fd_))
+            fd_ = -1;
+    }
+    ~ScannedDirectory() {
+        if (fd_ >= 0)
+            os().close(fd_);
+    }
+    ScannedDirectory(const ScannedDirectory&) = delete;
+    ScannedDirectory& operator=(const ScannedDirectory&) = delete;
+
+    bool status(const std::string& name, Links links, FileStatus& info) const {
+        if (fd_ >= 0)
+            return os().statusIn(fd_, name.c_str(), links, info).ok();
+        return os().status(joinHostPath(hostDir_, name).c_str(), links, info).ok();
+    }
+
+  private:
+    const std::string& hostDir_;
+    int fd_ = -1;
+};
 
 } // namespace
 
@@ -81,13 +119,14 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
     if (!resolvePath(directory, hostDir))
         return;
     std::vector<std::string> names;
-    if (!listDirectory(hostDir, names))
+    if (!listDirectoryAsItComes(hostDir, names))
         return;
     hostDirectory_ = hostDir;
     FileStatus directoryInfo;
     const bool directoryKnown = os().status(hostDir.c_str(), Links::Followed, directoryInfo).ok();
     const UserId user = os().userId();
     using Reason = PassedOverName::Reason;
+    const ScannedDirectory scanned(hostDir);
     const std::map<std::string, std::string> chosen = entriesByDosName(names);
     if (passedOver != nullptr)
         listCaseTwins(names, chosen, mask, rule, *passedOver);
@@ -102,15 +141,15 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
                                                                             : Reason::NotSendable});
             continue;
         }
-        const std::string hostPath = joinHostPath(hostDir, hostName);
-        // One lstat for what stands there; a stat of the target only for a link.
+        // One look at what stands there; a second, at the target, only for a link.
         FileStatus info;
-        bool found = os().status(hostPath.c_str(), Links::NotFollowed, info).ok();
+        bool found = scanned.status(hostName, Links::NotFollowed, info);
         if (found && info.type == EntryType::SymbolicLink) {
             const bool trusted =
                 isTrustedLinkOwner(info.owner, directoryKnown ? &directoryInfo : nullptr);
-            found = os().status(hostPath.c_str(), Links::Followed, info).ok();
+            found = scanned.status(hostName, Links::Followed, info);
             if (links != nullptr) {
+                const std::string hostPath = joinHostPath(hostDir, hostName);
                 std::string pointsTo;
                 os().linkTarget(hostPath.c_str(), pointsTo);
                 links->push_back({hostPath, pointsTo, !trusted,

@@ -2,7 +2,8 @@
 
 #include "text/ascii.h"
 
-#include <cstring>
+#include <algorithm>
+#include <array>
 
 namespace platform {
 
@@ -13,53 +14,73 @@ constexpr std::size_t kExtensionWidth = 3;
 
 bool isDosNameChar(char c) {
     const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte == 0x7F)
+        return false;
     // Bytes above 127 are code page characters, which DOS allows in names.
-    return byte > 0x20 && std::strchr("\"*+,./:;<=>?[\\]|", c) == nullptr && byte != 0x7F;
+    switch (c) {
+    case '"':
+    case '*':
+    case '+':
+    case ',':
+    case '.':
+    case '/':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '[':
+    case '\\':
+    case ']':
+    case '|':
+        return false;
+    default:
+        return true;
+    }
 }
 
-bool isDosField(const std::string& field, std::size_t width) {
-    if (field.empty() || field.size() > width)
+// The `length` bytes at `field` as one field of an 8.3 name.
+bool isDosField(const char* field, std::size_t length, std::size_t width) {
+    if (length == 0 || length > width)
         return false;
-    for (const char c : field) {
-        if (!isDosNameChar(c))
+    for (std::size_t i = 0; i < length; ++i) {
+        if (!isDosNameChar(field[i]))
             return false;
     }
     return true;
 }
 
-// One field of a find-first template: up to `width` characters of `text` up to its first '.'
-// (or its end), '*' turned into '?' up to the width, blank-padded as in a directory entry.
-std::string templateField(const std::string& text, std::size_t width) {
-    std::string field;
-    for (const char c : text) {
-        if (c == '.' || field.size() == width)
+// The 11 characters of a name or a pattern as a directory entry holds them: name field then
+// extension field, upper case, blank-padded.
+using EntryTemplate = std::array<char, kNameWidth + kExtensionWidth>;
+
+// One field of a find-first template, into `field`: up to `width` characters of the `length`
+// bytes at `text` up to the first '.', '*' turned into '?' up to the width.
+void templateField(const char* text, std::size_t length, std::size_t width, char* field) {
+    std::size_t filled = 0;
+    for (std::size_t i = 0; i < length && filled < width; ++i) {
+        if (text[i] == '.')
             break;
-        if (c == '*') {
-            field.resize(width, '?');
-            break;
+        if (text[i] == '*') {
+            std::fill(field + filled, field + width, '?');
+            return;
         }
-        field += text::upperAscii(c);
+        field[filled++] = text::upperAscii(text[i]);
     }
-    field.resize(width, ' ');
-    return field;
+    std::fill(field + filled, field + width, ' ');
 }
 
-// The 11 characters of `pattern` as DOS compares them: name field then extension field.
-// With no '.', the extension field is blank, so `*` only matches names without an extension.
-std::string patternTemplate(const std::string& pattern) {
-    const std::size_t dot = pattern.find('.');
-    const std::string extension = dot == std::string::npos ? "" : pattern.substr(dot + 1);
-    return templateField(pattern, kNameWidth) + templateField(extension, kExtensionWidth);
-}
-
-// The 11 characters of a valid 8.3 name as its directory entry holds them.
-std::string nameTemplate(const std::string& name) {
-    const std::size_t dot = name.find('.');
-    std::string base = text::upperAscii(name.substr(0, dot));
-    std::string extension = dot == std::string::npos ? "" : text::upperAscii(name.substr(dot + 1));
-    base.resize(kNameWidth, ' ');
-    extension.resize(kExtensionWidth, ' ');
-    return base + extension;
+// The template of `text`, a pattern or a valid 8.3 name (which holds no '*'). With no '.',
+// the extension field is blank, so `*` only matches names without an extension.
+EntryTemplate entryTemplate(const std::string& text) {
+    EntryTemplate entry;
+    const std::size_t dot = text.find('.');
+    templateField(text.data(), text.size(), kNameWidth, entry.data());
+    const std::size_t extension = dot == std::string::npos ? text.size() : dot + 1;
+    templateField(text.data() + extension, text.size() - extension, kExtensionWidth,
+                  entry.data() + kNameWidth);
+    return entry;
 }
 
 // Glob match from the given positions; '*' retries at each later position of the name.
@@ -108,16 +129,16 @@ bool matchesLongPattern(const std::string& pattern, const std::string& name) {
 bool isDosName(const std::string& name) {
     const std::size_t dot = name.find('.');
     if (dot == std::string::npos)
-        return isDosField(name, kNameWidth);
-    return isDosField(name.substr(0, dot), kNameWidth) &&
-           isDosField(name.substr(dot + 1), kExtensionWidth);
+        return isDosField(name.data(), name.size(), kNameWidth);
+    return isDosField(name.data(), dot, kNameWidth) &&
+           isDosField(name.data() + dot + 1, name.size() - dot - 1, kExtensionWidth);
 }
 
 bool matchesDosPattern(const std::string& pattern, const std::string& name) {
     if (!isDosName(name))
         return false;
-    const std::string wanted = patternTemplate(pattern);
-    const std::string have = nameTemplate(name);
+    const EntryTemplate wanted = entryTemplate(pattern);
+    const EntryTemplate have = entryTemplate(name);
     for (std::size_t i = 0; i < wanted.size(); ++i) {
         if (wanted[i] != '?' && wanted[i] != have[i])
             return false;

@@ -10,12 +10,17 @@
 namespace platform {
 
 bool listDirectory(const std::string& dir, std::vector<std::string>& names) {
-    if (!os().listDirectory(dir.empty() ? "." : dir.c_str(), names)) {
-        names.clear();
+    if (!listDirectoryAsItComes(dir, names))
         return false;
-    }
     std::sort(names.begin(), names.end());
     return true;
+}
+
+bool listDirectoryAsItComes(const std::string& dir, std::vector<std::string>& names) {
+    if (os().listDirectory(dir.empty() ? "." : dir.c_str(), names))
+        return true;
+    names.clear();
+    return false;
 }
 
 // A listing opens the directory to read, as this does.

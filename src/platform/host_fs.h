@@ -27,6 +27,8 @@ bool isHostRoot(const std::string& dir);
 // The entry names of host directory `dir` except `.` and `..`, in ascending byte order.
 // False when the directory cannot be read.
 bool listDirectory(const std::string& dir, std::vector<std::string>& names);
+// The same names in the order the host gives them, for a caller that orders them itself.
+bool listDirectoryAsItComes(const std::string& dir, std::vector<std::string>& names);
 
 // True when listDirectory could open host directory `dir`, found out without reading it.
 bool canListDirectory(const std::string& dir);

@@ -268,9 +268,9 @@ bool reads(OpenRequest::Use use) {
 
 } // namespace
 
-int MemoryOs::remember(const NodePtr& node, const OpenRequest& request) {
+int MemoryOs::remember(const NodePtr& node, const OpenRequest& request, const std::string& path) {
     const int fd = nextDescriptor_++;
-    descriptors_[fd] = Descriptor{node, 0, request.use, request.append};
+    descriptors_[fd] = Descriptor{node, 0, request.use, request.append, path};
     return fd;
 }
 
@@ -304,7 +304,7 @@ HostStatus MemoryOs::openFile(const char* path, const OpenRequest& request, int&
         node->names = 1;
         entries_[resolved] = node;
     }
-    fd = remember(node, request);
+    fd = remember(node, request, absolute(path));
     return done();
 }
 
@@ -449,6 +449,16 @@ HostStatus MemoryOs::status(const char* path, Links links, platform::FileStatus&
         return fault(missing);
     fill(*node, info);
     return done();
+}
+
+HostStatus MemoryOs::statusIn(int directory, const char* name, Links links,
+                              platform::FileStatus& info) {
+    Descriptor* const d = find(directory);
+    if (d == nullptr)
+        return fault(HostFault::Other);
+    if (d->node->type != EntryType::Directory)
+        return fault(HostFault::NotDirectory);
+    return status(joined(d->path, name).c_str(), links, info);
 }
 
 HostStatus MemoryOs::checkAccess(const char* path, unsigned wanted) {

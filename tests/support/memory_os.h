@@ -98,6 +98,7 @@ class MemoryOs final : public platform::Os {
         platform::FileOffset position = 0;
         platform::OpenRequest::Use use = platform::OpenRequest::Use::Read;
         bool append = false;
+        std::string path; // what it was opened by, made absolute
     };
 
     // The absolute, normalised form of `path` (relative ones from the working directory).
@@ -111,7 +112,8 @@ class MemoryOs final : public platform::Os {
     NodePtr newNode(int type, unsigned mode) const;
     bool mayAccess(const Node& node, unsigned wanted) const;
     Descriptor* find(int fd);
-    int remember(const NodePtr& node, const platform::OpenRequest& request);
+    int remember(const NodePtr& node, const platform::OpenRequest& request,
+                 const std::string& path = std::string());
     void fill(const Node& node, platform::FileStatus& info) const;
     platform::HostStatus nameNode(const NodePtr& node, const std::string& to, bool replace);
     std::string parentOf(const std::string& path) const;

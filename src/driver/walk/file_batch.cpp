@@ -1,6 +1,7 @@
 #include "driver/walk/file_batch.h"
 
-#include <cstdio>
+#include "text/columns.h"
+
 #include <string>
 #include <utility>
 
@@ -50,10 +51,12 @@ Status FileBatch::appendText(const std::string& more) {
 }
 
 std::string fileListRow(const std::string& name, std::int64_t size) {
-    char sizeText[32];
-    std::snprintf(sizeText, sizeof sizeText, "  %10lld\r\n", static_cast<long long>(size));
-    const std::size_t pad = name.size() < 12 ? 12 - name.size() : 0;
-    return std::string(pad, ' ') + name + sizeText;
+    std::string row;
+    text::appendRightAligned(row, name, 12);
+    row += "  ";
+    text::appendRightAligned(row, size, 10);
+    row += "\r\n";
+    return row;
 }
 
 } // namespace driver

@@ -4,9 +4,9 @@
 #include "platform/dos_path.h"
 #include "platform/file.h"
 #include "text/ascii.h"
+#include "text/columns.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -60,10 +60,12 @@ std::optional<std::string> lineEntry(const char* line, std::size_t length) {
 // The line that records a file, as it is read back (the file gets CR LF): the name right-
 // aligned in 12 columns, a longer one in full.
 std::string logLine(const std::string& name, std::int64_t size) {
-    char sizeText[32];
-    std::snprintf(sizeText, sizeof sizeText, " %10lld\n", static_cast<long long>(size));
-    const std::size_t pad = name.size() < 12 ? 12 - name.size() : 0;
-    return std::string(pad, ' ') + name + sizeText;
+    std::string line;
+    text::appendRightAligned(line, name, 12);
+    line += ' ';
+    text::appendRightAligned(line, size, 10);
+    line += '\n';
+    return line;
 }
 
 // True when the log's last byte is no line feed (a line cut by a full disk, a Ctrl-Z), so that

@@ -232,7 +232,7 @@ class PosixOs final : public StandardLibraryOs {
         if (fd >= 0)
             return HostStatus::success();
         // A file system without O_TMPFILE refuses it with one of these.
-        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) // NOLINT
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
             return HostStatus::failure(HostFault::Unsupported, errno);
         return faultOf(errno);
     }
@@ -309,6 +309,11 @@ class PosixOs final : public StandardLibraryOs {
         struct stat info;
         const int result = links == Links::Followed ? ::stat(path, &info) : ::lstat(path, &info);
         return told(result, info, status);
+    }
+    HostStatus statusIn(int directory, const char* name, Links links, FileStatus& status) override {
+        struct stat info;
+        const int flags = links == Links::Followed ? 0 : AT_SYMLINK_NOFOLLOW;
+        return told(::fstatat(directory, name, &info, flags), info, status);
     }
     HostStatus checkAccess(const char* path, unsigned wanted) override {
         return resultOf(::access(path, accessModeOf(wanted)));

@@ -186,8 +186,7 @@ HANDLE openForQuery(const std::wstring& path, bool noFollow) {
                        OPEN_EXISTING, flags, nullptr);
 }
 
-HostStatus statPath(const char* path, bool noFollow, FileStatus& status) {
-    const std::wstring name = wide(path);
+HostStatus statPath(const std::wstring& name, bool noFollow, FileStatus& status) {
     const HANDLE handle = openForQuery(name, noFollow);
     if (handle == INVALID_HANDLE_VALUE)
         return lastFault();
@@ -278,7 +277,7 @@ class WindowsOs final : public StandardLibraryOs {
             CloseHandle(handle);
             return refusal;
         }
-        fd = remember(handle, noFollow, nullDevice);
+        fd = remember(handle, name, noFollow, nullDevice);
         return HostStatus::success();
     }
 
@@ -407,7 +406,18 @@ class WindowsOs final : public StandardLibraryOs {
     }
 
     HostStatus status(const char* path, Links links, FileStatus& info) override {
-        return statPath(path, links == Links::NotFollowed, info);
+        return statPath(wide(path), links == Links::NotFollowed, info);
+    }
+
+    // The directory's descriptor keeps the path it was opened by.
+    HostStatus statusIn(int directory, const char* name, Links links, FileStatus& info) override {
+        Descriptor* const d = find(directory);
+        if (d == nullptr)
+            return badHandle();
+        std::wstring path = d->path;
+        if (!path.empty() && path.back() != L'\\' && path.back() != L'/' && path.back() != L':')
+            path += L'\\';
+        return statPath(path + wide(name), links == Links::NotFollowed, info);
     }
 
     HostStatus checkAccess(const char* path, unsigned wanted) override {
@@ -603,6 +613,7 @@ class WindowsOs final : public StandardLibraryOs {
 
     struct Descriptor {
         HANDLE handle = INVALID_HANDLE_VALUE;
+        std::wstring path;     // what it was opened by
         bool noFollow = false; // opened as what stands at the path, a link too
         bool device = false;   // the null device: nothing to seek, flush or truncate
         bool written = false;  // to be flushed at the close
@@ -617,14 +628,14 @@ class WindowsOs final : public StandardLibraryOs {
 
     HostStatus known(int fd) { return find(fd) != nullptr ? HostStatus::success() : badHandle(); }
 
-    int remember(HANDLE handle, bool noFollow, bool device) {
+    int remember(HANDLE handle, const std::wstring& path, bool noFollow, bool device) {
         const std::lock_guard<std::mutex> hold(mutex_);
         std::size_t slot = 0;
         while (slot < descriptors_.size() && descriptors_[slot].handle != INVALID_HANDLE_VALUE)
             ++slot;
         if (slot == descriptors_.size())
             descriptors_.emplace_back();
-        descriptors_[slot] = Descriptor{handle, noFollow, device, false};
+        descriptors_[slot] = Descriptor{handle, path, noFollow, device, false};
         return static_cast<int>(slot) + kFirstDescriptor;
     }
 
