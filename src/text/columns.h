@@ -19,4 +19,16 @@ inline void appendRightAligned(std::string& line, std::int64_t value, std::size_
     appendRightAligned(line, std::to_string(value), width);
 }
 
+// A file's row: its name right-aligned in 12 columns, `gap`, its size right-aligned in 10,
+// and `end`.
+inline std::string nameAndSizeRow(const std::string& name, const char* gap, std::int64_t size,
+                                  const char* end) {
+    std::string row;
+    appendRightAligned(row, name, 12);
+    row += gap;
+    appendRightAligned(row, size, 10);
+    row += end;
+    return row;
+}
+
 } // namespace text

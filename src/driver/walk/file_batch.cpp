@@ -51,12 +51,7 @@ Status FileBatch::appendText(const std::string& more) {
 }
 
 std::string fileListRow(const std::string& name, std::int64_t size) {
-    std::string row;
-    text::appendRightAligned(row, name, 12);
-    row += "  ";
-    text::appendRightAligned(row, size, 10);
-    row += "\r\n";
-    return row;
+    return text::nameAndSizeRow(name, "  ", size, "\r\n");
 }
 
 } // namespace driver

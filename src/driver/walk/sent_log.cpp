@@ -60,12 +60,7 @@ std::optional<std::string> lineEntry(const char* line, std::size_t length) {
 // The line that records a file, as it is read back (the file gets CR LF): the name right-
 // aligned in 12 columns, a longer one in full.
 std::string logLine(const std::string& name, std::int64_t size) {
-    std::string line;
-    text::appendRightAligned(line, name, 12);
-    line += ' ';
-    text::appendRightAligned(line, size, 10);
-    line += '\n';
-    return line;
+    return text::nameAndSizeRow(name, " ", size, "\n");
 }
 
 // True when the log's last byte is no line feed (a line cut by a full disk, a Ctrl-Z), so that
