@@ -6,6 +6,7 @@
 #include "platform/path_resolver.h"
 #include "platform/stat_facts.h"
 
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -233,10 +234,17 @@ bool File::write(const void* buffer, std::size_t count) {
         return writeBytes(bytes, count);
     std::string dosText;
     dosText.reserve(count + count / 16);
-    for (const char* const end = bytes + count; bytes < end; ++bytes) {
-        if (*bytes == '\n')
-            dosText += '\r';
-        dosText += *bytes;
+    const char* const end = bytes + count;
+    while (bytes < end) {
+        const auto* const lineEnd = static_cast<const char*>(
+            std::memchr(bytes, '\n', static_cast<std::size_t>(end - bytes)));
+        if (lineEnd == nullptr) {
+            dosText.append(bytes, end);
+            break;
+        }
+        dosText.append(bytes, lineEnd);
+        dosText += "\r\n";
+        bytes = lineEnd + 1;
     }
     return writeBytes(dosText.data(), dosText.size());
 }
