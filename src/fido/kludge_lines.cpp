@@ -3,6 +3,7 @@
 #include "fido/fido_message.h"
 
 #include <cstdio>
+#include <string>
 
 namespace fido {
 
@@ -11,12 +12,18 @@ namespace {
 // "\1PID " and "\r\n" around the value, and the terminator, in a 72-byte line.
 constexpr int kMaxPidLength = 64;
 
+// `zone:net/node`, as INTL gives each side.
+std::string zoneNetNode(int zone, int net, int node) {
+    return std::to_string(zone) + ':' + std::to_string(net) + '/' + std::to_string(node);
+}
+
 } // namespace
 
+// Built of decimal digits, not formatted: a run makes the line again for every message.
 void FidoMessage::makeIntl() {
-    intlLine_.clear();
-    std::snprintf(intlLine_.data(), kKludgeWidth, "\1INTL %d:%d/%d %d:%d/%d\r\n", destZone_,
-                  destNet_, destNode_, origZone_, origNet_, origNode_);
+    const std::string line = "\1INTL " + zoneNetNode(destZone_, destNet_, destNode_) + ' ' +
+                             zoneNetNode(origZone_, origNet_, origNode_) + "\r\n";
+    intlLine_.assign(line.c_str());
 }
 
 void FidoMessage::makeTopt() {

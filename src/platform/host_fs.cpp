@@ -107,9 +107,13 @@ std::string hostNameOf(const std::string& path) {
 std::string joinHostPath(const std::string& dir, const std::string& name) {
     if (dir.empty())
         return name;
-    if (isHostSeparator(dir.back()))
-        return dir + name;
-    return dir + kHostSeparator + name;
+    std::string path;
+    path.reserve(dir.size() + 1 + name.size());
+    path += dir;
+    if (!isHostSeparator(dir.back()))
+        path += kHostSeparator;
+    path += name;
+    return path;
 }
 
 bool isPathPrefix(const std::string& prefix, const std::string& path) {

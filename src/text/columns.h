@@ -24,6 +24,7 @@ inline void appendRightAligned(std::string& line, std::int64_t value, std::size_
 inline std::string nameAndSizeRow(const std::string& name, const char* gap, std::int64_t size,
                                   const char* end) {
     std::string row;
+    row.reserve(name.size() + 32); // the columns, the gap and the end: one allocation
     appendRightAligned(row, name, 12);
     row += gap;
     appendRightAligned(row, size, 10);
