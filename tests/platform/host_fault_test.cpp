@@ -372,6 +372,27 @@ TEST(HostFault, AFailedListingListsNothing) {
     EXPECT_FALSE(scan.next(entry));
 }
 
+// A scan looks at each name within the directory it holds open; where the directory cannot be
+// held open, it looks at each by its whole path, and finds the same.
+TEST(HostFault, AScanThatCannotHoldItsDirectoryOpenFindsTheSame) {
+    TempDir dir;
+    dir.write("A.ZIP", "a");
+    dir.write("B.ZIP", "bb");
+    dir.makeDir("C.ZIP");
+    FaultyOs faulty;
+    faulty.fail(Call::OpenFile, 1, HostFault::IoError);
+    platform::DirectoryScan scan(dir.path() + "/*.ZIP");
+    EXPECT_EQ(faulty.injected(), 1);
+    EXPECT_EQ(faulty.count(Call::StatusIn), 0);
+    platform::DirectoryEntry entry;
+    ASSERT_TRUE(scan.next(entry));
+    EXPECT_EQ(entry.name, "A.ZIP");
+    ASSERT_TRUE(scan.next(entry));
+    EXPECT_EQ(entry.name, "B.ZIP");
+    EXPECT_EQ(entry.size, 2);
+    EXPECT_FALSE(scan.next(entry));
+}
+
 TEST(HostFault, AFailedGetcwdLeavesARelativeProgramPathAsGiven) {
     FaultyOs faulty;
     faulty.fail(Call::CurrentDirectory, 1, HostFault::NotFound);
