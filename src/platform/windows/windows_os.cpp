@@ -248,7 +248,7 @@ class WindowsOs final : public StandardLibraryOs {
 
     // A new file's create never follows a link at the name.
     HostStatus openFile(const char* path, const OpenRequest& request, int& fd) override {
-        const std::wstring name = wide(path);
+        std::wstring name = wide(path);
         const bool noFollow = request.links == Links::NotFollowed ||
                               request.creation == OpenRequest::Creation::CreateNew;
         DWORD attributes = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS;
@@ -277,7 +277,15 @@ class WindowsOs final : public StandardLibraryOs {
             CloseHandle(handle);
             return refusal;
         }
-        fd = remember(handle, name, noFollow, nullDevice);
+        // Nothing is allocated between the open and the number (the path is moved into the
+        // descriptor), so that no failed allocation can leave the handle open; should the
+        // table itself have to grow and cannot, the handle is closed again.
+        try {
+            fd = remember(handle, std::move(name), noFollow, nullDevice);
+        } catch (...) {
+            CloseHandle(handle);
+            throw;
+        }
         return HostStatus::success();
     }
 
@@ -628,14 +636,14 @@ class WindowsOs final : public StandardLibraryOs {
 
     HostStatus known(int fd) { return find(fd) != nullptr ? HostStatus::success() : badHandle(); }
 
-    int remember(HANDLE handle, const std::wstring& path, bool noFollow, bool device) {
+    int remember(HANDLE handle, std::wstring&& path, bool noFollow, bool device) {
         const std::lock_guard<std::mutex> hold(mutex_);
         std::size_t slot = 0;
         while (slot < descriptors_.size() && descriptors_[slot].handle != INVALID_HANDLE_VALUE)
             ++slot;
         if (slot == descriptors_.size())
             descriptors_.emplace_back();
-        descriptors_[slot] = Descriptor{handle, path, noFollow, device, false};
+        descriptors_[slot] = Descriptor{handle, std::move(path), noFollow, device, false};
         return static_cast<int>(slot) + kFirstDescriptor;
     }
 
