@@ -9,6 +9,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <io.h>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -127,6 +128,10 @@ void unixTimeOf(const FILETIME& time, std::int64_t& seconds, std::int64_t& nanos
     }
 }
 
+struct FindCloser {
+    void operator()(HANDLE find) const { FindClose(find); }
+};
+
 // The null device, as a stat of it tells; other character devices (CON, COM1) differ.
 constexpr std::uint64_t kNullDeviceNumber = 1;
 constexpr std::uint64_t kOtherDeviceNumber = 2;
@@ -186,11 +191,14 @@ HANDLE openForQuery(const std::wstring& path, bool noFollow) {
                        OPEN_EXISTING, flags, nullptr);
 }
 
+// What may allocate is done before the handle is open, so that running out of memory never
+// leaves it open.
 HostStatus statPath(const std::wstring& name, bool noFollow, FileStatus& status) {
+    const bool nullDevice = namesNullDevice(name);
     const HANDLE handle = openForQuery(name, noFollow);
     if (handle == INVALID_HANDLE_VALUE)
         return lastFault();
-    const HostStatus result = statusOfHandle(handle, namesNullDevice(name), noFollow, status);
+    const HostStatus result = statusOfHandle(handle, nullDevice, noFollow, status);
     CloseHandle(handle);
     return result;
 }
@@ -249,6 +257,7 @@ class WindowsOs final : public StandardLibraryOs {
     // A new file's create never follows a link at the name.
     HostStatus openFile(const char* path, const OpenRequest& request, int& fd) override {
         std::wstring name = wide(path);
+        const bool nullDevice = namesNullDevice(name);
         const bool noFollow = request.links == Links::NotFollowed ||
                               request.creation == OpenRequest::Creation::CreateNew;
         DWORD attributes = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS;
@@ -266,7 +275,6 @@ class WindowsOs final : public StandardLibraryOs {
                 return failure(HostFault::IsDirectory, error);
             return faultOf(error);
         }
-        const bool nullDevice = namesNullDevice(name);
         FileStatus status;
         HostStatus refusal = statusOfHandle(handle, nullDevice, noFollow, status);
         if (refusal && status.type == EntryType::SymbolicLink)
@@ -467,6 +475,8 @@ class WindowsOs final : public StandardLibraryOs {
         const HANDLE find = FindFirstFileW(pattern.c_str(), &data);
         if (find == INVALID_HANDLE_VALUE)
             return lastFault();
+        // Closed however the listing ends, a failed allocation of a name too.
+        const std::unique_ptr<void, FindCloser> closer(find);
         DWORD error = ERROR_SUCCESS;
         while (error == ERROR_SUCCESS) {
             std::string name;
@@ -480,7 +490,6 @@ class WindowsOs final : public StandardLibraryOs {
             if (!FindNextFileW(find, &data))
                 error = GetLastError();
         }
-        FindClose(find);
         return error == ERROR_NO_MORE_FILES ? HostStatus::success() : faultOf(error);
     }
 
