@@ -24,6 +24,15 @@ for layer in "$build"/layers/*; do
 done
 failures=0
 
+# tell EXPECTED GOT WHAT: a case that did not go as expected is counted, with its logs.
+tell() {
+    if [ "$2" != "$1" ]; then
+        echo "expected the check to have $1, got $2: $3" >&2
+        cat "$scratch/compile.log" "$scratch/check.log" >&2
+        failures=$((failures + 1))
+    fi
+}
+
 # expect refused|passed HEADERS CODE
 expect() {
     local outcome=$1 headers=$2 code=$3 got
@@ -41,11 +50,7 @@ expect() {
         [[ "$cxx" != *mingw* ]]; then
         return
     fi
-    if [ "$got" != "$outcome" ]; then
-        echo "expected the check to have $outcome, got $got: $headers $code" >&2
-        cat "$scratch/compile.log" "$scratch/check.log" >&2
-        failures=$((failures + 1))
-    fi
+    tell "$outcome" "$got" "$headers $code"
 }
 
 expect refused '#include <windows.h>' 'static volatile unsigned long ticks = GetTickCount(); (void)ticks;'
@@ -81,11 +86,7 @@ expectInPlatform() {
     else
         got=refused
     fi
-    if [ "$got" != "$outcome" ]; then
-        echo "expected the check to have $outcome in the platform layer, got $got: $code" >&2
-        cat "$scratch/compile.log" "$scratch/check.log" >&2
-        failures=$((failures + 1))
-    fi
+    tell "$outcome" "$got" "in the platform layer: $code"
 }
 
 expectInPlatform refused '#include <cstdlib>' 'static volatile const char* home = std::getenv("HOME"); (void)home;'
