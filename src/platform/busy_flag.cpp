@@ -1,7 +1,6 @@
 #include "platform/busy_flag.h"
 
 #include "platform/existing_file.h"
-#include "platform/host_constants.h"
 #include "platform/new_file.h"
 #include "platform/os.h"
 #include "platform/process.h"

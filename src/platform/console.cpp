@@ -1,6 +1,5 @@
 #include "platform/console.h"
 
-#include "platform/host_constants.h"
 #include "platform/host_rules.h"
 #include "platform/os.h"
 #include "text/ascii.h"

@@ -2,7 +2,6 @@
 
 #include "platform/directory_lock.h"
 #include "platform/drive_letter.h"
-#include "platform/host_constants.h"
 #include "platform/host_fs.h"
 #include "platform/os.h"
 #include "platform/stat_facts.h"
