@@ -2,8 +2,9 @@
 // the program that made the message. Each is one line, 0x01 keyword blank value CR LF.
 #include "fido/fido_message.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <string>
 
 namespace fido {
 
@@ -12,18 +13,30 @@ namespace {
 // "\1PID " and "\r\n" around the value, and the terminator, in a 72-byte line.
 constexpr int kMaxPidLength = 64;
 
-// `zone:net/node`, as INTL gives each side.
-std::string zoneNetNode(int zone, int net, int node) {
-    return std::to_string(zone) + ':' + std::to_string(net) + '/' + std::to_string(node);
+// `zone:net/node`, as INTL gives each side, written at `at`; the end of what it wrote.
+char* putZoneNetNode(char* at, char* end, int zone, int net, int node) {
+    at = std::to_chars(at, end, zone).ptr;
+    *at++ = ':';
+    at = std::to_chars(at, end, net).ptr;
+    *at++ = '/';
+    return std::to_chars(at, end, node).ptr;
 }
 
 } // namespace
 
-// Built of decimal digits, not formatted: a run makes the line again for every message.
+// Built of decimal digits in place, not formatted: a run makes the line again for every
+// message. Six numbers of at most six characters each and the words fit the field.
 void FidoMessage::makeIntl() {
-    const std::string line = "\1INTL " + zoneNetNode(destZone_, destNet_, destNode_) + ' ' +
-                             zoneNetNode(origZone_, origNet_, origNode_) + "\r\n";
-    intlLine_.assign(line.c_str());
+    char line[kKludgeWidth];
+    char* const end = line + sizeof line;
+    char* at = std::copy_n("\1INTL ", 6, line);
+    at = putZoneNetNode(at, end, destZone_, destNet_, destNode_);
+    *at++ = ' ';
+    at = putZoneNetNode(at, end, origZone_, origNet_, origNode_);
+    *at++ = '\r';
+    *at++ = '\n';
+    *at = '\0';
+    intlLine_.assign(line);
 }
 
 void FidoMessage::makeTopt() {

@@ -2,6 +2,7 @@
 // size: fixed widths that a reader lines up, and a longer value written in full.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,20 +17,22 @@ inline void appendRightAligned(std::string& line, const std::string& value, std:
 }
 
 inline void appendRightAligned(std::string& line, std::int64_t value, std::size_t width) {
-    appendRightAligned(line, std::to_string(value), width);
+    char digits[24];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    if (length < width)
+        line.append(width - length, ' ');
+    line.append(digits, length);
 }
 
-// A file's row: its name right-aligned in 12 columns, `gap`, its size right-aligned in 10,
-// and `end`.
-inline std::string nameAndSizeRow(const std::string& name, const char* gap, std::int64_t size,
-                                  const char* end) {
-    std::string row;
-    row.reserve(name.size() + 32); // the columns, the gap and the end: one allocation
-    appendRightAligned(row, name, 12);
-    row += gap;
-    appendRightAligned(row, size, 10);
-    row += end;
-    return row;
+// A file's row, appended to `rows`: its name right-aligned in 12 columns, `gap`, its size
+// right-aligned in 10, and `end`.
+inline void appendNameAndSizeRow(std::string& rows, const std::string& name, const char* gap,
+                                 std::int64_t size, const char* end) {
+    appendRightAligned(rows, name, 12);
+    rows += gap;
+    appendRightAligned(rows, size, 10);
+    rows += end;
 }
 
 } // namespace text

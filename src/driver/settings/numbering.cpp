@@ -34,7 +34,7 @@ Status messageNumberLimitReached() {
                          settingKey(Setting::MessageDir) + ". Aborting...");
 }
 
-std::optional<std::int64_t> leadingDecimal(const std::string& text, std::size_t at) {
+std::optional<std::int64_t> leadingDecimal(std::string_view text, std::size_t at) {
     const bool negative = at < text.size() && text[at] == '-';
     if (at < text.size() && (text[at] == '-' || text[at] == '+'))
         ++at;

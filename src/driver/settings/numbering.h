@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace driver {
 
@@ -29,7 +30,7 @@ Status messageNumberLimitReached();
 
 // The number at `at` in `text`; nothing when no digit follows the sign. A number beyond 64 bits
 // is given as the nearest 64-bit value, so no text can overflow the reading.
-std::optional<std::int64_t> leadingDecimal(const std::string& text, std::size_t at = 0);
+std::optional<std::int64_t> leadingDecimal(std::string_view text, std::size_t at = 0);
 
 // The number `text` is when it is nothing but decimal digits (no sign, no blank), read as
 // leadingDecimal reads it; nothing otherwise.

@@ -6,6 +6,8 @@
 #include "driver/settings/settings.h"
 #include "driver/walk/delivery.h"
 
+#include <vector>
+
 namespace driver {
 
 class StoredDelivery final : public Delivery {
@@ -21,6 +23,7 @@ class StoredDelivery final : public Delivery {
     FidoMessage& message_;
     const std::vector<Destination>& destinations_;
     StoredFiles& files_;
+    std::vector<FidoAddress> addresses_; // of the destinations, in their order
 };
 
 } // namespace driver

@@ -36,11 +36,15 @@ bool FileBatch::isFullFor(const std::string& name) const {
 }
 
 Status FileBatch::add(const std::string& name, std::int64_t size) {
-    subject_ += subjectDirectory_ + name + ' ';
+    subject_ += subjectDirectory_;
+    subject_ += name;
+    subject_ += ' ';
     files_.push_back({name, size});
-    if (withFileList_)
-        return appendText(fileListRow(name, size));
-    return Status::ok();
+    if (!withFileList_)
+        return Status::ok();
+    row_.clear();
+    text::appendNameAndSizeRow(row_, name, "  ", size, "\r\n");
+    return appendText(row_);
 }
 
 Status FileBatch::appendText(const std::string& more) {
@@ -48,10 +52,6 @@ Status FileBatch::appendText(const std::string& more) {
         return Status::fatal(kTooLongMessage);
     text_ += more;
     return Status::ok();
-}
-
-std::string fileListRow(const std::string& name, std::int64_t size) {
-    return text::nameAndSizeRow(name, "  ", size, "\r\n");
 }
 
 } // namespace driver

@@ -32,8 +32,10 @@ class FileBatch {
     // with the files already there. An empty batch takes any file of a fitting name.
     bool isFullFor(const std::string& name) const;
 
-    // Adds the file's entry to the subject and, with the file list on, its row to the text.
-    // Fatal when the text would pass kTextLimit.
+    // Adds the file's entry to the subject and, with the file list on, its row to the text:
+    // the name right-aligned in 12 columns (a long name in full), two blanks and the size
+    // right-aligned in 10 (a larger size takes more), then CR LF, 26 characters in the ordinary
+    // case. Fatal when the text would pass kTextLimit.
     Status add(const std::string& name, std::int64_t size);
 
     bool isEmpty() const { return subject_.empty(); }
@@ -51,15 +53,12 @@ class FileBatch {
     std::string subject_;
     std::string text_;
     std::vector<platform::DirectoryEntry> files_;
+    std::string row_; // the file list's row being added
 };
 
 // 97 characters: two empty lines, "***", a caption and the two column heads.
 constexpr const char* kFileListHeader = "\r\n\r\n***\r\n\r\nAttached files\r\n--------------\r\n"
                                         "\r\nFile name           Size\r\n"
                                         "------------  ----------\r\n";
-
-// The name right-aligned in 12 columns (a long name in full), two blanks and the size right-aligned
-// in 10 (a larger size takes more), then CR LF: 26 characters in the ordinary case.
-std::string fileListRow(const std::string& name, std::int64_t size);
 
 } // namespace driver

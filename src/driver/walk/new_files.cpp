@@ -27,8 +27,10 @@ class Walk {
   private:
     Status takeFile(const platform::DirectoryEntry& entry);
     Status addToBatch(const platform::DirectoryEntry& entry);
-    bool isStillBeingWritten(const platform::DirectoryEntry& entry,
-                             const std::string& hostPath) const;
+    bool isReadable(const platform::DirectoryScan& scan,
+                    const platform::DirectoryEntry& entry) const;
+    bool isStillBeingWritten(const platform::DirectoryScan& scan,
+                             const platform::DirectoryEntry& entry) const;
 
     FileBatch& batch_;
     SentLog& sentLog_;
@@ -61,13 +63,11 @@ Status Walk::run(platform::DirectoryScan& scan) {
         }
         // A file that cannot be read would be recorded as sent and never arrive; it waits,
         // unrecorded, until it can be read.
-        const std::string hostPath = platform::joinHostPath(scan.hostDirectory(), entry.name);
-        if (!entry.readableByItsOwner && !platform::isReadable(hostPath)) {
-            warnings_.warn("File " + hostPath + " not sent: it cannot be read");
+        if (!entry.readableByItsOwner && !isReadable(scan, entry)) {
             outlet_.passOver(entry, PassOverReason::Unreadable);
             continue;
         }
-        if (isStillBeingWritten(entry, hostPath)) {
+        if (isStillBeingWritten(scan, entry)) {
             outlet_.passOver(entry, PassOverReason::StillChanging);
             continue;
         }
@@ -83,16 +83,28 @@ Status Walk::run(platform::DirectoryScan& scan) {
     return outlet_.send(batch_);
 }
 
+// A file the run's user does not own with its read bit set is asked of the host; one that
+// cannot be read is told of.
+bool Walk::isReadable(const platform::DirectoryScan& scan,
+                      const platform::DirectoryEntry& entry) const {
+    const std::string hostPath = platform::joinHostPath(scan.hostDirectory(), entry.name);
+    if (platform::isReadable(hostPath))
+        return true;
+    warnings_.warn("File " + hostPath + " not sent: it cannot be read");
+    return false;
+}
+
 // A file that is being copied in (scp, rsync, an upload) would go out as it stands and then
 // again once whole. Its time as the scan saw it, and again as it stands now, tells; one that
 // can no longer be looked at waits too.
-bool Walk::isStillBeingWritten(const platform::DirectoryEntry& entry,
-                               const std::string& hostPath) const {
+bool Walk::isStillBeingWritten(const platform::DirectoryScan& scan,
+                               const platform::DirectoryEntry& entry) const {
     if (minFileAge_.count() == 0)
         return false;
     if (isStillChanging(entry.modifiedSeconds, minFileAge_))
         return true;
-    const platform::StatFacts now = platform::statFacts(hostPath);
+    const platform::StatFacts now =
+        platform::statFacts(platform::joinHostPath(scan.hostDirectory(), entry.name));
     return now.kind == platform::PathKind::Missing || isStillChanging(now.modified, minFileAge_);
 }
 

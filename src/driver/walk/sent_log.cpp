@@ -7,8 +7,10 @@
 #include "text/columns.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,14 +33,22 @@ bool isScanfSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-std::string entryKey(const std::string& name, std::int64_t size) {
-    return text::upperAscii(name) + ' ' + std::to_string(size);
+// The key a file is found by: its name in upper case, a blank and its size in decimal, made in
+// `key`, which keeps its room from one key to the next.
+void makeEntryKey(std::string& key, std::string_view name, std::int64_t size) {
+    key.assign(name);
+    for (char& c : key)
+        c = text::upperAscii(c);
+    char digits[24];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, size).ptr;
+    key += ' ';
+    key.append(digits, static_cast<std::size_t>(end - digits));
 }
 
-// The entry of one line as "%s %ld" reads it: the first word is the name and the number after
-// it the size, names of any length. Nothing for a line that does not give both. The line ends
+// The key of one line as "%s %ld" reads it: the first word is the name and the number after
+// it the size, names of any length. False for a line that does not give both. The line ends
 // at its first NUL.
-std::optional<std::string> lineEntry(const char* line, std::size_t length) {
+bool makeLineKey(std::string& key, const char* line, std::size_t length) {
     const char* const end = std::find(line, line + length, '\0');
     const char* at = line;
     while (at < end && isScanfSpace(*at))
@@ -48,19 +58,21 @@ std::optional<std::string> lineEntry(const char* line, std::size_t length) {
         ++at;
     const std::size_t nameLength = static_cast<std::size_t>(at - nameStart);
     if (nameLength == 0)
-        return std::nullopt;
+        return false;
     while (at < end && isScanfSpace(*at))
         ++at;
-    const std::optional<std::int64_t> size = leadingDecimal(std::string(at, end));
+    const std::optional<std::int64_t> size =
+        leadingDecimal(std::string_view(at, static_cast<std::size_t>(end - at)));
     if (!size)
-        return std::nullopt;
-    return entryKey(std::string(nameStart, nameLength), *size);
+        return false;
+    makeEntryKey(key, std::string_view(nameStart, nameLength), *size);
+    return true;
 }
 
 // The line that records a file, as it is read back (the file gets CR LF): the name right-
 // aligned in 12 columns, a longer one in full.
-std::string logLine(const std::string& name, std::int64_t size) {
-    return text::nameAndSizeRow(name, " ", size, "\n");
+void appendLogLine(std::string& lines, const std::string& name, std::int64_t size) {
+    text::appendNameAndSizeRow(lines, name, " ", size, "\n");
 }
 
 // True when the log's last byte is no line feed (a line cut by a full disk, a Ctrl-Z), so that
@@ -85,7 +97,8 @@ Boolean SentLog::contains(const std::string& name, std::int64_t size) {
         return Boolean(0);
     if (state_ == IndexState::NoLog)
         return Boolean(0);
-    return Boolean(entries_.contains(entryKey(name, size)));
+    makeEntryKey(key_, name, size);
+    return Boolean(entries_.contains(key_));
 }
 
 bool SentLog::append(const std::vector<platform::DirectoryEntry>& files) {
@@ -99,8 +112,9 @@ bool SentLog::append(const std::vector<platform::DirectoryEntry>& files) {
         return false;
     }
     std::string lines = endsWithoutLineFeed(path_) ? "\n" : "";
+    lines.reserve(lines.size() + files.size() * 26); // the lines of 8.3 names: one allocation
     for (const platform::DirectoryEntry& entry : files)
-        lines += logLine(entry.name, entry.size);
+        appendLogLine(lines, entry.name, entry.size);
     const bool written = file.write(lines) && file.sync() && file.close();
     if (!written) {
         warnings_.warn(kCannotWrite);
@@ -115,8 +129,10 @@ bool SentLog::append(const std::vector<platform::DirectoryEntry>& files) {
 void SentLog::recordAppended(const std::vector<platform::DirectoryEntry>& files) {
     if (state_ == IndexState::Unread)
         return; // the log could not be read; the next lookup tries the whole of it again
-    for (const platform::DirectoryEntry& entry : files)
-        entries_.insert(entryKey(entry.name, entry.size));
+    for (const platform::DirectoryEntry& entry : files) {
+        makeEntryKey(key_, entry.name, entry.size);
+        entries_.insert(key_);
+    }
     state_ = IndexState::Indexed;
 }
 
@@ -196,8 +212,8 @@ void SentLog::indexBlock(const char* bytes, std::size_t count, std::string& piec
 }
 
 void SentLog::indexLine(const char* line, std::size_t length) {
-    if (const std::optional<std::string> entry = lineEntry(line, length))
-        entries_.insert(*entry);
+    if (makeLineKey(key_, line, length))
+        entries_.insert(key_);
 }
 
 PendingLog::PendingLog(SentLog& log, const std::vector<Written>& directories) : log_(log) {

@@ -73,6 +73,7 @@ class SentLog {
     Warnings& warnings_;
     // Upper-case name, a blank and the size in decimal, for every line that gives both.
     KeySet entries_;
+    std::string key_; // the key being looked up or added, whose room lasts the run
 };
 
 // A run commits at least this often, so that a run stopped late loses little work.
