@@ -62,8 +62,10 @@ class BufferedChannel {
     Use use_ = Use::Read;
     bool readFailed_ = false;
     bool atEnd_ = false;
-    // Held in the object, so that no read or write ever needs memory it may not get.
-    std::array<char, kBufferSize> buffer_{};
+    // Held in the object, so that no read or write ever needs memory it may not get. Left
+    // unfilled: only the bytes `held_` counts are ever read, and a run makes a channel for
+    // every message it writes.
+    std::array<char, kBufferSize> buffer_;
     std::size_t held_ = 0; // read: the bytes fetched; write: the bytes not yet handed over
     std::size_t next_ = 0; // read: the next byte of buffer_ to give
 };

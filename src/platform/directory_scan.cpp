@@ -10,7 +10,8 @@
 #include "text/ascii.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
+#include <utility>
 
 namespace platform {
 
@@ -28,29 +29,80 @@ void splitDosPattern(const std::string& pattern, std::string& directory, std::st
 
 namespace {
 
-// Host names that differ only in case have one DOS name between them; the one a path lookup
-// would find stands for it (the upper-case spelling, else the first in byte order), in
-// whatever order the names come.
-std::map<std::string, std::string> entriesByDosName(const std::vector<std::string>& names) {
-    std::map<std::string, std::string> chosen;
-    for (const std::string& name : names) {
+// A listed name and the DOS name it has: its ASCII upper case.
+struct ListedName {
+    std::string dosName;
+    std::string hostName;
+};
+
+// The listing, each name beside its DOS name.
+std::vector<ListedName> withDosNames(std::vector<std::string>& names) {
+    std::vector<ListedName> listed;
+    listed.reserve(names.size());
+    for (std::string& name : names) {
         std::string dosName = text::upperAscii(name);
-        auto inserted = chosen.emplace(std::move(dosName), name);
-        std::string& taken = inserted.first->second;
-        if (!inserted.second && taken != inserted.first->first &&
-            (name == inserted.first->first || name < taken))
-            taken = name;
+        listed.push_back({std::move(dosName), std::move(name)});
     }
-    return chosen;
+    return listed;
+}
+
+// The first eight bytes of a name as one number that orders as the bytes do: most names of a
+// listing differ in them, and a sort then compares two numbers instead of two strings. No
+// name holds a NUL, so the zeros after a shorter name order it first, as a shorter one is.
+std::uint64_t orderPrefix(const std::string& name) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const unsigned char byte = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
+        prefix = prefix << 8 | byte;
+    }
+    return prefix;
+}
+
+struct SortPlace {
+    std::uint64_t prefix;
+    ListedName* name;
+};
+
+// The listed names in DOS-name order, which is the order the walk must have, and within one
+// DOS name in byte order. Their places are sorted, not the names, which cost more to move.
+std::vector<ListedName*> inDosNameOrder(std::vector<ListedName>& listed) {
+    std::vector<SortPlace> places;
+    places.reserve(listed.size());
+    for (ListedName& name : listed)
+        places.push_back({orderPrefix(name.dosName), &name});
+    std::sort(places.begin(), places.end(), [](const SortPlace& a, const SortPlace& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const int byDosName = a.name->dosName.compare(b.name->dosName);
+        return byDosName != 0 ? byDosName < 0 : a.name->hostName < b.name->hostName;
+    });
+    std::vector<ListedName*> order;
+    order.reserve(places.size());
+    for (const SortPlace& place : places)
+        order.push_back(place.name);
+    return order;
+}
+
+using NameOrder = std::vector<ListedName*>::const_iterator;
+
+// Host names that differ only in case have one DOS name between them; the one a path lookup
+// would find stands for it: the upper-case spelling, else the first in byte order. `first`
+// and `end` bound the names of one DOS name.
+ListedName* chosenOf(NameOrder first, NameOrder end) {
+    for (auto at = first; at != end; ++at) {
+        if ((*at)->hostName == (*at)->dosName)
+            return *at;
+    }
+    return *first;
 }
 
 // Whether the name matches the mask, and if so whether the scan may offer it.
 enum class Offer { NoMatch, Offered, NotDosName, NotSendable };
 
-Offer offerOf(const std::string& mask, const std::string& dosName, const std::string& hostName,
-              NameRule rule, bool listingPassedOver) {
+Offer offerOf(const std::string& mask, const DosPattern& pattern, const std::string& dosName,
+              const std::string& hostName, NameRule rule, bool listingPassedOver) {
     if (isDosName(dosName))
-        return matchesDosPattern(mask, dosName) ? Offer::Offered : Offer::NoMatch;
+        return pattern.matchesDosName(dosName) ? Offer::Offered : Offer::NoMatch;
     if (rule == NameRule::DosNames && !listingPassedOver)
         return Offer::NoMatch;
     if (!matchesLongPattern(mask, hostName))
@@ -58,25 +110,6 @@ Offer offerOf(const std::string& mask, const std::string& dosName, const std::st
     if (!isSendableName(hostName))
         return Offer::NotSendable;
     return rule == NameRule::LongNamesToo ? Offer::Offered : Offer::NotDosName;
-}
-
-// The names that another spelling stands for, where that spelling matches the pattern: the
-// scan never offers them, and a sysop who looks needs to know why. They are told in byte order.
-void listCaseTwins(const std::vector<std::string>& names,
-                   const std::map<std::string, std::string>& chosen, const std::string& mask,
-                   NameRule rule, std::vector<PassedOverName>& passedOver) {
-    if (names.size() == chosen.size())
-        return;
-    std::vector<PassedOverName> twins;
-    for (const std::string& name : names) {
-        const std::string dosName = text::upperAscii(name);
-        const std::string& taken = chosen.at(dosName);
-        if (taken != name && offerOf(mask, dosName, taken, rule, true) != Offer::NoMatch)
-            twins.push_back({name, PassedOverName::Reason::CaseTwin, taken});
-    }
-    std::sort(twins.begin(), twins.end(),
-              [](const PassedOverName& a, const PassedOverName& b) { return a.name < b.name; });
-    passedOver.insert(passedOver.end(), twins.begin(), twins.end());
 }
 
 // The scanned directory, held open, so that each name is looked at within it and not by a
@@ -127,12 +160,29 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
     const UserId user = os().userId();
     using Reason = PassedOverName::Reason;
     const ScannedDirectory scanned(hostDir);
-    const std::map<std::string, std::string> chosen = entriesByDosName(names);
-    if (passedOver != nullptr)
-        listCaseTwins(names, chosen, mask, rule, *passedOver);
-    // The map is ordered by DOS name, which is the order the walk must have.
-    for (const auto& [dosName, hostName] : chosen) {
-        const Offer offer = offerOf(mask, dosName, hostName, rule, passedOver != nullptr);
+    const DosPattern pattern(mask);
+    std::vector<ListedName> listed = withDosNames(names);
+    const std::vector<ListedName*> order = inDosNameOrder(listed);
+    // The names that another spelling stands for, where that spelling matches the pattern:
+    // the scan never offers them, and a sysop who looks needs to know why. They are told
+    // first, in byte order.
+    std::vector<PassedOverName> twins;
+    const std::size_t twinsAt = passedOver != nullptr ? passedOver->size() : 0;
+    for (auto first = order.begin(); first != order.end();) {
+        auto end = first + 1;
+        while (end != order.end() && (*end)->dosName == (*first)->dosName)
+            ++end;
+        ListedName* const chosen = chosenOf(first, end);
+        const std::string& dosName = chosen->dosName;
+        std::string& hostName = chosen->hostName;
+        const Offer offer = offerOf(mask, pattern, dosName, hostName, rule, passedOver != nullptr);
+        if (passedOver != nullptr && offer != Offer::NoMatch) {
+            for (auto twin = first; twin != end; ++twin) {
+                if (*twin != chosen)
+                    twins.push_back({(*twin)->hostName, Reason::CaseTwin, hostName});
+            }
+        }
+        first = end;
         if (offer == Offer::NoMatch)
             continue;
         if (offer != Offer::Offered) {
@@ -167,15 +217,21 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
             continue;
         }
         entries_.push_back(
-            {hostName, info.size, info.modifiedSeconds,
+            {std::move(hostName), info.size, info.modifiedSeconds,
              kOwnerBitsDecideForTheOwner && info.owner == user && (info.permissions & 0400) != 0});
+    }
+    if (passedOver != nullptr && !twins.empty()) {
+        std::sort(twins.begin(), twins.end(),
+                  [](const PassedOverName& a, const PassedOverName& b) { return a.name < b.name; });
+        passedOver->insert(passedOver->begin() + static_cast<std::ptrdiff_t>(twinsAt),
+                           twins.begin(), twins.end());
     }
 }
 
 bool DirectoryScan::next(DirectoryEntry& entry) {
     if (nextIndex_ >= entries_.size())
         return false;
-    entry = entries_[nextIndex_++];
+    entry = std::move(entries_[nextIndex_++]); // each entry is given once
     return true;
 }
 

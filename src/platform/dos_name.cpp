@@ -12,32 +12,23 @@ namespace {
 constexpr std::size_t kNameWidth = 8;
 constexpr std::size_t kExtensionWidth = 3;
 
+// The bytes a DOS name may hold: no blank, no control character, none of DOS's separators
+// and wildcards. Bytes above 127 are code page characters, which DOS allows in names.
+constexpr std::array<bool, 256> dosNameBytes() {
+    std::array<bool, 256> allowed{};
+    for (unsigned byte = 0x21; byte < 0x7F; ++byte)
+        allowed[byte] = true;
+    for (unsigned byte = 0x80; byte < 0x100; ++byte)
+        allowed[byte] = true;
+    for (const char c : "\"*+,./:;<=>?[\\]|")
+        allowed[static_cast<unsigned char>(c)] = false;
+    return allowed;
+}
+
+constexpr std::array<bool, 256> kDosNameBytes = dosNameBytes();
+
 bool isDosNameChar(char c) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte == 0x7F)
-        return false;
-    // Bytes above 127 are code page characters, which DOS allows in names.
-    switch (c) {
-    case '"':
-    case '*':
-    case '+':
-    case ',':
-    case '.':
-    case '/':
-    case ':':
-    case ';':
-    case '<':
-    case '=':
-    case '>':
-    case '?':
-    case '[':
-    case '\\':
-    case ']':
-    case '|':
-        return false;
-    default:
-        return true;
-    }
+    return kDosNameBytes[static_cast<unsigned char>(c)];
 }
 
 // The `length` bytes at `field` as one field of an 8.3 name.
@@ -135,12 +126,15 @@ bool isDosName(const std::string& name) {
 }
 
 bool matchesDosPattern(const std::string& pattern, const std::string& name) {
-    if (!isDosName(name))
-        return false;
-    const EntryTemplate wanted = entryTemplate(pattern);
+    return isDosName(name) && DosPattern(pattern).matchesDosName(name);
+}
+
+DosPattern::DosPattern(const std::string& pattern) : wanted_(entryTemplate(pattern)) {}
+
+bool DosPattern::matchesDosName(const std::string& name) const {
     const EntryTemplate have = entryTemplate(name);
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        if (wanted[i] != '?' && wanted[i] != have[i])
+    for (std::size_t i = 0; i < wanted_.size(); ++i) {
+        if (wanted_[i] != '?' && wanted_[i] != have[i])
             return false;
     }
     return true;

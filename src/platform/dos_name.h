@@ -2,6 +2,7 @@
 // that a mailer can send beside them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -15,6 +16,18 @@ bool isDosName(const std::string& name);
 // extension are matched as 8- and 3-character fields, '?' matches one character or the end
 // of its field, '*' the rest of its field, other characters without regard to ASCII case.
 bool matchesDosPattern(const std::string& pattern, const std::string& name);
+
+// A pattern read once, for a scan that matches every name of a directory against it.
+class DosPattern {
+  public:
+    explicit DosPattern(const std::string& pattern);
+    // matchesDosPattern(pattern, name) for a name isDosName accepts.
+    bool matchesDosName(const std::string& name) const;
+
+  private:
+    // Name field then extension field, upper case, blank-padded, '*' spread into '?'.
+    std::array<char, 11> wanted_;
+};
 
 // The longest name a long-name file system gives, in bytes.
 constexpr std::size_t kLongestLongName = 255;

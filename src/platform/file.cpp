@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kCarriageReturn = '\r';
 constexpr int kControlZ = 0x1A;
+// A message or a TIC: the bytes of a new file, held until its close, rarely need more room.
+constexpr std::size_t kUsualNewFileBytes = 1024;
 
 BufferedChannel::Use channelUse(FileMode mode) {
     switch (mode) {
@@ -171,6 +173,7 @@ bool File::openOnHost(const std::string& dosPath, FileMode mode) {
 // the close, which never replaces it.
 bool File::openNew(const std::string& hostPath) {
     newFile_.bytes.clear();
+    newFile_.bytes.reserve(kUsualNewFileBytes);
     newFile_.target = hostPath;
     const HostStatus started = startNewFile(hostPath, newFile_.draft);
     return started.ok() || fail(failureOf(started));

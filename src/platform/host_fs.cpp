@@ -94,9 +94,10 @@ std::string hostDirectoryOf(const std::string& path) {
     const std::size_t separator = lastSeparator(path);
     if (separator == std::string::npos)
         return "";
-    const std::string directory = path.substr(0, separator);
-    const std::string withSeparator = path.substr(0, separator + 1);
-    return isHostRoot(withSeparator) ? withSeparator : directory;
+    // A root keeps its separator (`/`, `C:\`): without it, it would name no directory or a
+    // drive's current one.
+    const bool root = separator == 0 || (separator == 2 && beginsAtDriveRoot(path));
+    return path.substr(0, root ? separator + 1 : separator);
 }
 
 std::string hostNameOf(const std::string& path) {
@@ -114,6 +115,15 @@ std::string joinHostPath(const std::string& dir, const std::string& name) {
         path += kHostSeparator;
     path += name;
     return path;
+}
+
+bool isJoinedHostPath(const std::string& path, const std::string& dir, const std::string& name) {
+    if (dir.empty())
+        return path == name;
+    const std::size_t gap = isHostSeparator(dir.back()) ? 0 : 1;
+    return path.size() == dir.size() + gap + name.size() && path.compare(0, dir.size(), dir) == 0 &&
+           (gap == 0 || path[dir.size()] == kHostSeparator) &&
+           path.compare(dir.size() + gap, name.size(), name) == 0;
 }
 
 bool isPathPrefix(const std::string& prefix, const std::string& path) {

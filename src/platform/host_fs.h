@@ -52,6 +52,8 @@ std::string hostNameOf(const std::string& path);
 
 // `dir` and `name` joined by one separator; an empty `dir` stands for the working directory.
 std::string joinHostPath(const std::string& dir, const std::string& name);
+// Whether `path` is joinHostPath(dir, name), told without building it.
+bool isJoinedHostPath(const std::string& path, const std::string& dir, const std::string& name);
 
 // True when `prefix` names `path` itself or one of its ancestors, compared a whole component
 // at a time (`/srv/fi` is no prefix of `/srv/fido`), without regard to case on Windows,

@@ -30,6 +30,11 @@ std::string directoryKey(const std::string& dosDirectory) {
     return key + '\\';
 }
 
+// What may stand last in a path that names a file: not nothing, `.` or `..`.
+bool isLeafName(const std::string& leaf) {
+    return !leaf.empty() && leaf != "." && leaf != "..";
+}
+
 // Splits `C:\NETMAIL\18.MSG` into the key of `C:\NETMAIL\` and `18.MSG`. False for a path
 // without a directory part or with a last component that is no name.
 bool splitLast(const std::string& dosPath, std::string& key, std::string& leaf) {
@@ -37,7 +42,7 @@ bool splitLast(const std::string& dosPath, std::string& key, std::string& leaf) 
     if (separator == std::string::npos)
         return false;
     leaf = dosPath.substr(separator + 1);
-    if (leaf.empty() || leaf == "." || leaf == "..")
+    if (!isLeafName(leaf))
         return false;
     key = directoryKey(dosPath.substr(0, separator + 1));
     return true;
@@ -102,16 +107,32 @@ void PathResolver::settle(const std::string& dosDirectory) {
         settled_.emplace(key, std::move(settled));
 }
 
+// The paths of a run's messages share their directory part, text for text: the directory of
+// the last one is found again without its key.
+PathResolver::Settled* PathResolver::settledHolder(const std::string& dosPath, std::string& leaf) {
+    const std::size_t separator = dosPath.find_last_of("\\/");
+    if (separator == std::string::npos)
+        return nullptr;
+    leaf.assign(dosPath, separator + 1);
+    if (!isLeafName(leaf))
+        return nullptr;
+    const std::size_t partLength = separator + 1;
+    if (lastSettled_ != nullptr && lastDirectoryPart_.size() == partLength &&
+        dosPath.compare(0, partLength, lastDirectoryPart_) == 0)
+        return lastSettled_;
+    const auto found = settled_.find(directoryKey(dosPath.substr(0, partLength)));
+    if (found == settled_.end())
+        return nullptr;
+    lastDirectoryPart_.assign(dosPath, 0, partLength);
+    lastSettled_ = &found->second;
+    return lastSettled_;
+}
+
 bool PathResolver::resolve(const std::string& dosPath, std::string& hostPath) {
-    std::string key;
     std::string leaf;
-    if (splitLast(dosPath, key, leaf)) {
-        const auto found = settled_.find(key);
-        if (found != settled_.end()) {
-            hostPath =
-                joinHostPath(found->second.hostDirectory, listedSpelling(found->second, leaf));
-            return true;
-        }
+    if (Settled* const settled = settledHolder(dosPath, leaf)) {
+        hostPath = joinHostPath(settled->hostDirectory, listedSpelling(*settled, leaf));
+        return true;
     }
     return resolvePath(dosPath, hostPath);
 }
@@ -119,7 +140,7 @@ bool PathResolver::resolve(const std::string& dosPath, std::string& hostPath) {
 void PathResolver::noteNewEntry(const std::string& hostPath) {
     const std::string name = hostNameOf(hostPath);
     for (auto& [key, settled] : settled_) {
-        if (joinHostPath(settled.hostDirectory, name) != hostPath)
+        if (!isJoinedHostPath(hostPath, settled.hostDirectory, name))
             continue;
         std::vector<std::string>& names = settled.spellings[text::upperAscii(name)];
         const auto at = std::lower_bound(names.begin(), names.end(), name);
@@ -138,6 +159,7 @@ bool PathResolver::resettleDirectoryOf(const std::string& dosPath) {
         return false;
     const std::string dosDirectory = found->second.dosDirectory;
     settled_.erase(found);
+    lastSettled_ = nullptr;
     // Whether it is found again or not, the next try takes a fresh lookup.
     Settled settled;
     if (settleInto(dosDirectory, settled))

@@ -50,10 +50,17 @@ class PathResolver {
     };
 
     static bool settleInto(const std::string& dosDirectory, Settled& settled);
+    // The settled directory that holds `dosPath`, whose last component goes to `leaf`; null
+    // when it lies in none or names no file.
+    Settled* settledHolder(const std::string& dosPath, std::string& leaf);
     static std::string listedSpelling(Settled& settled, const std::string& leaf);
 
     // By directory key: upper case, every separator a `\`, one `\` at the end.
     std::map<std::string, Settled> settled_;
+    // The directory part of the last path found in a settled directory, as it was written,
+    // and that directory (which a map keeps in place until it is erased).
+    std::string lastDirectoryPart_;
+    Settled* lastSettled_ = nullptr;
 };
 
 } // namespace platform

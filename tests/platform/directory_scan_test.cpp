@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 using Listing = std::vector<std::pair<std::string, std::int64_t>>;
 
-Listing scan(const std::string& pattern) {
-    platform::DirectoryScan walk(pattern);
+Listing scan(const std::string& pattern, platform::NameRule rule = platform::NameRule::DosNames) {
+    platform::DirectoryScan walk(pattern, rule);
     Listing listing;
     platform::DirectoryEntry entry;
     while (walk.next(entry))
@@ -64,6 +64,33 @@ TEST(DirectoryScan, NamesDifferingOnlyInCaseGiveOneEntry) {
     // The entry is the file a lookup of the upper-case name finds: that spelling, else the
     // first in byte order; it comes as the host spells it.
     EXPECT_EQ(scan("C:\\*.TXT"), (Listing{{"DUP.TXT", 6}, {"Two.txt", 5}}));
+}
+
+// Names that share their first eight bytes, names shorter than that, and code page bytes,
+// which come after every ASCII one.
+TEST(DirectoryScan, EntriesComeInTheByteOrderOfTheirUpperCaseNames) {
+    TALVEN_SKIP_ON_WINDOWS("names in the bytes of a code page");
+    CleanDriveMapping drives;
+    TempDir dir;
+    for (const char* name :
+         {"abcdefgh.zip", "ABCDEFGI", "ABCDEFG.ZIP", "\xC9T\xC9.TXT", "Z.TXT", "ABCDEFGH",
+          "abcdefg", "ABCDEFGH.Z", "longname-two.txt", "LongNames.txt", "longname-one.txt"})
+        dir.write(std::string("out/") + name, "x");
+    drives.map('C', dir.path());
+
+    const std::vector<std::string> dosNames = {"abcdefg",    "ABCDEFG.ZIP",  "ABCDEFGH",
+                                               "ABCDEFGH.Z", "abcdefgh.zip", "ABCDEFGI",
+                                               "Z.TXT",      "\xC9T\xC9.TXT"};
+    std::vector<std::string> longNames = dosNames;
+    longNames.insert(longNames.begin() + 6,
+                     {"longname-one.txt", "longname-two.txt", "LongNames.txt"});
+    for (const auto& [rule, expected] : {std::pair{platform::NameRule::DosNames, dosNames},
+                                         std::pair{platform::NameRule::LongNamesToo, longNames}}) {
+        std::vector<std::string> names;
+        for (const auto& [name, size] : scan("C:\\OUT\\*.*", rule))
+            names.push_back(name);
+        EXPECT_EQ(names, expected);
+    }
 }
 
 TEST(DirectoryScan, SnapshotIsNotDisturbedByChangesDuringTheWalk) {
