@@ -140,6 +140,74 @@ class ScannedDirectory {
     int fd_ = -1;
 };
 
+// One look at each offered name, in the directory held open: the entry it gives, or why it
+// is passed over.
+class EntryLook {
+  public:
+    EntryLook(const std::string& hostDir, std::vector<PassedOverName>* passedOver,
+              std::vector<ScannedLink>* links)
+        : hostDir_(hostDir), scanned_(hostDir), passedOver_(passedOver), links_(links),
+          directoryKnown_(os().status(hostDir.c_str(), Links::Followed, directoryInfo_).ok()),
+          user_(os().userId()) {}
+
+    // Adds the entry of `hostName`, which it takes, or notes why there is none.
+    void take(std::string& hostName, std::vector<DirectoryEntry>& entries) const;
+
+  private:
+    void passOver(const std::string& hostName, PassedOverName::Reason reason) const {
+        if (passedOver_ != nullptr)
+            passedOver_->push_back({hostName, reason});
+    }
+    void listLink(const std::string& hostName, bool trusted, bool offered) const;
+
+    const std::string& hostDir_;
+    const ScannedDirectory scanned_;
+    std::vector<PassedOverName>* const passedOver_;
+    std::vector<ScannedLink>* const links_;
+    FileStatus directoryInfo_;
+    const bool directoryKnown_;
+    const UserId user_;
+};
+
+// A second look, at the target, only for a link.
+void EntryLook::take(std::string& hostName, std::vector<DirectoryEntry>& entries) const {
+    using Reason = PassedOverName::Reason;
+    FileStatus info;
+    bool found = scanned_.status(hostName, Links::NotFollowed, info);
+    if (found && info.type == EntryType::SymbolicLink) {
+        const bool trusted =
+            isTrustedLinkOwner(info.owner, directoryKnown_ ? &directoryInfo_ : nullptr);
+        found = scanned_.status(hostName, Links::Followed, info);
+        listLink(hostName, trusted, trusted && found && kindOf(info) == PathKind::RegularFile);
+        if (!trusted)
+            return passOver(hostName, Reason::LinkByAnotherUser);
+    }
+    if (!found || kindOf(info) != PathKind::RegularFile)
+        return passOver(hostName, Reason::NotRegularFile);
+    entries.push_back(
+        {std::move(hostName), info.size, info.modifiedSeconds,
+         kOwnerBitsDecideForTheOwner && info.owner == user_ && (info.permissions & 0400) != 0});
+}
+
+void EntryLook::listLink(const std::string& hostName, bool trusted, bool offered) const {
+    if (links_ == nullptr)
+        return;
+    const std::string hostPath = joinHostPath(hostDir_, hostName);
+    std::string pointsTo;
+    os().linkTarget(hostPath.c_str(), pointsTo);
+    links_->push_back({hostPath, pointsTo, !trusted, offered});
+}
+
+// The names of one DOS name that `chosen` stands for, as passed over.
+void addCaseTwins(NameOrder first, NameOrder end, const ListedName* chosen,
+                  std::vector<PassedOverName>& twins) {
+    for (auto twin = first; twin != end; ++twin) {
+        if (*twin != chosen)
+            twins.push_back(
+                {(*twin)->hostName, PassedOverName::Reason::CaseTwin, chosen->hostName});
+    }
+}
+
 } // namespace
 
 DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
@@ -155,11 +223,7 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
     if (!listDirectoryAsItComes(hostDir, names))
         return;
     hostDirectory_ = hostDir;
-    FileStatus directoryInfo;
-    const bool directoryKnown = os().status(hostDir.c_str(), Links::Followed, directoryInfo).ok();
-    const UserId user = os().userId();
-    using Reason = PassedOverName::Reason;
-    const ScannedDirectory scanned(hostDir);
+    const EntryLook look(hostDir, passedOver, links);
     const DosPattern pattern(mask);
     std::vector<ListedName> listed = withDosNames(names);
     const std::vector<ListedName*> order = inDosNameOrder(listed);
@@ -173,54 +237,19 @@ DirectoryScan::DirectoryScan(const std::string& dosPattern, NameRule rule,
         while (end != order.end() && (*end)->dosName == (*first)->dosName)
             ++end;
         ListedName* const chosen = chosenOf(first, end);
-        const std::string& dosName = chosen->dosName;
-        std::string& hostName = chosen->hostName;
-        const Offer offer = offerOf(mask, pattern, dosName, hostName, rule, passedOver != nullptr);
-        if (passedOver != nullptr && offer != Offer::NoMatch) {
-            for (auto twin = first; twin != end; ++twin) {
-                if (*twin != chosen)
-                    twins.push_back({(*twin)->hostName, Reason::CaseTwin, hostName});
-            }
-        }
+        const Offer offer =
+            offerOf(mask, pattern, chosen->dosName, chosen->hostName, rule, passedOver != nullptr);
+        if (passedOver != nullptr && offer != Offer::NoMatch)
+            addCaseTwins(first, end, chosen, twins);
         first = end;
-        if (offer == Offer::NoMatch)
-            continue;
-        if (offer != Offer::Offered) {
-            if (passedOver != nullptr)
-                passedOver->push_back({hostName, offer == Offer::NotDosName ? Reason::NotDosName
-                                                                            : Reason::NotSendable});
-            continue;
-        }
-        // One look at what stands there; a second, at the target, only for a link.
-        FileStatus info;
-        bool found = scanned.status(hostName, Links::NotFollowed, info);
-        if (found && info.type == EntryType::SymbolicLink) {
-            const bool trusted =
-                isTrustedLinkOwner(info.owner, directoryKnown ? &directoryInfo : nullptr);
-            found = scanned.status(hostName, Links::Followed, info);
-            if (links != nullptr) {
-                const std::string hostPath = joinHostPath(hostDir, hostName);
-                std::string pointsTo;
-                os().linkTarget(hostPath.c_str(), pointsTo);
-                links->push_back({hostPath, pointsTo, !trusted,
-                                  trusted && found && kindOf(info) == PathKind::RegularFile});
-            }
-            if (!trusted) {
-                if (passedOver != nullptr)
-                    passedOver->push_back({hostName, Reason::LinkByAnotherUser});
-                continue;
-            }
-        }
-        if (!found || kindOf(info) != PathKind::RegularFile) {
-            if (passedOver != nullptr)
-                passedOver->push_back({hostName, Reason::NotRegularFile});
-            continue;
-        }
-        entries_.push_back(
-            {std::move(hostName), info.size, info.modifiedSeconds,
-             kOwnerBitsDecideForTheOwner && info.owner == user && (info.permissions & 0400) != 0});
+        if (offer == Offer::Offered)
+            look.take(chosen->hostName, entries_);
+        else if (offer != Offer::NoMatch && passedOver != nullptr)
+            passedOver->push_back({chosen->hostName, offer == Offer::NotDosName
+                                                         ? PassedOverName::Reason::NotDosName
+                                                         : PassedOverName::Reason::NotSendable});
     }
-    if (passedOver != nullptr && !twins.empty()) {
+    if (passedOver != nullptr) {
         std::sort(twins.begin(), twins.end(),
                   [](const PassedOverName& a, const PassedOverName& b) { return a.name < b.name; });
         passedOver->insert(passedOver->begin() + static_cast<std::ptrdiff_t>(twinsAt),
