@@ -1,6 +1,7 @@
 #include "driver/walk/key_set.h"
 
 #include <functional>
+#include <new>
 
 namespace driver {
 
@@ -13,6 +14,16 @@ bool isTooFull(std::size_t keys, std::size_t slots) {
 
 std::size_t hashOf(std::string_view key) {
     return std::hash<std::string_view>{}(key);
+}
+
+// A slot holds a key's place in the arena plus one in its low bits and, above them, the top
+// bits of the key's hash: a lookup passes over a slot whose bits differ without reading the
+// key, which stands somewhere in a large arena and is seldom in the cache.
+constexpr unsigned kPlaceBits = 40;
+constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPlaceBits) - 1;
+
+std::uint64_t tagOf(std::size_t hash) {
+    return static_cast<std::uint64_t>(hash) >> kPlaceBits << kPlaceBits;
 }
 
 // The length before each key, seven bits a byte, the lowest first.
@@ -38,10 +49,14 @@ void KeySet::reserve(std::size_t keys, std::size_t bytes) {
 bool KeySet::insert(std::string_view key) {
     if (slots_.empty() || isTooFull(size_ + 1, slots_.size()))
         grow(slots_.empty() ? 16 : slots_.size() * 2);
-    const std::size_t slot = slotOf(key, hashOf(key));
+    const std::size_t hash = hashOf(key);
+    const std::size_t slot = slotOf(key, hash);
     if (slots_[slot] != 0)
         return false;
-    slots_[slot] = static_cast<std::uint64_t>(arena_.size()) + 1;
+    // A tebibyte of keys is more than the bits of a place hold, and more than any memory.
+    if (arena_.size() >= kPlaceMask)
+        throw std::bad_alloc();
+    slots_[slot] = tagOf(hash) | (static_cast<std::uint64_t>(arena_.size()) + 1);
     appendLength(arena_, key.size());
     arena_.append(key.data(), key.size());
     ++size_;
@@ -72,9 +87,10 @@ std::string_view KeySet::keyAt(std::uint64_t place) const {
 
 std::size_t KeySet::slotOf(std::string_view key, std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
+    const std::uint64_t tag = tagOf(hash);
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint64_t entry = slots_[slot];
-        if (entry == 0 || keyAt(entry - 1) == key)
+        if (entry == 0 || ((entry & ~kPlaceMask) == tag && keyAt((entry & kPlaceMask) - 1) == key))
             return slot;
     }
 }
@@ -87,7 +103,7 @@ void KeySet::grow(std::size_t slots) {
     for (const std::uint64_t entry : old) {
         if (entry == 0)
             continue;
-        std::size_t slot = hashOf(keyAt(entry - 1)) & mask;
+        std::size_t slot = hashOf(keyAt((entry & kPlaceMask) - 1)) & mask;
         while (slots_[slot] != 0)
             slot = (slot + 1) & mask;
         slots_[slot] = entry;

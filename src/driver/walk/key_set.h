@@ -30,7 +30,8 @@ class KeySet {
     void grow(std::size_t slots);
 
     std::string arena_;
-    // Each slot holds a key's place in the arena plus one; 0 is an empty slot.
+    // Each slot holds a key's place in the arena plus one, under bits of its hash; 0 is an
+    // empty slot.
     std::vector<std::uint64_t> slots_;
     std::size_t size_ = 0;
 };
