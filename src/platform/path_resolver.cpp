@@ -30,21 +30,26 @@ std::string directoryKey(const std::string& dosDirectory) {
     return key + '\\';
 }
 
-// What may stand last in a path that names a file: not nothing, `.` or `..`.
-bool isLeafName(const std::string& leaf) {
-    return !leaf.empty() && leaf != "." && leaf != "..";
-}
-
-// Splits `C:\NETMAIL\18.MSG` into the key of `C:\NETMAIL\` and `18.MSG`. False for a path
-// without a directory part or with a last component that is no name.
-bool splitLast(const std::string& dosPath, std::string& key, std::string& leaf) {
+// The length of the directory part of `C:\NETMAIL\18.MSG`, `C:\NETMAIL\`, with `18.MSG` put
+// in `leaf`. 0 for a path without a directory part or with a last component that is no name
+// (nothing, `.` or `..`).
+std::size_t directoryPartOf(const std::string& dosPath, std::string& leaf) {
     const std::size_t separator = dosPath.find_last_of("\\/");
     if (separator == std::string::npos)
+        return 0;
+    leaf.assign(dosPath, separator + 1);
+    if (leaf.empty() || leaf == "." || leaf == "..")
+        return 0;
+    return separator + 1;
+}
+
+// Splits `C:\NETMAIL\18.MSG` into the key of `C:\NETMAIL\` and `18.MSG`, as directoryPartOf
+// does.
+bool splitLast(const std::string& dosPath, std::string& key, std::string& leaf) {
+    const std::size_t partLength = directoryPartOf(dosPath, leaf);
+    if (partLength == 0)
         return false;
-    leaf = dosPath.substr(separator + 1);
-    if (!isLeafName(leaf))
-        return false;
-    key = directoryKey(dosPath.substr(0, separator + 1));
+    key = directoryKey(dosPath.substr(0, partLength));
     return true;
 }
 
@@ -110,13 +115,9 @@ void PathResolver::settle(const std::string& dosDirectory) {
 // The paths of a run's messages share their directory part, text for text: the directory of
 // the last one is found again without its key.
 PathResolver::Settled* PathResolver::settledHolder(const std::string& dosPath, std::string& leaf) {
-    const std::size_t separator = dosPath.find_last_of("\\/");
-    if (separator == std::string::npos)
+    const std::size_t partLength = directoryPartOf(dosPath, leaf);
+    if (partLength == 0)
         return nullptr;
-    leaf.assign(dosPath, separator + 1);
-    if (!isLeafName(leaf))
-        return nullptr;
-    const std::size_t partLength = separator + 1;
     if (lastSettled_ != nullptr && lastDirectoryPart_.size() == partLength &&
         dosPath.compare(0, partLength, lastDirectoryPart_) == 0)
         return lastSettled_;
