@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace text {
 
 // Appends `value` to `line` right-aligned in `width` columns: blanks before it.
-inline void appendRightAligned(std::string& line, const std::string& value, std::size_t width) {
+inline void appendRightAligned(std::string& line, std::string_view value, std::size_t width) {
     if (value.size() < width)
         line.append(width - value.size(), ' ');
     line += value;
@@ -19,10 +20,8 @@ inline void appendRightAligned(std::string& line, const std::string& value, std:
 inline void appendRightAligned(std::string& line, std::int64_t value, std::size_t width) {
     char digits[24];
     const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const auto length = static_cast<std::size_t>(end - digits);
-    if (length < width)
-        line.append(width - length, ' ');
-    line.append(digits, length);
+    appendRightAligned(line, std::string_view(digits, static_cast<std::size_t>(end - digits)),
+                       width);
 }
 
 // A file's row, appended to `rows`: its name right-aligned in 12 columns, `gap`, its size
